@@ -1,0 +1,23 @@
+# The two set-up commands: `make run` builds and starts the game, `make test` builds and runs every test.
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: run test bench deps build
+
+deps:
+	@bash scripts/deps.sh
+
+$(BUILD_DIR)/build.ninja: | deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: deps $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	cd $(BUILD_DIR)/game && ./pellox
+
+test: build
+	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+bench: build
+	@if [ -x $(BUILD_DIR)/bench/pellox-bench ]; then cd $(BUILD_DIR)/game && ../bench/pellox-bench; else echo "no benchmarks built"; fi

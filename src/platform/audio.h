@@ -1,0 +1,18 @@
+// Sound: WAV effects over one looping MIDI tune. Without an audio device or soundfont the game plays silent.
+#pragma once
+
+struct Sound;
+
+// Opens the mixer; never fatal: without audio it returns true and every call plays nothing
+// (the reason is written once to the debugger output). False only when the layer itself is unusable.
+bool AudioOpen();
+// Loads a WAV effect or a standard MIDI file. Null on failure.
+Sound* AudioLoad(const char* path, bool isMidi);
+void AudioFree(Sound* sound);
+// Starts music from its beginning, looping forever; replaces the music playing.
+void AudioPlayMusic(Sound* sound);
+// Plays an effect once over everything else.
+void AudioPlayEffect(Sound* sound);
+// Silences the music and every effect.
+void AudioStopAll();
+void AudioClose();

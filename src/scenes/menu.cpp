@@ -1,0 +1,5 @@
+// Placeholder until this scene is built.
+#include "shell/scenes.h"
+
+void InitMenuScene(WindowHandle) {}
+void RunMenuScene(WindowHandle) {}

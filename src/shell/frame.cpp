@@ -1,0 +1,88 @@
+// RunFrame: clock, input, the scene switch on g_FrameNo, the frame-rate title and the present.
+#include "shell/frame.h"
+
+#include <cstdio>
+
+#include "platform/clock.h"
+#include "platform/debug.h"
+#include "platform/device.h"
+#include "platform/input.h"
+#include "platform/msgbox.h"
+#include "shell/global_registry.h"
+#include "shell/input.h"
+#include "shell/main_window.h"
+#include "shell/scenes.h"
+
+uint8_t g_FrameNo = 30;
+uint32_t g_FrameTime = 0;
+int32_t g_SceneFrame = 0;
+int32_t g_PresentSuspended = 0;
+int32_t g_PresentCount = 0;
+int32_t g_FpsFrames = 0;
+uint32_t g_FpsLastTime = 0;
+char g_TitleText[80];
+uint8_t g_KeyState[256];
+PELLOX_GLOBAL(g_FrameNo);
+PELLOX_GLOBAL(g_FrameTime);
+PELLOX_GLOBAL(g_SceneFrame);
+PELLOX_GLOBAL(g_PresentSuspended);
+PELLOX_GLOBAL(g_PresentCount);
+PELLOX_GLOBAL(g_FpsFrames);
+PELLOX_GLOBAL(g_FpsLastTime);
+
+namespace {
+
+using SceneRoutine = void (*)(WindowHandle);
+struct SceneEntry {
+  SceneRoutine start;
+  SceneRoutine frame;
+};
+// Indexed by code / 10.
+constexpr SceneEntry kScenes[] = {
+    {InitTitleScene, RunTitleScene},             // 0 / 1
+    {InitStageScene, RunStageScene},             // 10 / 11
+    {InitEndingScene, RunEndingScene},           // 20 / 21
+    {InitLogoScene, RunLogoScene},               // 30 / 31
+    {InitMovieScene, RunMovieScene},             // 40 / 41
+    {InitMenuScene, RunMenuScene},               // 50 / 51
+    {InitStageSelectScene, RunStageSelectScene}, // 60 / 61
+    {InitHowToScene, RunHowToScene},             // 70 / 71
+    {InitOptionsScene, RunOptionsScene},         // 80 / 81
+};
+
+}  // namespace
+
+void RunFrame(WindowHandle window) {
+  g_FrameTime = PlatformTimeMs();
+  if (!InputBeginFrame()) return;
+  PollInput(window);
+  DeviceBeginScene();
+
+  unsigned code = g_FrameNo;
+  unsigned index = code / 10;
+  unsigned phase = code % 10;
+  if (index < sizeof kScenes / sizeof kScenes[0] && phase <= 1) {
+    if (phase == 0) kScenes[index].start(window);
+    kScenes[index].frame(window);
+  } else {
+    PlatformDebugOutput("g_FrameNoの値が例外です。\n");
+  }
+
+  if (g_FullScreenAnswer == ANSWER_NO) {
+    ++g_FpsFrames;
+    if (g_FrameTime - g_FpsLastTime >= 1000u) {
+      g_FpsLastTime = g_FrameTime;
+      std::snprintf(g_TitleText, sizeof g_TitleText, "%s _ %03dFPS", g_AppName, g_FpsFrames);
+      PlatformSetWindowTitle(window, g_TitleText);
+      g_FpsFrames = 0;
+    }
+  }
+
+  DeviceEndScene();
+  if (g_PresentSuspended != 0) return;
+  ++g_PresentCount;
+  if (DevicePresent() < 0) {
+    DeviceReset();
+    PlatformDebugOutput("フリップ　OK\n");
+  }
+}

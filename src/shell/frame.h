@@ -1,0 +1,17 @@
+// One frame of the game and the scene switch on g_FrameNo.
+#pragma once
+#include <cstdint>
+
+#include "platform/window.h"
+
+extern uint8_t g_FrameNo;
+extern uint32_t g_FrameTime;
+extern int32_t g_SceneFrame;
+extern int32_t g_PresentSuspended;
+extern int32_t g_PresentCount;
+extern int32_t g_FpsFrames;
+extern uint32_t g_FpsLastTime;
+extern char g_TitleText[80];
+extern uint8_t g_KeyState[256];
+
+void RunFrame(WindowHandle window);

@@ -1,0 +1,66 @@
+// Device creation with its three fallbacks, the texture slots and the two blend modes.
+#include "shell/graphics.h"
+
+#include "platform/debug.h"
+#include "shell/main_window.h"
+#include "shell/sprite.h"
+
+Texture* g_Textures[TEXTURE_SLOTS];
+
+int32_t InitDirect3D(WindowHandle window, int32_t windowed) {
+  bool w = windowed != 0;
+  if (DeviceCreate(DeviceKind::GlHardware, window, w)) {
+    PlatformDebugOutput("高性能ハード\n");
+    return 0;
+  }
+  if (DeviceCreate(DeviceKind::GlBasic, window, w)) {
+    PlatformDebugOutput("ハードウェアデバイス\n");
+    return 0;
+  }
+  if (DeviceCreate(DeviceKind::Reference, window, w)) {
+    PlatformDebugOutput("ソフトウェアデバイス\n");
+    return 0;
+  }
+  ShowError(window, "DirectXデバイス生成失敗");
+  return E_FAIL;
+}
+
+void ReleaseDirect3D() {
+  for (Texture*& t : g_Textures) {
+    if (t) {
+      DeviceReleaseTexture(t);
+      t = nullptr;
+    }
+  }
+  if (g_Font) {
+    FontRelease(g_Font);
+    g_Font = nullptr;
+  }
+  DeviceRelease();
+}
+
+int32_t LoadTexture(int slot, const char* path, uint32_t colourKey) {
+  if (slot < 0 || slot >= TEXTURE_SLOTS) return E_FAIL;
+  if (g_Textures[slot]) {
+    DeviceReleaseTexture(g_Textures[slot]);
+    g_Textures[slot] = nullptr;
+  }
+  return DeviceLoadTexture(path, colourKey, &g_Textures[slot]);
+}
+
+void SetSceneRenderStates() {
+  DeviceSetTextureAlphaOp(ALPHAOP_MODULATE);
+  SetNormalBlend();
+}
+
+void SetNormalBlend() {
+  DeviceSetAlphaBlendEnable(true);
+  DeviceSetDestBlend(BLEND_INVSRCALPHA);
+  DeviceSetSrcBlend(BLEND_SRCALPHA);
+}
+
+void SetAdditiveBlend() {
+  DeviceSetDestBlend(BLEND_INVSRCALPHA);
+  DeviceSetAlphaBlendEnable(true);
+  DeviceSetDestBlend(BLEND_ONE);
+}

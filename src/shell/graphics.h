@@ -1,0 +1,21 @@
+// The device, the 50 texture slots and the render states the scenes switch.
+#pragma once
+#include <cstdint>
+
+#include "platform/device.h"
+#include "platform/window.h"
+
+constexpr int32_t E_FAIL = static_cast<int32_t>(0x80004005u);
+constexpr uint32_t COLOUR_KEY_GREEN = 0xFF00FF00u;  // every PNG picture
+constexpr uint32_t COLOUR_KEY_WHITE = 0xFFFFFFFFu;  // the logo bitmap
+constexpr int TEXTURE_SLOTS = 50;
+
+extern Texture* g_Textures[TEXTURE_SLOTS];
+
+int32_t InitDirect3D(WindowHandle window, int32_t windowed);
+void ReleaseDirect3D();
+// Loads the picture into the slot, releasing what it held. 0 on success.
+int32_t LoadTexture(int slot, const char* path, uint32_t colourKey);
+void SetSceneRenderStates();
+void SetNormalBlend();
+void SetAdditiveBlend();

@@ -1,0 +1,80 @@
+// The eleven actions, their default keys, and the per-frame drain of every device's buffered events.
+#include "shell/input.h"
+
+#include "platform/debug.h"
+#include "platform/input.h"
+#include "shell/global_registry.h"
+
+InputState g_Input[MAX_INPUT_DEVICES];
+int32_t g_InputDeviceCount = 0;
+PELLOX_GLOBAL(g_InputDeviceCount);
+
+namespace {
+
+// Application id and default key (keyboard scan code) of each action, in the action table's order.
+constexpr ActionBinding g_Actions[] = {
+    {3, 0xCB},   // LEFT: Left arrow
+    {4, 0xCD},   // RIGHT: Right arrow
+    {1, 0xC8},   // UP: Up arrow
+    {2, 0xD0},   // DOWN: Down arrow
+    {5, 0x2C},   // BUTTON_1: Z
+    {6, 0x2D},   // BUTTON_2: X
+    {7, 0x2E},   // BUTTON_3: C
+    {8, 0x1F},   // BUTTON_4: S
+    {9, 0x1C},   // START: Return
+    {10, 0x01},  // END: Esc
+    {11, 0x39},  // SPACE: Space
+};
+
+int32_t* FieldOf(InputState& s, int32_t appId) {
+  switch (appId) {
+    case 1: return &s.UP;
+    case 2: return &s.DOWN;
+    case 3: return &s.LEFT;
+    case 4: return &s.RIGHT;
+    case 5: return &s.BUTTON_1;
+    case 6: return &s.BUTTON_2;
+    case 7: return &s.BUTTON_3;
+    case 8: return &s.BUTTON_4;
+    case 9: return &s.START;
+    case 10: return &s.END;
+    case 11: return &s.SPACE;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+bool InitInput() {
+  int devices = InputOpen(g_Actions, static_cast<int>(sizeof g_Actions / sizeof g_Actions[0]));
+  if (devices < 0) {
+    PlatformDebugOutput("DirectInput8Create Error\n");
+    return true;
+  }
+  g_InputDeviceCount = devices > MAX_INPUT_DEVICES ? MAX_INPUT_DEVICES : devices;
+  return true;
+}
+
+void PollInput(WindowHandle) {
+  for (int i = 0; i < g_InputDeviceCount; ++i) {
+    InputEvent ev;
+    while (InputReadEvent(i, &ev)) {
+      if (int32_t* field = FieldOf(g_Input[i], ev.appId)) *field = ev.data;
+    }
+  }
+}
+
+void ClearPendingInput(bool alsoButton3) {
+  for (int i = 0; i < g_InputDeviceCount; ++i) {
+    g_Input[i].BUTTON_1 = 0;
+    g_Input[i].BUTTON_2 = 0;
+    g_Input[i].START = 0;
+    g_Input[i].END = 0;
+    if (alsoButton3) g_Input[i].BUTTON_3 = 0;
+  }
+}
+
+bool ReleaseInput() {
+  InputClose();
+  return true;
+}

@@ -1,0 +1,12 @@
+// The logo movie's playback graph.
+#pragma once
+#include "platform/movie.h"
+
+// One movie object serves as the graph and as its event, control and video-window interfaces.
+extern Movie* g_GraphBuilder;
+extern Movie* g_MediaEvent;
+extern Movie* g_MediaControl;
+extern Movie* g_VideoWindow;
+
+void PlayMovie(const char* path);
+bool ReleaseMovie();

@@ -1,0 +1,153 @@
+// The sprite quad and its transforms, the fade overlay, text and the rectangle test.
+#include "shell/sprite.h"
+
+#include <climits>
+#include <cmath>
+
+#include "shell/global_registry.h"
+#include "shell/graphics.h"
+
+QuadVertex g_Quad[4];
+QuadPoint g_QuadCorners[4];
+Matrix4 g_MatScale;
+Matrix4 g_MatRotate;
+Matrix4 g_MatTranslate;
+Matrix4 g_MatWork;
+Font* g_Font = nullptr;
+
+namespace {
+
+void Identity(Matrix4* out) {
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) out->m[r][c] = r == c ? 1.0f : 0.0f;
+}
+
+}  // namespace
+
+void MatrixScaling(Matrix4* out, float sx, float sy, float sz) {
+  Identity(out);
+  out->m[0][0] = sx;
+  out->m[1][1] = sy;
+  out->m[2][2] = sz;
+}
+
+void MatrixTranslation(Matrix4* out, float x, float y, float z) {
+  Identity(out);
+  out->m[3][0] = x;
+  out->m[3][1] = y;
+  out->m[3][2] = z;
+}
+
+void MatrixRotationZ(Matrix4* out, float radians) {
+  Identity(out);
+  float c = std::cos(radians);
+  float s = std::sin(radians);
+  out->m[0][0] = c;
+  out->m[0][1] = s;
+  out->m[1][0] = -s;
+  out->m[1][1] = c;
+}
+
+void MatrixMultiply(Matrix4* out, const Matrix4* a, const Matrix4* b) {
+  Matrix4 t;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) {
+      float sum = 0.0f;
+      for (int k = 0; k < 4; ++k) sum += a->m[r][k] * b->m[k][c];
+      t.m[r][c] = sum;
+    }
+  *out = t;
+}
+
+void InitQuadTemplates() {
+  static constexpr QuadPoint kCorners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  static constexpr float kUV[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (int i = 0; i < 4; ++i) {
+    g_QuadCorners[i] = kCorners[i];
+    g_Quad[i].u = kUV[i][0];
+    g_Quad[i].v = kUV[i][1];
+    g_Quad[i].z = 0.0f;
+    g_Quad[i].rhw = 1.0f;
+    g_Quad[i].diffuse = 0xFFFFFFFFu;
+  }
+}
+
+void SetQuadTexCoords(float u0, float v0, float u1, float v1) {
+  g_Quad[0].u = u0;
+  g_Quad[0].v = v0;
+  g_Quad[1].u = u1;
+  g_Quad[1].v = v0;
+  g_Quad[2].u = u1;
+  g_Quad[2].v = v1;
+  g_Quad[3].u = u0;
+  g_Quad[3].v = v1;
+}
+
+void TransformQuad(Matrix4 first, Matrix4 second) {
+  for (int i = 0; i < 4; ++i) {
+    MatrixTranslation(&g_MatWork, g_QuadCorners[i].x, g_QuadCorners[i].y, 0.0f);
+    MatrixMultiply(&g_MatWork, &g_MatWork, &first);
+    MatrixMultiply(&g_MatWork, &g_MatWork, &second);
+    g_Quad[i].x = g_MatWork.m[3][0];
+    g_Quad[i].y = g_MatWork.m[3][1];
+  }
+}
+
+void TransformQuadRotated(Matrix4 first, Matrix4 second, Matrix4 third) {
+  for (int i = 0; i < 4; ++i) {
+    MatrixTranslation(&g_MatWork, g_QuadCorners[i].x, g_QuadCorners[i].y, 0.0f);
+    MatrixMultiply(&g_MatWork, &g_MatWork, &first);
+    MatrixMultiply(&g_MatWork, &g_MatWork, &second);
+    MatrixMultiply(&g_MatWork, &g_MatWork, &third);
+    g_Quad[i].x = g_MatWork.m[3][0];
+    g_Quad[i].y = g_MatWork.m[3][1];
+  }
+}
+
+void SetQuadColour(uint32_t argb) {
+  for (QuadVertex& v : g_Quad) v.diffuse = argb;
+}
+
+static void DrawBoundQuad(int slot) {
+  DeviceSetTexture(slot >= 0 && slot < TEXTURE_SLOTS ? g_Textures[slot] : nullptr);
+  DeviceDrawQuad(g_Quad);
+}
+
+void DrawSprite(int slot, float cx, float cy, float halfWidth, float halfHeight, float u0, float v0, float u1,
+                float v1) {
+  MatrixScaling(&g_MatScale, halfWidth, halfHeight, 1.0f);
+  MatrixTranslation(&g_MatTranslate, cx, cy, 0.0f);
+  TransformQuad(g_MatScale, g_MatTranslate);
+  SetQuadTexCoords(u0, v0, u1, v1);
+  DrawBoundQuad(slot);
+}
+
+void DrawSprite(int slot, float cx, float cy, float halfWidth, float halfHeight, float angle, float u0, float v0,
+                float u1, float v1) {
+  MatrixScaling(&g_MatScale, halfWidth, halfHeight, 1.0f);
+  MatrixRotationZ(&g_MatRotate, angle);
+  MatrixTranslation(&g_MatTranslate, cx, cy, 0.0f);
+  TransformQuadRotated(g_MatScale, g_MatRotate, g_MatTranslate);
+  SetQuadTexCoords(u0, v0, u1, v1);
+  DrawBoundQuad(slot);
+}
+
+void DrawFadeOverlay(int32_t alpha) {
+  SetQuadColour(AlphaWhite(alpha));
+  SetNormalBlend();
+  DrawSprite(40, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  SetQuadColour(0xFFFFFFFFu);
+}
+
+int32_t CreateGameFont() {
+  g_Font = FontCreate(16, 13, "HGSゴシックE");
+  return g_Font ? 0 : E_FAIL;
+}
+
+void DrawTextAt(const char* text, int32_t x, int32_t y, uint32_t argb) {
+  if (g_Font) FontDrawText(g_Font, text, x, y, argb);
+}
+
+bool RectsOverlap(Rect a, Rect b) {
+  return a.left <= b.right && a.top <= b.bottom && a.right >= b.left && a.bottom >= b.top;
+}

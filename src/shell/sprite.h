@@ -1,0 +1,49 @@
+// The one sprite quad, its matrices, sprites, the fade overlay, the game font and the rectangle test.
+#pragma once
+#include <cstdint>
+
+#include "platform/device.h"
+#include "platform/font.h"
+
+constexpr float g_DegToRad = 0.0174532887f;
+
+// Row-vector 4x4 matrix: points multiply on the left, a translation sits in the fourth row.
+struct Matrix4 {
+  float m[4][4];
+};
+struct QuadPoint {
+  float x, y;
+};
+struct Rect {
+  int32_t left, top, right, bottom;
+};
+
+extern QuadVertex g_Quad[4];
+extern QuadPoint g_QuadCorners[4];
+extern Matrix4 g_MatScale;
+extern Matrix4 g_MatRotate;
+extern Matrix4 g_MatTranslate;
+extern Matrix4 g_MatWork;
+extern Font* g_Font;
+
+void MatrixScaling(Matrix4* out, float sx, float sy, float sz);
+void MatrixTranslation(Matrix4* out, float x, float y, float z);
+void MatrixRotationZ(Matrix4* out, float radians);
+void MatrixMultiply(Matrix4* out, const Matrix4* a, const Matrix4* b);
+
+void InitQuadTemplates();
+void SetQuadTexCoords(float u0, float v0, float u1, float v1);
+void TransformQuad(Matrix4 first, Matrix4 second);
+void TransformQuadRotated(Matrix4 first, Matrix4 second, Matrix4 third);
+void SetQuadColour(uint32_t argb);
+void DrawSprite(int slot, float cx, float cy, float halfWidth, float halfHeight, float u0, float v0, float u1,
+                float v1);
+void DrawSprite(int slot, float cx, float cy, float halfWidth, float halfHeight, float angle, float u0, float v0,
+                float u1, float v1);
+void DrawFadeOverlay(int32_t alpha);
+int32_t CreateGameFont();
+void DrawTextAt(const char* text, int32_t x, int32_t y, uint32_t argb);
+bool RectsOverlap(Rect a, Rect b);
+
+// White with the alpha a (only its low byte counts).
+constexpr uint32_t AlphaWhite(int32_t a) { return (static_cast<uint32_t>(a & 0xFF) << 24) | 0xFFFFFFu; }
