@@ -106,5 +106,20 @@ bool WriteFileAtomicPosix(const char* path, const void* data, size_t size);
 // Every service at once, for the real game (sdl/) and for tests and the headless runner (headless/).
 void InstallSdlBackend();
 
+// The drawing state the game last set, tracked by the common forwarders (the font draws with its own
+// state and puts this one back).
+struct DeviceState {
+  bool alphaBlend;
+  BlendFactor srcBlend, destBlend;
+  TextureAlphaOp alphaOp;
+  Texture* texture;
+};
+const DeviceState& DeviceCurrentState();
+void DeviceApplyState(const DeviceState& state);
+
+// Backends of one service that more than one installer uses.
+const AudioBackend* SdlMixerAudioBackend();  // sdl/audio_mixer.cpp
+const MovieBackend* FfmpegMovieBackend();    // common/movie_ffmpeg.cpp
+
 // The game's window while it exists, for backends that post messages to it; null otherwise.
 WindowHandle PlatformCurrentWindow();

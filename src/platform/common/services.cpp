@@ -20,6 +20,16 @@ static const InputBackend* s_Input = nullptr;
 static const AudioBackend* s_Audio = nullptr;
 static const MovieBackend* s_Movie = nullptr;
 static const FileBackend* s_Files = nullptr;
+static DeviceState s_State = {false, BLEND_ONE, BLEND_ZERO, ALPHAOP_SELECT_TEXTURE, nullptr};
+
+const DeviceState& DeviceCurrentState() { return s_State; }
+void DeviceApplyState(const DeviceState& state) {
+  DeviceSetAlphaBlendEnable(state.alphaBlend);
+  DeviceSetSrcBlend(state.srcBlend);
+  DeviceSetDestBlend(state.destBlend);
+  DeviceSetTextureAlphaOp(state.alphaOp);
+  DeviceSetTexture(state.texture);
+}
 
 void InstallWindowBackend(const WindowBackend* backend) { g_PlatformWindow = backend; }
 void InstallClockBackend(const ClockBackend* backend) { s_Clock = backend; }
@@ -71,6 +81,7 @@ bool DeviceCreate(DeviceKind kind, WindowHandle window, bool windowed) {
   const DeviceOps* ops = s_DeviceBackend->create(kind, window, windowed);
   if (!ops) return false;
   s_Device = ops;
+  s_State = DeviceState{false, BLEND_ONE, BLEND_ZERO, ALPHAOP_SELECT_TEXTURE, nullptr};
   return true;
 }
 bool DeviceExists() { return s_Device != nullptr; }
@@ -90,18 +101,23 @@ void DeviceClear(uint32_t argb) {
   if (s_Device) s_Device->clear(argb);
 }
 void DeviceSetAlphaBlendEnable(bool enable) {
+  s_State.alphaBlend = enable;
   if (s_Device) s_Device->setAlphaBlendEnable(enable);
 }
 void DeviceSetSrcBlend(BlendFactor factor) {
+  s_State.srcBlend = factor;
   if (s_Device) s_Device->setSrcBlend(factor);
 }
 void DeviceSetDestBlend(BlendFactor factor) {
+  s_State.destBlend = factor;
   if (s_Device) s_Device->setDestBlend(factor);
 }
 void DeviceSetTextureAlphaOp(TextureAlphaOp op) {
+  s_State.alphaOp = op;
   if (s_Device) s_Device->setTextureAlphaOp(op);
 }
 void DeviceSetTexture(Texture* texture) {
+  s_State.texture = texture;
   if (s_Device) s_Device->setTexture(texture);
 }
 void DeviceDrawQuad(const QuadVertex quad[4]) {
@@ -119,6 +135,7 @@ void DeviceUpdateTexture(Texture* texture, const uint32_t* argb, int pitchPixels
   if (s_Device && texture) s_Device->updateTexture(texture, argb, pitchPixels);
 }
 void DeviceReleaseTexture(Texture* texture) {
+  if (s_State.texture == texture) s_State.texture = nullptr;
   if (s_Device && texture) s_Device->releaseTexture(texture);
 }
 void DeviceTextureSize(const Texture* texture, int* width, int* height) {
