@@ -1,5 +1,81 @@
-// Placeholder until this scene is built.
-#include "shell/scenes.h"
+// The ball menu's scene pair: the start that loads its pictures and balls, and the frame's fixed steps.
+#include "scenes/menu.h"
 
-void InitMenuScene(WindowHandle) {}
-void RunMenuScene(WindowHandle) {}
+#include "platform/device.h"
+#include "shell/frame.h"
+#include "shell/global_registry.h"
+#include "shell/graphics.h"
+#include "shell/input.h"
+#include "shell/main_window.h"
+#include "shell/scenes.h"
+#include "shell/sound.h"
+
+uint8_t g_MenuFirstEntry = 1;
+int32_t g_MenuCursor = 0;
+int32_t g_MenuFadeAlpha = 255;
+uint8_t g_MenuFadingIn = 1;
+uint8_t g_MenuDeciding = 0;
+uint8_t g_MenuLeaving = 0;
+MenuSprite g_MenuPanels[3];
+PELLOX_GLOBAL(g_MenuFirstEntry);
+PELLOX_GLOBAL(g_MenuCursor);
+PELLOX_GLOBAL(g_MenuFadeAlpha);
+PELLOX_GLOBAL(g_MenuFadingIn);
+PELLOX_GLOBAL(g_MenuDeciding);
+PELLOX_GLOBAL(g_MenuLeaving);
+
+namespace {
+
+struct MenuPicture {
+  int slot;
+  const char* path;
+};
+constexpr MenuPicture kMenuPictures[] = {
+    {5, "img/menuRI.png"},  {6, "img/menuSQ.png"},      {7, "img/menuBA.png"},  {8, "img/menuKA.png"},
+    {9, "img/noiz.png"},    {10, "img/menuYA.png"},     {11, "img/backMO.png"}, {12, "img/selectME2.png"},
+    {13, "img/noizMO.png"}, {14, "img/noizMO2.png"},
+};
+
+constexpr int MENU_MUSIC = 26;  // "mid/glow.mid"
+
+}  // namespace
+
+void InitMenuScene(WindowHandle window) {
+  for (const MenuPicture& picture : kMenuPictures)
+    if (LoadTexture(picture.slot, picture.path, COLOUR_KEY_GREEN) != 0)
+      ShowError(window, "no_%dをテクスチャとして読み込めませんでした", picture.slot);
+  SetSceneRenderStates();
+
+  ReadMenuBallFile(g_MenuBallFileName);
+  if (g_MenuFirstEntry == 1) {
+    BuildMenuRingBalls();
+    g_MenuFirstEntry = 0;
+  }
+
+  g_MenuPanels[2].sizeX = 0.0f;
+  g_MenuPanels[2].sizeY = 0.0f;
+  g_MenuPanels[2].angle = 0.0f;
+  g_MenuCursor = 0;
+  g_MenuFadeAlpha = 255;
+  g_MenuDeciding = 0;
+  g_MenuLeaving = 0;
+  g_MenuFadingIn = 1;
+
+  ClearPendingInput(false);
+  g_FrameNo = 51;
+}
+
+void RunMenuScene(WindowHandle) {
+  if (g_SceneFrame++ == 0) PlayMusic(MENU_MUSIC);
+  DeviceClear(0xFF000000u);
+  DrawMenuBackground();
+  DrawMenuRings();
+  UpdateMenuOrbitBalls();
+  UpdateMenuRingBalls();
+  DrawMenuHighlight();
+  DrawMenuCaption();
+  DrawMenuPanels();
+  UpdateMenuCursor();
+  UpdateMenuDecision();
+  UpdateMenuFades();
+}

@@ -1,5 +1,124 @@
-// Placeholder until this scene is built.
-#include "shell/scenes.h"
+// Stage select's scene pair and its background: blue bands that scroll, and the hint that changes row.
+#include "scenes/stage_select.h"
 
-void InitStageSelectScene(WindowHandle) {}
-void RunStageSelectScene(WindowHandle) {}
+#include "platform/clock.h"
+#include "platform/device.h"
+#include "scenes/hint_pulse.h"
+#include "shell/frame.h"
+#include "shell/global_registry.h"
+#include "shell/graphics.h"
+#include "shell/input.h"
+#include "shell/main_window.h"
+#include "shell/scenes.h"
+#include "shell/sound.h"
+#include "shell/sprite.h"
+
+int32_t g_SelectStage = 1;
+int32_t g_SelectCleared[STAGE_COUNT];
+uint8_t g_SelectLeaving = 0;
+float g_SelectBandScroll = 0.0f;
+int32_t g_SelectHintRow = 2;
+PELLOX_GLOBAL(g_SelectStage);
+PELLOX_GLOBAL(g_SelectCleared);
+PELLOX_GLOBAL(g_SelectLeaving);
+PELLOX_GLOBAL(g_SelectBandScroll);
+PELLOX_GLOBAL(g_SelectHintRow);
+
+namespace {
+
+struct SelectPicture {
+  int slot;
+  const char* path;
+};
+constexpr SelectPicture kSelectPictures[] = {
+    {5, "img/selectME.png"}, {6, "img/backMO2.png"}, {7, "img/select.png"},
+    {8, "img/menuYA.png"},   {9, "img/stage.png"},   {10, "img/clear.png"},
+};
+
+constexpr int SELECT_MUSIC = 27;  // "mid/fld.mid"
+
+}  // namespace
+
+void InitStageSelectScene(WindowHandle window) {
+  for (const SelectPicture& picture : kSelectPictures)
+    if (LoadTexture(picture.slot, picture.path, COLOUR_KEY_GREEN) != 0)
+      ShowError(window, "no_%dをテクスチャとして読み込めませんでした", picture.slot);
+  SetSceneRenderStates();
+
+  constexpr float kRestY[3] = {240.0f, 720.0f, -240.0f};
+  for (int r = 0; r < 3; ++r) {
+    g_SelectRowHalfHeight[r] = 100.0f;
+    g_SelectRowY[r] = kRestY[r];
+  }
+
+  g_SelectFadeInAlpha = 255;
+  g_SelectFadeOutAlpha = 0;
+  g_SelectLeaving = 0;
+  g_SelectStage = 1;
+  g_SelectScrollU = 0.0f;
+  g_SelectZoomActive = 0;
+  g_SelectCursorOffsetY = 30.0f;
+  g_SelectCursorStepY = 1.2f;
+  g_SelectHintRow = 2;
+
+  ReadProgressFile(g_SelectCleared);
+
+  LoadSound(SELECT_MUSIC, "mid/fld.mid", true);
+  StopAllSounds();
+
+  g_SceneFrame = 0;
+  ClearPendingInput(false);
+  g_FrameNo = 61;
+}
+
+void RunStageSelectScene(WindowHandle) {
+  if (g_SceneFrame++ == 0) PlayMusic(SELECT_MUSIC);
+  DeviceClear(0xFF000000u);
+  DrawStageSelectBackground();
+  UpdateStageSelectRows();
+  DrawStageSelectCursor();
+  DrawStageSelectArrows();
+  UpdateStageSelectConfirm();
+  DrawStageNumberPanel();
+  UpdateStageSelectFade();
+
+  for (int i = 0; i < g_InputDeviceCount; ++i) {
+    if (g_Input[i].SPACE != 0) {
+      g_SelectLeaving = 1;
+      g_SelectStage = SELECT_LEAVE;
+    }
+  }
+}
+
+void DrawStageSelectBackground() {
+  // The gates of this frame's later steps use this fresher reading.
+  g_FrameTime = PlatformTimeMs();
+
+  SetNormalBlend();
+  SetQuadColour(0xFF0000FFu);
+  DrawSprite(2, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  SetQuadColour(0x7DFFFFFFu);
+  DrawSprite(0, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+
+  if (g_SelectBandScroll >= 1.0f)
+    g_SelectBandScroll = 0.0f;
+  else
+    g_SelectBandScroll += 0.001f;
+  float s = g_SelectBandScroll;
+
+  SetAdditiveBlend();
+  for (int i = 0; i < 3; ++i) {
+    float fi = static_cast<float>(i);
+    SetQuadColour(AlphaWhite(128 - 50 * i));
+    DrawSprite(6, 320.0f, 120.0f - 20.0f * fi, 320.0f, 10.0f, s + 0.2f * fi, 0.0f, 1.0f + s + 0.2f * fi, 1.0f);
+    DrawSprite(6, 320.0f, 360.0f + 20.0f * fi, 320.0f, 10.0f, 180.0f * g_DegToRad, s + 0.1f * fi, 0.0f,
+               1.0f + s + 0.1f * fi, 1.0f);
+  }
+
+  // The hint changes row only at the pulse's low end, while it is nearly invisible.
+  SetQuadColour(AlphaWhite(g_HintPulseAlpha));
+  if (StepHintPulse()) g_SelectHintRow = g_SelectHintRow == 2 ? 4 : 2;
+  float row = static_cast<float>(g_SelectHintRow);
+  DrawSprite(33, 90.0f, 460.0f, 250.0f, 25.0f, 0.0f, row / 5.0f, 1.0f, (row + 1.0f) / 5.0f);
+  SetQuadColour(0xFFFFFFFFu);
+}

@@ -1,0 +1,107 @@
+// The menu's control: UP and DOWN turn the rings a quarter and move the choice, START takes it, and the
+// fades lead in and out to the chosen scene.
+#include "scenes/menu.h"
+#include "shell/frame.h"
+#include "shell/global_registry.h"
+#include "shell/input.h"
+#include "shell/main_window.h"
+#include "shell/sound.h"
+#include "shell/sprite.h"
+
+uint8_t g_MenuTurning = 0;
+int32_t g_MenuTurnFrames = 0;
+int32_t g_MenuSavedHiddenSlot = 0;
+uint8_t g_MenuLastWasUp = 0;
+uint8_t g_MenuLastWasDown = 1;
+PELLOX_GLOBAL(g_MenuTurning);
+PELLOX_GLOBAL(g_MenuTurnFrames);
+PELLOX_GLOBAL(g_MenuSavedHiddenSlot);
+PELLOX_GLOBAL(g_MenuLastWasUp);
+PELLOX_GLOBAL(g_MenuLastWasDown);
+
+namespace {
+
+constexpr int TURN_FRAMES = 19;  // 18 steps of 5 degrees, then the turn ends
+constexpr int SOUND_TURN = 9;    // "wav/mecha06.wav"
+constexpr int SOUND_DECIDE = 11; // "wav/shoot22.wav"
+
+void ReverseAllBalls() {
+  for (MenuSprite& ball : g_MenuOrbitBalls) ball.speed = -ball.speed;
+  for (MenuSprite& ball : g_MenuRingBalls) ball.speed = -ball.speed;
+}
+
+// step is +1 for UP, -1 for DOWN; the cursor and the hidden slot both wrap within 0..3.
+void StartTurn(int32_t step) {
+  bool up = step > 0;
+  if (up ? g_MenuLastWasDown == 1 : g_MenuLastWasUp == 1) ReverseAllBalls();
+  g_MenuLastWasUp = up ? 1 : 0;
+  g_MenuLastWasDown = up ? 0 : 1;
+  g_MenuTurning = 1;
+  g_MenuSettled = 0;
+  g_MenuCursor = (g_MenuCursor + step + 4) % 4;
+  g_MenuSavedHiddenSlot = (g_MenuHiddenSlot + step + 4) % 4;
+  g_MenuHiddenSlot = 100;
+  PlayEffect(SOUND_TURN);
+}
+
+bool CanTurn() { return g_MenuTurning == 0 && g_MenuDeciding == 0; }
+
+}  // namespace
+
+void UpdateMenuCursor() {
+  for (int i = 0; i < g_InputDeviceCount; ++i)
+    if (g_Input[i].UP != 0 && CanTurn()) StartTurn(+1);
+  for (int i = 0; i < g_InputDeviceCount; ++i)
+    if (g_Input[i].DOWN != 0 && CanTurn()) StartTurn(-1);
+
+  if (g_MenuTurning != 1) return;
+  if (++g_MenuTurnFrames < TURN_FRAMES) {
+    for (MenuSprite& ball : g_MenuRingBalls) ball.angle += ball.speed;
+  } else {
+    g_MenuTurnFrames = 0;
+    g_MenuTurning = 0;
+    g_MenuHiddenSlot = g_MenuSavedHiddenSlot;
+  }
+}
+
+void UpdateMenuDecision() {
+  for (int i = 0; i < g_InputDeviceCount; ++i) {
+    if (g_Input[i].START != 0 && g_MenuFadingIn == 0) {
+      g_MenuDeciding = 1;
+      g_MenuLeaving = 1;
+      PlayEffect(SOUND_DECIDE);
+      g_Input[i].START = 0;
+    }
+  }
+  if (g_MenuDeciding != 1) return;
+  MenuSprite& zoom = g_MenuPanels[2];
+  if (zoom.sizeX <= 500.0f) zoom.sizeX += 15.0f;
+  if (zoom.sizeY <= 500.0f) zoom.sizeY += 15.0f;
+  if (zoom.angle >= -800.0f) zoom.angle -= 20.0f;
+  DrawSprite(4, 320.0f, 240.0f, zoom.sizeX, zoom.sizeY, zoom.angle, 0.25f, 0.0f, 0.5f, 1.0f);
+}
+
+void UpdateMenuFades() {
+  if (g_MenuFadingIn == 1 && g_MenuLeaving == 0) {
+    g_MenuFadeAlpha -= 3;
+    if (g_MenuFadeAlpha <= 0) {
+      g_MenuFadeAlpha = 0;
+      g_MenuFadingIn = 0;
+    }
+    DrawFadeOverlay(g_MenuFadeAlpha);
+  }
+  if (g_MenuLeaving == 1) {
+    g_MenuFadeAlpha += 5;
+    DrawFadeOverlay(g_MenuFadeAlpha);
+  }
+  if (g_MenuFadeAlpha < 255) return;
+
+  g_MenuDeciding = 0;
+  switch (g_MenuCursor) {
+    case 0: g_FrameNo = 60; break;
+    case 1: g_FrameNo = 70; break;
+    case 2: g_FrameNo = 80; break;
+    case 3: PostQuitMessage(0); break;
+  }
+  StopAllSounds();
+}

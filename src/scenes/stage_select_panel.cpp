@@ -1,0 +1,117 @@
+// Stage select's last steps: START takes the stage with a spinning burst, the number panel shows the
+// selection and its cleared mark, and the fades lead into play or back to the menu.
+#include "play/stage_globals.h"
+#include "scenes/stage_select.h"
+#include "shell/frame.h"
+#include "shell/global_registry.h"
+#include "shell/input.h"
+#include "shell/sound.h"
+#include "shell/sprite.h"
+
+uint8_t g_SelectZoomActive = 0;
+float g_SelectZoomSize = 0.0f;
+int32_t g_SelectPanelAlpha = 0;
+int32_t g_SelectPanelFrame = 0;
+uint32_t g_SelectPanelFrameTime = 0;
+int32_t g_SelectFadeInAlpha = 255;
+int32_t g_SelectFadeOutAlpha = 0;
+PELLOX_GLOBAL(g_SelectZoomActive);
+PELLOX_GLOBAL(g_SelectZoomSize);
+PELLOX_GLOBAL(g_SelectPanelAlpha);
+PELLOX_GLOBAL(g_SelectPanelFrame);
+PELLOX_GLOBAL(g_SelectPanelFrameTime);
+PELLOX_GLOBAL(g_SelectFadeInAlpha);
+PELLOX_GLOBAL(g_SelectFadeOutAlpha);
+
+namespace {
+
+constexpr uint32_t CONFIRM_GATE_MS = 300;
+constexpr uint32_t PANEL_FRAME_MS = 30;
+constexpr int SOUND_CONFIRM = 11;  // "wav/shoot22.wav"
+constexpr int MUSIC_PLAY = 31;     // "mid/planet.mid"
+constexpr int MUSIC_MENU = 26;     // "mid/glow.mid"
+
+// One cell of the digit strip in the lower half of animation row f.
+void DrawDigit(float cx, int32_t digit, float f) {
+  float d = static_cast<float>(digit);
+  DrawSprite(9, cx, 417.0f, 25.0f, 50.0f, d / 10.0f, (f + 0.5f) / 4.0f, (d + 1.0f) / 10.0f, (f + 1.0f) / 4.0f);
+}
+
+bool SelectedStageCleared() {
+  return g_SelectStage >= 1 && g_SelectStage <= STAGE_COUNT && g_SelectCleared[g_SelectStage - 1] == 1;
+}
+
+}  // namespace
+
+void UpdateStageSelectConfirm() {
+  for (int i = 0; i < g_InputDeviceCount; ++i) {
+    // Refused START is left held, so it is taken as soon as the gate opens.
+    if (g_Input[i].START != 0 && g_SelectLeaving == 0 && g_FrameTime > g_SelectLastMoveTime + CONFIRM_GATE_MS) {
+      g_SelectZoomActive = 1;
+      g_SelectLeaving = 1;
+      PlayEffect(SOUND_CONFIRM);
+      g_Input[i].START = 0;
+    }
+  }
+  if (g_SelectZoomActive != 1) return;
+  g_SelectZoomSize += 20.0f;
+  // The size doubles as the burst's rotation, in radians.
+  DrawSprite(4, 321.0f, 239.0f + g_SelectCursorOffsetY, g_SelectZoomSize, g_SelectZoomSize, g_SelectZoomSize, 0.25f,
+             0.0f, 0.5f, 1.0f);
+  if (g_SelectZoomSize >= 800.0f) {
+    g_SelectZoomSize = 0.0f;
+    g_SelectZoomActive = 0;
+  }
+}
+
+void DrawStageNumberPanel() {
+  if (g_SelectPanelFrame == 4) {
+    g_SelectPanelFrame = 0;
+  } else if (g_FrameTime > g_SelectPanelFrameTime + PANEL_FRAME_MS) {
+    ++g_SelectPanelFrame;
+    g_SelectPanelFrameTime = g_FrameTime;
+  }
+  float f = static_cast<float>(g_SelectPanelFrame);
+  float a = static_cast<float>(g_SelectPanelAlpha);
+
+  SetQuadColour(AlphaWhite(g_SelectPanelAlpha));
+  DrawSprite(9, 520.0f, 425.0f, 100.0f, 35.0f, 0.5f, (f + 0.1f) / 4.0f, 1.0f, (f + 0.5f) / 4.0f);
+  DrawSprite(9, 1000.0f - 2.0f * a, 465.0f, 200.0f, 7.5f, 0.0f, f / 4.0f, 1.0f, (f + 0.1f) / 4.0f);
+  if (SelectedStageCleared()) {
+    DrawSprite(9, 120.0f, 35.0f, 120.0f, 35.0f, 0.0f, (f + 0.1f) / 4.0f, 0.5f, (f + 0.5f) / 4.0f);
+    DrawSprite(9, -380.0f + 2.0f * a, 75.0f, 200.0f, 7.5f, 1.0f, f / 4.0f, 0.0f, (f + 0.1f) / 4.0f);
+  }
+  if (g_SelectPanelAlpha >= 250)
+    g_SelectPanelAlpha = 255;
+  else
+    g_SelectPanelAlpha += 10;
+
+  SetQuadColour(0xFFFFFFFFu);
+  DrawDigit(392.0f, g_SelectStage % 10, f);
+  if (g_SelectStage / 10 != 0) DrawDigit(342.0f, g_SelectStage / 10, f);
+}
+
+void UpdateStageSelectFade() {
+  if (g_SelectFadeInAlpha > 0)
+    g_SelectFadeInAlpha -= 3;
+  else
+    g_SelectFadeInAlpha = 0;
+  DrawFadeOverlay(g_SelectFadeInAlpha);
+
+  if (g_SelectLeaving != 1) return;
+  g_SelectFadeOutAlpha += 3;
+  if (g_SelectFadeOutAlpha >= 255) g_SelectFadeOutAlpha = 255;
+  DrawFadeOverlay(g_SelectFadeOutAlpha);
+  if (g_SelectFadeOutAlpha != 255) return;
+
+  if (g_SelectStage < 50) {
+    g_StageNo = g_SelectStage;
+    g_FrameNo = 10;
+    StopAllSounds();
+    PlayMusic(MUSIC_PLAY);
+  } else {
+    StopAllSounds();
+    PlayMusic(MUSIC_MENU);
+    g_FrameNo = 50;
+  }
+}

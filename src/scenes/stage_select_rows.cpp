@@ -1,0 +1,138 @@
+// The stage-select carousel: UP/DOWN turn it to another block of ten, LEFT/RIGHT slide along the block;
+// the cursor rings over the selected stage and the pulsing chevrons above and below.
+#include "scenes/stage_select.h"
+#include "shell/frame.h"
+#include "shell/global_registry.h"
+#include "shell/input.h"
+#include "shell/sound.h"
+#include "shell/sprite.h"
+
+float g_SelectRowY[3] = {240.0f, 720.0f, -240.0f};
+float g_SelectRowHalfHeight[3] = {100.0f, 100.0f, 100.0f};
+float g_SelectRowStepY = 0.0f;
+float g_SelectRowStepHalfHeight = 0.0f;
+int32_t g_SelectRowMoveCount = 0;
+uint8_t g_SelectRowsMoving = 0;
+int32_t g_SelectSlideCount = 0;
+float g_SelectScrollU = 0.0f;
+float g_SelectScrollStepU = 0.0f;
+float g_SelectCursorOffsetY = 30.0f;
+float g_SelectCursorStepY = 1.2f;
+uint32_t g_SelectLastMoveTime = 0;
+int32_t g_SelectArrowAlpha[3] = {85, 170, 255};
+PELLOX_GLOBAL(g_SelectRowY);
+PELLOX_GLOBAL(g_SelectRowHalfHeight);
+PELLOX_GLOBAL(g_SelectRowStepY);
+PELLOX_GLOBAL(g_SelectRowStepHalfHeight);
+PELLOX_GLOBAL(g_SelectRowMoveCount);
+PELLOX_GLOBAL(g_SelectRowsMoving);
+PELLOX_GLOBAL(g_SelectSlideCount);
+PELLOX_GLOBAL(g_SelectScrollU);
+PELLOX_GLOBAL(g_SelectScrollStepU);
+PELLOX_GLOBAL(g_SelectCursorOffsetY);
+PELLOX_GLOBAL(g_SelectCursorStepY);
+PELLOX_GLOBAL(g_SelectLastMoveTime);
+PELLOX_GLOBAL(g_SelectArrowAlpha);
+
+namespace {
+
+constexpr int32_t ROW_MOVE_STEPS = 144;  // 48 steps for each of the three rows
+constexpr int32_t SLIDE_STEPS = 50;
+constexpr uint32_t ROW_MOVE_GATE_MS = 400;
+constexpr int SOUND_ROW = 9;     // "wav/mecha06.wav"
+constexpr int SOUND_SLIDE = 10;  // "wav/cursor05.wav"
+
+bool StartRowMove(bool up) {
+  if (!(g_FrameTime > g_SelectLastMoveTime + ROW_MOVE_GATE_MS) || g_SelectLeaving != 0) return false;
+  g_SelectLastMoveTime = g_FrameTime;
+  g_SelectRowStepHalfHeight = -3.0f;
+  g_SelectRowMoveCount = ROW_MOVE_STEPS;
+  g_SelectRowsMoving = 1;
+  PlayEffect(SOUND_ROW);
+  if (up) {
+    g_SelectRowStepY = -10.0f;
+    g_SelectStage = g_SelectStage > 20 ? g_SelectStage - 20 : g_SelectStage + 10;
+  } else {
+    g_SelectRowStepY = 10.0f;
+    g_SelectStage = g_SelectStage < 11 ? g_SelectStage + 20 : g_SelectStage - 10;
+  }
+  return true;
+}
+
+bool StartSlide(bool right) {
+  if (g_SelectSlideCount != 0 || g_SelectLeaving != 0) return false;
+  g_SelectLastMoveTime = g_FrameTime;
+  g_SelectCursorStepY = -g_SelectCursorStepY;
+  g_SelectSlideCount = SLIDE_STEPS;
+  PlayEffect(SOUND_SLIDE);
+  if (right) {
+    g_SelectScrollStepU = 0.002f;
+    g_SelectStage = g_SelectStage % 10 == 0 ? g_SelectStage - 9 : g_SelectStage + 1;
+  } else {
+    g_SelectScrollStepU = -0.002f;
+    g_SelectStage = g_SelectStage % 10 == 1 ? g_SelectStage + 9 : g_SelectStage - 1;
+  }
+  return true;
+}
+
+void StepRow(int r) {
+  if (g_SelectRowMoveCount == ROW_MOVE_STEPS / 2) g_SelectRowStepHalfHeight = 3.0f;
+  if (g_SelectRowMoveCount > 0) {
+    g_SelectPanelAlpha = 0;
+    g_SelectRowHalfHeight[r] += g_SelectRowStepHalfHeight;
+    g_SelectRowY[r] += g_SelectRowStepY;
+    --g_SelectRowMoveCount;
+  }
+  if (g_SelectSlideCount > 0) {
+    g_SelectPanelAlpha = 0;
+    g_SelectScrollU += g_SelectScrollStepU;
+    g_SelectCursorOffsetY += g_SelectCursorStepY;
+    --g_SelectSlideCount;
+  }
+  if (g_SelectRowMoveCount == 1) g_SelectRowsMoving = 0;
+  // The rows lie 480 apart on a cycle of 1440: the one leaving an edge comes back at the far side.
+  if (g_SelectRowY[r] >= 1180.0f) g_SelectRowY[r] = -260.0f;
+  if (g_SelectRowY[r] <= -700.0f) g_SelectRowY[r] = 740.0f;
+
+  float fr = static_cast<float>(r);
+  DrawSprite(7, 320.0f, g_SelectRowY[r], 320.0f, g_SelectRowHalfHeight[r], g_SelectScrollU, fr / 3.0f,
+             1.0f + g_SelectScrollU, (fr + 1.0f) / 3.0f);
+}
+
+}  // namespace
+
+void UpdateStageSelectRows() {
+  // Nothing is cleared: a held key repeats as soon as its gate opens again.
+  for (int i = 0; i < g_InputDeviceCount; ++i) {
+    bool moved = g_Input[i].UP != 0 && StartRowMove(true);
+    if (!moved && g_Input[i].DOWN != 0) StartRowMove(false);
+  }
+  for (int i = 0; i < g_InputDeviceCount; ++i) {
+    bool slid = g_Input[i].RIGHT != 0 && StartSlide(true);
+    if (!slid && g_Input[i].LEFT != 0) StartSlide(false);
+  }
+
+  // Two steps a frame, so every row is drawn twice.
+  for (int pass = 0; pass < 2; ++pass)
+    for (int r = 0; r < 3; ++r) StepRow(r);
+}
+
+void DrawStageSelectCursor() {
+  if (g_SelectRowsMoving != 0) return;
+  float s = g_SelectBandScroll;
+  float y = 239.0f + g_SelectCursorOffsetY;
+  DrawSprite(5, 321.0f, y, 75.0f, 75.0f, 720.0f * s * g_DegToRad, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(5, 321.0f, y, 75.0f, 75.0f, -720.0f * s * g_DegToRad, 0.0f, 0.0f, 1.0f, 1.0f);
+}
+
+void DrawStageSelectArrows() {
+  for (int k = 0; k < 3; ++k) {
+    float fk = static_cast<float>(k);
+    SetQuadColour(AlphaWhite(g_SelectArrowAlpha[k]));
+    DrawSprite(8, 320.0f, 150.0f - 30.0f * fk, 35.0f, 35.0f, 0.5f, 0.0f, 0.75f, 1.0f);
+    DrawSprite(8, 320.0f, 330.0f + 30.0f * fk, 35.0f, 35.0f, 0.75f, 0.0f, 1.0f, 1.0f);
+    g_SelectArrowAlpha[k] -= 5;
+    if (g_SelectArrowAlpha[k] <= 0) g_SelectArrowAlpha[k] = 255;
+  }
+  SetQuadColour(0xFFFFFFFFu);
+}
