@@ -1,5 +1,101 @@
-// Placeholder until this scene is built.
-#include "shell/scenes.h"
+// The ending scene: its start, its frame's step list, the backdrop, the letterbox bars and the fades,
+// whose end resets the progress record and returns to the title.
+#include "scenes/ending.h"
 
-void InitEndingScene(WindowHandle) {}
-void RunEndingScene(WindowHandle) {}
+#include "platform/device.h"
+#include "scenes/option_values.h"
+#include "shell/frame.h"
+#include "shell/global_registry.h"
+#include "shell/graphics.h"
+#include "shell/input.h"
+#include "shell/main_window.h"
+#include "shell/scenes.h"
+#include "shell/sound.h"
+#include "shell/sprite.h"
+
+uint8_t g_EndingFadingIn = 1;
+int32_t g_EndingFadeAlpha = 255;
+uint8_t g_EndingLeave = 0;
+int32_t g_EndingClearValue = 0;
+PELLOX_GLOBAL(g_EndingFadingIn);
+PELLOX_GLOBAL(g_EndingFadeAlpha);
+PELLOX_GLOBAL(g_EndingLeave);
+PELLOX_GLOBAL(g_EndingClearValue);
+
+void InitEndingScene(WindowHandle window) {
+  if (LoadTexture(5, "img/staff.png", COLOUR_KEY_GREEN) != 0)
+    ShowError(window, "staff.pngをテクスチャとして読み込めませんでした");
+  if (LoadTexture(6, "img/mirelwood.png", COLOUR_KEY_GREEN) != 0)
+    ShowError(window, "mirelwood.pngをテクスチャとして読み込めませんでした");
+  SetSceneRenderStates();
+
+  g_StaffAlpha = 0;
+  g_StaffLine = 0;
+  g_StaffPhase = 0;
+  g_EndingFadeAlpha = 255;
+  g_EndingLeave = 0;
+  g_EndingFadingIn = 1;
+  for (int i = 0; i < SPARKLE_COUNT; ++i) {
+    g_SparkleX[i] = g_SparkleY[i] = g_SparkleAngle[i] = 0.0f;
+    g_SparkleDX[i] = g_SparkleDY[i] = g_SparkleSpin[i] = g_SparkleSize[i] = 0.0f;
+    g_SparkleAlpha[i] = g_SparkleRoll[i] = 0;
+    g_SparkleActive[i] = g_SparkleFresh[i] = 0;
+  }
+  // Not cleared first: a failed read keeps the value of the last successful one.
+  ReadResetValueFile(&g_EndingClearValue);
+  LoadSound(29, "mid/abyssal.mid", true);
+  g_SceneFrame = 0;
+  ClearPendingInput(true);
+  g_FrameNo = 21;
+}
+
+void RunEndingScene(WindowHandle) {
+  if (g_SceneFrame == 0) PlayMusic(29);
+  g_SceneFrame += 1;
+  DeviceClear(0xFF000000u);
+  DrawEndingBackground();
+  DrawStaffRoll();
+  DrawEndingSparkles();
+  DrawLetterboxBars();
+  DrawEndingFade();
+  // Taken after the drawing, so the fade-out starts in the next frame.
+  for (int i = 0; i < g_InputDeviceCount; ++i) {
+    if (g_Input[i].START != 0) g_EndingLeave = 1;
+  }
+}
+
+void DrawEndingBackground() {
+  // Blend as left in force: over the freshly cleared frame both modes give the same picture.
+  SetQuadColour(0xFF0000FFu);
+  DrawSprite(2, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+}
+
+void DrawLetterboxBars() {
+  SetQuadColour(0xFFFFFFFFu);
+  SetNormalBlend();
+  DrawSprite(0, 320.0f, 30.0f, 320.0f, 40.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(0, 320.0f, 450.0f, 320.0f, 40.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  SetAdditiveBlend();
+}
+
+void DrawEndingFade() {
+  if (g_EndingFadingIn == 1 && g_EndingLeave == 0) {
+    g_EndingFadeAlpha -= 3;
+    DrawFadeOverlay(g_EndingFadeAlpha);
+    if (g_EndingFadeAlpha <= 0) {
+      g_EndingFadingIn = 0;
+      g_EndingFadeAlpha = 0;
+    }
+  }
+  if (g_EndingLeave == 1) {
+    g_EndingFadeAlpha += 5;
+    // A fade-out that began mid fade-in can overshoot 255; held there so the last frame is not drawn with
+    // the overshoot's low byte, an almost transparent overlay.
+    if (g_EndingFadeAlpha > 255) g_EndingFadeAlpha = 255;
+    DrawFadeOverlay(g_EndingFadeAlpha);
+  }
+  if (g_EndingFadeAlpha >= 255) {
+    WriteProgressReset(g_EndingClearValue);
+    g_FrameNo = 0;  // the ending's music plays on until the title starts its own
+  }
+}

@@ -1,7 +1,45 @@
-// Placeholder until this scene is built.
-#include "shell/scenes.h"
+// The logo scene, the first of every run: the logo fades in and out on black, then the movie starts.
+#include <cstdint>
 
-void InitLogoScene(WindowHandle) {}
-void RunLogoScene(WindowHandle) {}
-void InitMovieScene(WindowHandle) {}
-void RunMovieScene(WindowHandle) {}
+#include "platform/device.h"
+#include "shell/frame.h"
+#include "shell/global_registry.h"
+#include "shell/graphics.h"
+#include "shell/input.h"
+#include "shell/main_window.h"
+#include "shell/scenes.h"
+#include "shell/sprite.h"
+
+int32_t g_LogoAlpha = 0;
+int32_t g_LogoAlphaStep = 1;
+PELLOX_GLOBAL(g_LogoAlpha);
+PELLOX_GLOBAL(g_LogoAlphaStep);
+
+void InitLogoScene(WindowHandle window) {
+  if (LoadTexture(0, "img/logo.bmp", COLOUR_KEY_WHITE) != 0)
+    ShowError(window, "logo.bmp をテクスチャとして読み込めませんでした");
+  if (LoadTexture(40, "img/now.png", COLOUR_KEY_GREEN) != 0)
+    ShowError(window, "nowをテクスチャとして読み込めませんでした");
+  SetSceneRenderStates();
+  // No input is cleared here: the movie start does that.
+  g_FrameNo = 31;
+}
+
+void RunLogoScene(WindowHandle) {
+  DeviceClear(0xFF000000u);
+  SetQuadColour(AlphaWhite(g_LogoAlpha));
+  DrawSprite(0, 320.0f, 240.0f, 168.9f, 87.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+
+  if (g_LogoAlpha >= 255) g_LogoAlphaStep = -g_LogoAlphaStep;
+  g_LogoAlpha += g_LogoAlphaStep;
+  if (g_LogoAlpha < 0) {
+    SetQuadColour(0xFFFFFFFFu);
+    g_FrameNo = 40;
+  }
+  for (int i = 0; i < g_InputDeviceCount; ++i) {
+    if (g_Input[i].START != 0) {
+      SetQuadColour(0xFFFFFFFFu);
+      g_FrameNo = 40;
+    }
+  }
+}

@@ -1,5 +1,13 @@
-// The two option values: 10/11 (skip cleared stages when advancing) and 12/13 (reset progress on leaving).
+// The two option values: 10/11 (skip cleared stages when advancing) and 12/13 (reset progress on leaving),
+// and the reset value that the options and the ending write into every progress entry.
 #pragma once
 #include <cstdint>
 
 extern int32_t g_OptionValue[2];
+extern const char g_ResetValueFileName[];
+
+// Reads the one integer of the reset value file into *value; a missing, empty or non-numeric file leaves
+// *value as it was.
+void ReadResetValueFile(int32_t* value);
+// Sets all thirty progress entries to the reset value (kept to 0..9 by the progress writer).
+void WriteProgressReset(int32_t value);

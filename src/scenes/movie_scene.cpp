@@ -1,0 +1,41 @@
+// The logo movie: it plays over the window while the game presents nothing, and gives way to the title
+// at its end or on START.
+#include <cstdint>
+
+#include "platform/device.h"
+#include "platform/movie.h"
+#include "platform/window.h"
+#include "shell/frame.h"
+#include "shell/graphics.h"
+#include "shell/input.h"
+#include "shell/main_window.h"
+#include "shell/movie.h"
+#include "shell/scenes.h"
+#include "shell/sprite.h"
+
+void InitMovieScene(WindowHandle) {
+  // A START held over from the logo must not end the movie at once.
+  ClearPendingInput(false);
+  PlayMovie("mov/logo.mpg");
+  g_PresentSuspended = 1;
+  // Keeps the flip chain on the buffer the movie expects, whichever buffer the logo's presents left in front.
+  bool oddCount = (g_PresentCount & 1) != 0;
+  if ((oddCount && g_Windowed == 0) || (!oddCount && g_Windowed == 1)) DevicePresent();
+  g_FrameNo = 41;
+}
+
+void RunMovieScene(WindowHandle) {
+  PlatformSetCursorVisible(false);
+  int32_t code = 0;
+  if (g_MediaEvent && MovieGetEvent(g_MediaEvent, &code) && code == MOVIE_EVENT_COMPLETE) g_PresentSuspended = 0;
+  for (int i = 0; i < g_InputDeviceCount; ++i) {
+    if (g_Input[i].START != 0) g_PresentSuspended = 0;
+  }
+  if (g_PresentSuspended == 0) {
+    if (g_MediaControl) MovieStop(g_MediaControl);
+    SetQuadColour(0xFFFFFFFFu);
+    SetNormalBlend();
+    DrawSprite(40, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+    g_FrameNo = 0;
+  }
+}

@@ -1,0 +1,158 @@
+// The options screen around the items: the tilted scrolling backdrop, the cursor ring with its eased
+// motion, the description panel, the back item's burst and the fades with the exit to the menu.
+#include <cmath>
+
+#include "scenes/hint_pulse.h"
+#include "scenes/option_values.h"
+#include "scenes/options.h"
+#include "shell/frame.h"
+#include "shell/global_registry.h"
+#include "shell/graphics.h"
+#include "shell/input.h"
+#include "shell/sound.h"
+#include "shell/sprite.h"
+
+float g_OptionCursorX = 130.0f;
+float g_OptionCursorY = 100.0f;
+float g_OptionCursorStepX = 0.0f;
+float g_OptionCursorStepY = 0.0f;
+int32_t g_OptionCursorMoveCount = 0;
+float g_OptionCursorAngle = 0.0f;
+float g_OptionBackScroll = 0.0f;
+int32_t g_OptionNoiseFrame = 0;
+uint8_t g_OptionZoomActive = 0;
+float g_OptionZoomSize = 0.0f;
+int32_t g_OptionFadeAlpha = 255;
+uint8_t g_OptionFadingIn = 1;
+uint8_t g_OptionLeaving = 0;
+PELLOX_GLOBAL(g_OptionCursorX);
+PELLOX_GLOBAL(g_OptionCursorY);
+PELLOX_GLOBAL(g_OptionCursorStepX);
+PELLOX_GLOBAL(g_OptionCursorStepY);
+PELLOX_GLOBAL(g_OptionCursorMoveCount);
+PELLOX_GLOBAL(g_OptionCursorAngle);
+PELLOX_GLOBAL(g_OptionBackScroll);
+PELLOX_GLOBAL(g_OptionNoiseFrame);
+PELLOX_GLOBAL(g_OptionZoomActive);
+PELLOX_GLOBAL(g_OptionZoomSize);
+PELLOX_GLOBAL(g_OptionFadeAlpha);
+PELLOX_GLOBAL(g_OptionFadingIn);
+PELLOX_GLOBAL(g_OptionLeaving);
+
+namespace {
+
+struct PlainSprite {
+  int slot;
+  float cx, cy, halfWidth, halfHeight;
+  uint32_t colour;
+};
+// Drawn with normal blending over the pattern.
+constexpr PlainSprite kDarkeningAndBars[] = {
+    {0, 320.0f, 240.0f, 320.0f, 240.0f, 0x78FFFFFFu},  // darkening
+    {0, 320.0f, 30.0f, 320.0f, 40.0f, 0xFFFFFFFFu},    // top bar
+    {0, 320.0f, 450.0f, 320.0f, 40.0f, 0xFFFFFFFFu},   // bottom bar
+};
+
+}  // namespace
+
+void DrawOptionsBackground() {
+  // Both use the blend left in force: on the freshly cleared frame the backdrop looks the same either way.
+  SetQuadColour(0xFFFF0000u);
+  DrawSprite(2, 400.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  SetQuadColour(0x3CFFFFFFu);
+  float s = g_OptionBackScroll;
+  // 180 is radians, not degrees: the pattern lies turned by about 233 degrees.
+  DrawSprite(9, 320.0f, 240.0f, 720.0f, 320.0f, 180.0f, 0.0f, s, 1.0f, 1.0f + s);
+  SetNormalBlend();
+  g_OptionBackScroll += 0.001f;
+
+  for (const PlainSprite& p : kDarkeningAndBars) {
+    SetQuadColour(p.colour);
+    DrawSprite(p.slot, p.cx, p.cy, p.halfWidth, p.halfHeight, 0.0f, 0.0f, 1.0f, 1.0f);
+  }
+
+  SetQuadColour(AlphaWhite(g_HintPulseAlpha));
+  SetAdditiveBlend();
+  StepHintPulse();
+  DrawSprite(33, 50.0f, 460.0f, 250.0f, 25.0f, 0.0f, 0.6f, 1.0f, 0.8f);
+  SetNormalBlend();
+  SetQuadColour(0xFFFFFFFFu);
+}
+
+void UpdateOptionsCursor() {
+  g_OptionCursorAngle += 0.01f;
+  for (int i = 0; i < g_InputDeviceCount; ++i) {
+    if (g_Input[i].UP != 0 && g_OptionCursor > 0 && g_OptionCursorMoveCount == 0 && g_OptionFlipping == 0) {
+      g_OptionCursorMoveCount = 30;
+      g_OptionCursorStepY = -19.0f;
+      g_OptionCursorStepX = g_OptionCursor == 1 ? -4.0f : 4.0f;
+    } else if (g_Input[i].DOWN != 0 && g_OptionCursor < 2 && g_OptionCursorMoveCount == 0 &&
+               g_OptionFlipping == 0) {
+      g_OptionCursorMoveCount = 30;
+      g_OptionCursorStepY = 19.0f;
+      g_OptionCursorStepX = g_OptionCursor == 1 ? -4.0f : 4.0f;
+    }
+  }
+  if (g_OptionCursorMoveCount != 0) {
+    // Eased in y: large steps first (sin 30 degrees), small ones last (sin 1 degree).
+    g_OptionCursorX += g_OptionCursorStepX;
+    g_OptionCursorY += std::sin(static_cast<float>(g_OptionCursorMoveCount) * g_DegToRad) * g_OptionCursorStepY;
+    g_OptionCursorMoveCount -= 1;
+  }
+  DrawSprite(4, g_OptionCursorX, g_OptionCursorY, 50.0f, 50.0f, g_OptionCursorAngle + 0.0174532887f, 0.0f, 0.0f,
+             0.25f, 1.0f);
+}
+
+void DrawOptionDescription() {
+  SetAdditiveBlend();
+  g_OptionNoiseFrame += 1;
+  if (g_OptionNoiseFrame == 4) g_OptionNoiseFrame = 0;
+  float f = static_cast<float>(g_OptionNoiseFrame);
+  float c = static_cast<float>(g_OptionCursor);
+  DrawSprite(4, 440.0f, 400.0f, 180.0f, 50.0f, 0.0f, 0.25f, 0.0f, 0.5f, 1.0f);
+  // A thin slice of the noise sheet stretched over the panel.
+  DrawSprite(6, 440.0f, 400.0f, 175.0f, 50.0f, 0.0f, f / 4.0f, 0.05f, (f + 1.0f) / 4.0f);
+  DrawSprite(10, 445.0f, 400.0f, 180.0f, 50.0f, 0.0f, c / 3.0f, 1.0f, (c + 1.0f) / 3.0f);
+}
+
+void UpdateOptionsBack() {
+  for (int i = 0; i < g_InputDeviceCount; ++i) {
+    if (g_Input[i].START != 0 && g_OptionFadingIn == 0 && g_OptionCursor == 2) {
+      g_OptionZoomActive = 1;
+      g_OptionLeaving = 1;
+      PlayEffect(11);
+      g_Input[i].START = 0;
+    }
+  }
+  if (g_OptionZoomActive != 1) return;
+  if (g_OptionZoomSize <= 800.0f) {
+    g_OptionZoomSize += 20.0f;
+  } else {
+    g_OptionZoomSize = 0.0f;
+    g_OptionZoomActive = 0;
+  }
+  // Drawn on the stopping frame too, at size 0, which shows nothing.
+  DrawSprite(4, 130.0f, 380.0f, g_OptionZoomSize, g_OptionZoomSize, g_OptionZoomSize * g_DegToRad, 0.25f, 0.0f,
+             0.5f, 1.0f);
+}
+
+void UpdateOptionsFade() {
+  if (g_OptionFadingIn == 1 && g_OptionLeaving == 0) {
+    g_OptionFadeAlpha -= 3;
+    DrawFadeOverlay(g_OptionFadeAlpha);
+    if (g_OptionFadeAlpha <= 0) {
+      g_OptionFadingIn = 0;
+      g_OptionFadeAlpha = 0;
+    }
+  }
+  if (g_OptionLeaving == 1) {
+    g_OptionFadeAlpha += 3;
+    DrawFadeOverlay(g_OptionFadeAlpha);
+  }
+  if (g_OptionFadeAlpha >= 255) {
+    if (g_OptionValue[1] == 13) WriteProgressReset(g_OptionResetValue);
+    StopAllSounds();
+    PlayMusic(26);
+    g_FrameNo = 50;
+  }
+}
