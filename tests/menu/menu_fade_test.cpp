@@ -1,0 +1,62 @@
+// The menu's fades: no choice is taken while it fades in; after START it fades out over 51 frames and
+// leaves for the chosen scene, or ends the program.
+#include "menu/menu_fixture.h"
+#include "platform/window.h"
+
+namespace {
+
+using MenuFadeTest = MenuTest;
+
+TEST_F(MenuFadeTest, StartIsRefusedUntilTheFadeInHasEnded) {
+  g_Input[0].START = 0x80;
+  RunFrames(85);
+  EXPECT_EQ(g_MenuFadingIn, 0);
+  EXPECT_EQ(g_MenuLeaving, 0);
+  EXPECT_EQ(g_Input[0].START, 0x80) << "a refused START stays held";
+  RunFrames(1);
+  EXPECT_EQ(g_MenuLeaving, 1);
+  EXPECT_EQ(g_Input[0].START, 0);
+  EXPECT_EQ(fake::g_Sounds, (std::vector<std::string>{"music 26", "effect 11"}));
+}
+
+struct ExitCase {
+  int32_t cursor;
+  uint8_t scene;  // 0: the program quits
+};
+
+class MenuExitTest : public MenuTest, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(MenuExitTest, FadesOutFor51FramesThenLeavesByCursor) {
+  RunFrames(85);
+  g_MenuCursor = GetParam().cursor;
+  fake::g_Sounds.clear();
+  Tap(&InputState::START);
+  RunFrames(49);
+  EXPECT_EQ(g_FrameNo, 51);
+  EXPECT_EQ(g_MenuFadeAlpha, 250);
+  RunFrames(1);
+  EXPECT_EQ(fake::g_Sounds, (std::vector<std::string>{"effect 11", "stop"}));
+  Message msg;
+  if (GetParam().scene != 0) {
+    EXPECT_EQ(g_FrameNo, GetParam().scene);
+    EXPECT_FALSE(PlatformPeekMessage(&msg));
+  } else {
+    EXPECT_EQ(g_FrameNo, 51);
+    ASSERT_TRUE(PlatformPeekMessage(&msg));
+    EXPECT_EQ(PlatformGetMessage(&msg), 0) << "the quit message";
+    EXPECT_EQ(msg.wParam, 0u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, MenuExitTest,
+                         ::testing::Values(ExitCase{0, 60}, ExitCase{1, 70}, ExitCase{2, 80}, ExitCase{3, 0}));
+
+TEST_F(MenuFadeTest, TurnDuringTheFadeInEndsIt) {
+  RunFrames(10);
+  Tap(&InputState::UP);
+  RunFrames(1);
+  EXPECT_EQ(g_MenuFadingIn, 0);
+  EXPECT_EQ(g_MenuFadeAlpha, 0);
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+// Stage select started on the fake platform with one keyboard and the clock at 10 s.
+#pragma once
+#include <gtest/gtest.h>
+
+#include "menu/fake_platform.h"
+#include "scenes/stage_select.h"
+#include "shell/frame.h"
+#include "shell/input.h"
+#include "shell/scenes.h"
+
+class StageSelectTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake::Install();
+    fake::g_Now = 10000;
+    g_SelectLastMoveTime = 0;
+    g_SelectRowMoveCount = 0;
+    g_SelectSlideCount = 0;
+    g_SelectRowsMoving = 0;
+    g_InputDeviceCount = 1;
+    g_Input[0] = InputState{};
+    g_FrameNo = 60;
+    InitStageSelectScene(nullptr);
+    fake::g_Sounds.clear();
+  }
+
+  void RunFrames(int n) {
+    for (int i = 0; i < n; ++i) RunStageSelectScene(nullptr);
+  }
+  void RunFrameAt(uint32_t ms) {
+    fake::g_Now = ms;
+    RunFrames(1);
+  }
+  static int Count(const std::string& sound) {
+    int n = 0;
+    for (const std::string& s : fake::g_Sounds) n += s == sound;
+    return n;
+  }
+};
