@@ -33,7 +33,14 @@ void Pump(bool wait) {
 }  // namespace
 
 bool PlatformRegisterWindowClass(const char* className, WindowProc proc) {
-  if (!proc || s_ClassCount >= kMaxClasses || std::strlen(className) >= sizeof s_ClassNames[0]) return false;
+  if (!proc || std::strlen(className) >= sizeof s_ClassNames[0]) return false;
+  // A process that runs the game again (tests) registers the same class again.
+  for (int i = 0; i < s_ClassCount; ++i)
+    if (std::strcmp(s_ClassNames[i], className) == 0) {
+      s_ClassProcs[i] = proc;
+      return true;
+    }
+  if (s_ClassCount >= kMaxClasses) return false;
   std::strcpy(s_ClassNames[s_ClassCount], className);
   s_ClassProcs[s_ClassCount] = proc;
   ++s_ClassCount;
