@@ -1,0 +1,93 @@
+// The headless backend: no window, a virtual clock, scripted keys and answers, and a record of everything
+// the game asked of the platform (boxes, debugger output, sounds, file writes, titles, draws), for tests
+// and the headless runner. Everything runs on the game's thread; nothing here waits.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/backend.h"
+#include "platform/msgbox.h"
+
+// Keys by their keyboard scan codes, as the game binds its actions to them.
+enum class HeadlessKey : uint32_t {
+  Left = 0xCB,
+  Right = 0xCD,
+  Up = 0xC8,
+  Down = 0xD0,
+  Return = 0x1C,
+  Escape = 0x01,
+  Space = 0x39,
+  Z = 0x2C,
+  X = 0x2D,
+  C = 0x2E,
+  S = 0x1F,
+};
+// "left" "right" "up" "down" "return" "escape" "space" "z" "x" "c" "s"; false for any other name.
+bool HeadlessKeyFromName(const char* name, HeadlessKey* out);
+
+struct HeadlessOptions {
+  uint32_t startTimeMs = 0;     // the clock's first reading; it wraps at 32 bits
+  int64_t calendarSeconds = 0;  // the calendar time, which seeds the random generator
+  int answer = ANSWER_NO;       // the answer to the start-up question
+  int keyboards = 1;            // attached keyboards; -1: the input system cannot be opened
+  bool failWindow = false;      // the native window cannot be created
+  bool noDevice = false;        // no device of any kind can be created
+  const AudioBackend* audio = nullptr;  // a real mixer to log around; null: files only checked by header
+  // Called on the game's thread: once when the message loop first looks at an empty queue (start-up is
+  // over, no frame has run), and at the sleep that ends each frame.
+  void (*loopStarted)(void* context) = nullptr;
+  void (*frameEnded)(int frame, void* context) = nullptr;
+  void* hookContext = nullptr;
+};
+
+// Installs every service (window, clock, device, input, audio, movie, files) and clears all records.
+void InstallHeadlessBackend(const HeadlessOptions& options);
+
+// Frames are numbered from 0; a frame starts when the shell reads the keyboard state. -1 before the first.
+int HeadlessFrame();
+// Queues a key event for the start of that frame (or the next frame to start, if it has already started).
+void HeadlessScriptKey(int frame, int device, HeadlessKey key, bool down);
+// The next n presents fail (negative result), as a lost device would.
+void HeadlessFailPresents(int n);
+void HeadlessAdvanceClock(uint32_t ms);
+
+// One thing the game did through the platform, in order.
+enum class HeadlessEventKind {
+  Question,  // text: the start-up question
+  ErrorBox,  // text: the message; op: the caption
+  Debug,     // text: the debugger output
+  Title,     // text: the window title
+  Window,    // op: "create", "destroy"
+  Device,    // op: "create", "release"
+  Texture,   // op: "load" (text path, value result), "release"
+  Input,     // op: "open" (value: devices), "close"
+  Sound,     // op: "open", "load" (text path, value 0 ok / -1 failed), "free", "play-music", "play-effect",
+             //     "stop-all", "close"; text: the sound's path where it has one
+  Movie,     // op: "open" (text path, value 0 ok / -1 failed), "run", "stop", "show", "hide", "event" (value
+             //     code), "release"
+  File,      // op: "write"; text: the path; value: bytes written, -1 when the write failed
+};
+struct HeadlessEvent {
+  int frame;  // HeadlessFrame() when it happened
+  HeadlessEventKind kind;
+  char op[32];     // what happened, as listed above ("" where the kind says it all; the caption of a box)
+  char text[256];  // UTF-8, cut to fit
+  int64_t value;
+};
+size_t HeadlessEventCount();
+const HeadlessEvent& HeadlessEventAt(size_t index);
+const char* HeadlessEventKindName(HeadlessEventKind kind);
+// The current window title (UTF-8), "" before the window exists.
+const char* HeadlessWindowTitle();
+
+// Draw recording: off until turned on; each frame's start empties the list.
+struct HeadlessDraw {
+  bool clear;             // a clear of the back buffer (colour in clearColour) rather than a quad
+  uint32_t clearColour;
+  QuadVertex quad[4];     // corners top-left, top-right, bottom-right, bottom-left
+  DeviceState state;      // texture, blend and alpha-op state the quad was drawn with
+};
+void HeadlessRecordDraws(bool on);
+size_t HeadlessDrawCount();
+const HeadlessDraw& HeadlessDrawAt(size_t index);
+int HeadlessPresentCount();  // successful and failed presents since install

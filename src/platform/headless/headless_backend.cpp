@@ -1,0 +1,347 @@
+// The headless services: window and boxes, virtual clock, scripted keyboards, logged sound, movie and files.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/headless/headless_internal.h"
+
+namespace {
+
+HeadlessOptions s_Options;
+std::vector<HeadlessEvent> s_Events;
+char s_Title[256];
+uint32_t s_Now = 0;
+int s_Frame = -1;
+bool s_FrameOpen = false;
+bool s_LoopStarted = false;
+
+void CopyText(char* out, size_t size, const char* text) {
+  std::snprintf(out, size, "%s", text ? text : "");
+}
+
+// Window, boxes and debugger output
+
+const WindowBackend kWindow = {
+    [](const char* title, int, int, int, int) {
+      if (s_Options.failWindow) return false;
+      CopyText(s_Title, sizeof s_Title, title);
+      HeadlessLog(HeadlessEventKind::Window, "create", title, 0);
+      return true;
+    },
+    [] {
+      s_Title[0] = 0;
+      HeadlessLog(HeadlessEventKind::Window, "destroy", "", 0);
+    },
+    [] {},
+    [](const char* title) {
+      CopyText(s_Title, sizeof s_Title, title);
+      HeadlessLog(HeadlessEventKind::Title, "", title, 0);
+    },
+    [](bool) {},
+    [](int* width, int* height) {
+      *width = SCREEN_WIDTH;
+      *height = SCREEN_HEIGHT;
+    },
+    [](bool wait) {
+      if (!s_LoopStarted) {
+        s_LoopStarted = true;
+        if (s_Options.loopStarted) s_Options.loopStarted(s_Options.hookContext);
+      }
+      // Nothing outside the game ever posts here; a wait must not hang.
+      if (wait) PlatformPostMessage(nullptr, MSG_NULL, 0, 0);
+    },
+    [](const char* text, const char*) {
+      HeadlessLog(HeadlessEventKind::Question, "", text, s_Options.answer);
+      return s_Options.answer;
+    },
+    [](const char* text, const char* caption) { HeadlessLog(HeadlessEventKind::ErrorBox, caption, text, 0); },
+    [](const char* text) { HeadlessLog(HeadlessEventKind::Debug, "", text, 0); },
+};
+
+// Clock: only sleeping moves it. The sleep after a frame ends that frame.
+
+const ClockBackend kClock = {
+    [] { return s_Now; },
+    [](uint32_t ms) {
+      s_Now += ms;
+      if (!s_FrameOpen) return;
+      s_FrameOpen = false;
+      if (s_Options.frameEnded) s_Options.frameEnded(s_Frame, s_Options.hookContext);
+    },
+    [] { return s_Options.calendarSeconds; },
+};
+
+// Keyboards: scripted events by frame, delivered into each device's buffer when the frame starts.
+
+struct ScriptedKey {
+  int frame, device;
+  uint32_t scanCode;
+  bool down;
+};
+struct DeviceBuffer {
+  InputEvent events[INPUT_BUFFER_EVENTS];
+  int head, count;
+};
+std::vector<ScriptedKey> s_Script;  // sorted by frame, stable
+size_t s_ScriptNext = 0;
+std::vector<DeviceBuffer> s_Buffers;
+ActionBinding s_Bindings[32];
+int s_BindingCount = 0;
+
+void Deliver(const ScriptedKey& key) {
+  if (key.scanCode == static_cast<uint32_t>(HeadlessKey::Escape) && key.down && PlatformCurrentWindow())
+    PlatformPostMessage(PlatformCurrentWindow(), MSG_KEYDOWN, KEY_ESCAPE, 0);
+  if (key.device < 0 || key.device >= static_cast<int>(s_Buffers.size())) return;
+  DeviceBuffer& b = s_Buffers[key.device];
+  for (int i = 0; i < s_BindingCount; ++i) {
+    if (s_Bindings[i].scanCode != key.scanCode) continue;
+    if (b.count == INPUT_BUFFER_EVENTS) return;  // a full buffer loses what comes next
+    b.events[(b.head + b.count) % INPUT_BUFFER_EVENTS] = InputEvent{s_Bindings[i].appId, key.down ? 0x80 : 0};
+    ++b.count;
+  }
+}
+
+const InputBackend kInput = {
+    [](const ActionBinding* bindings, int count) {
+      s_BindingCount = std::min(count, static_cast<int>(sizeof s_Bindings / sizeof s_Bindings[0]));
+      std::copy(bindings, bindings + s_BindingCount, s_Bindings);
+      int devices = s_Options.keyboards;
+      s_Buffers.assign(devices > 0 ? devices : 0, DeviceBuffer{});
+      HeadlessLog(HeadlessEventKind::Input, "open", "", devices);
+      return devices < 0 ? -1 : devices;
+    },
+    [] {
+      ++s_Frame;
+      s_FrameOpen = true;
+      HeadlessDeviceBeginFrame();
+      while (s_ScriptNext < s_Script.size() && s_Script[s_ScriptNext].frame <= s_Frame)
+        Deliver(s_Script[s_ScriptNext++]);
+      return true;
+    },
+    [](int device, InputEvent* out) {
+      if (device < 0 || device >= static_cast<int>(s_Buffers.size())) return false;
+      DeviceBuffer& b = s_Buffers[device];
+      if (b.count == 0) return false;
+      *out = b.events[b.head];
+      b.head = (b.head + 1) % INPUT_BUFFER_EVENTS;
+      --b.count;
+      return true;
+    },
+    [] {
+      s_Buffers.clear();
+      HeadlessLog(HeadlessEventKind::Input, "close", "", 0);
+    },
+};
+
+// Sound: every call logged; without a real mixer a file loads when its header is right.
+
+struct SoundEntry {
+  bool used;
+  Sound* handle;
+  char path[200];
+};
+SoundEntry s_Sounds[64];
+
+const SoundEntry* EntryOf(Sound* sound) {
+  for (const SoundEntry& e : s_Sounds)
+    if (e.used && e.handle == sound) return &e;
+  return nullptr;
+}
+const char* PathOf(Sound* sound) {
+  const SoundEntry* e = EntryOf(sound);
+  return e ? e->path : "";
+}
+
+bool HeaderFits(const char* path, bool isMidi) {
+  unsigned char head[12] = {};
+  std::FILE* f = std::fopen(path, "rb");
+  if (!f) return false;
+  size_t n = std::fread(head, 1, sizeof head, f);
+  std::fclose(f);
+  if (isMidi) return n >= 4 && std::memcmp(head, "MThd", 4) == 0;
+  return n == 12 && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
+}
+
+const AudioBackend kAudio = {
+    [] {
+      bool ok = s_Options.audio ? s_Options.audio->open() : true;
+      HeadlessLog(HeadlessEventKind::Sound, "open", "", ok ? 0 : -1);
+      return ok;
+    },
+    [](const char* path, bool isMidi) -> Sound* {
+      SoundEntry* slot = nullptr;
+      for (SoundEntry& e : s_Sounds)
+        if (!e.used) {
+          slot = &e;
+          break;
+        }
+      Sound* handle = nullptr;
+      if (s_Options.audio)
+        handle = s_Options.audio->load(path, isMidi);
+      else if (slot && HeaderFits(path, isMidi))
+        handle = reinterpret_cast<Sound*>(slot);
+      HeadlessLog(HeadlessEventKind::Sound, "load", path, handle ? 0 : -1);
+      if (handle && slot) {
+        slot->used = true;
+        slot->handle = handle;
+        CopyText(slot->path, sizeof slot->path, path);
+      }
+      return handle;
+    },
+    [](Sound* sound) {
+      HeadlessLog(HeadlessEventKind::Sound, "free", PathOf(sound), 0);
+      if (s_Options.audio) s_Options.audio->free(sound);
+      for (SoundEntry& e : s_Sounds)
+        if (e.used && e.handle == sound) e.used = false;
+    },
+    [](Sound* sound) {
+      HeadlessLog(HeadlessEventKind::Sound, "play-music", PathOf(sound), 0);
+      if (s_Options.audio) s_Options.audio->playMusic(sound);
+    },
+    [](Sound* sound) {
+      HeadlessLog(HeadlessEventKind::Sound, "play-effect", PathOf(sound), 0);
+      if (s_Options.audio) s_Options.audio->playEffect(sound);
+    },
+    [] {
+      HeadlessLog(HeadlessEventKind::Sound, "stop-all", "", 0);
+      if (s_Options.audio) s_Options.audio->stopAll();
+    },
+    [] {
+      HeadlessLog(HeadlessEventKind::Sound, "close", "", 0);
+      if (s_Options.audio) s_Options.audio->close();
+    },
+};
+
+// Movie: the FFmpeg player (timed by the virtual clock), logged.
+
+const MovieBackend* s_Movie = nullptr;
+char s_MoviePath[200];
+
+const MovieBackend kMovie = {
+    [](const char* path) {
+      Movie* movie = s_Movie->open(path);
+      CopyText(s_MoviePath, sizeof s_MoviePath, path);
+      HeadlessLog(HeadlessEventKind::Movie, "open", path, movie ? 0 : -1);
+      return movie;
+    },
+    [](Movie* movie) {
+      HeadlessLog(HeadlessEventKind::Movie, "run", s_MoviePath, 0);
+      s_Movie->run(movie);
+    },
+    [](Movie* movie) {
+      HeadlessLog(HeadlessEventKind::Movie, "stop", s_MoviePath, 0);
+      s_Movie->stop(movie);
+    },
+    [](Movie* movie, bool visible) {
+      HeadlessLog(HeadlessEventKind::Movie, visible ? "show" : "hide", s_MoviePath, 0);
+      s_Movie->setVisible(movie, visible);
+    },
+    [](Movie* movie, int32_t* code) {
+      bool got = s_Movie->getEvent(movie, code);
+      if (got) HeadlessLog(HeadlessEventKind::Movie, "event", s_MoviePath, *code);
+      return got;
+    },
+    [](Movie* movie) {
+      HeadlessLog(HeadlessEventKind::Movie, "release", s_MoviePath, 0);
+      s_Movie->release(movie);
+    },
+};
+
+// Files: the real atomic writer, logged.
+
+const FileBackend kFiles = {
+    [](const char* path, const void* data, size_t size) {
+      bool ok = WriteFileAtomicPosix(path, data, size);
+      HeadlessLog(HeadlessEventKind::File, "write", path, ok ? static_cast<int64_t>(size) : -1);
+      return ok;
+    },
+};
+
+}  // namespace
+
+void HeadlessLog(HeadlessEventKind kind, const char* op, const char* text, int64_t value) {
+  HeadlessEvent& e = s_Events.emplace_back();
+  e.frame = s_Frame;
+  e.kind = kind;
+  CopyText(e.op, sizeof e.op, op);
+  CopyText(e.text, sizeof e.text, text);
+  e.value = value;
+}
+
+void InstallHeadlessBackend(const HeadlessOptions& options) {
+  s_Options = options;
+  s_Events.clear();
+  s_Events.reserve(4096);
+  s_Title[0] = 0;
+  s_Now = options.startTimeMs;
+  s_Frame = -1;
+  s_FrameOpen = false;
+  s_LoopStarted = false;
+  s_Script.clear();
+  s_ScriptNext = 0;
+  s_Buffers.clear();
+  s_BindingCount = 0;
+  for (SoundEntry& e : s_Sounds) e.used = false;
+  s_MoviePath[0] = 0;
+  s_Movie = FfmpegMovieBackend();
+  HeadlessDeviceInstall(options.noDevice);
+
+  InstallWindowBackend(&kWindow);
+  InstallClockBackend(&kClock);
+  InstallDeviceBackend(HeadlessDeviceBackend());
+  InstallInputBackend(&kInput);
+  InstallAudioBackend(&kAudio);
+  InstallMovieBackend(s_Movie ? &kMovie : nullptr);
+  InstallFileBackend(&kFiles);
+}
+
+int HeadlessFrame() { return s_Frame; }
+
+void HeadlessScriptKey(int frame, int device, HeadlessKey key, bool down) {
+  ScriptedKey k{frame, device, static_cast<uint32_t>(key), down};
+  auto at = std::upper_bound(s_Script.begin() + static_cast<std::ptrdiff_t>(s_ScriptNext), s_Script.end(), k,
+                             [](const ScriptedKey& a, const ScriptedKey& b) { return a.frame < b.frame; });
+  s_Script.insert(at, k);
+}
+
+void HeadlessAdvanceClock(uint32_t ms) { s_Now += ms; }
+
+bool HeadlessKeyFromName(const char* name, HeadlessKey* out) {
+  static constexpr struct {
+    const char* name;
+    HeadlessKey key;
+  } kNames[] = {
+      {"left", HeadlessKey::Left},     {"right", HeadlessKey::Right},   {"up", HeadlessKey::Up},
+      {"down", HeadlessKey::Down},     {"return", HeadlessKey::Return}, {"escape", HeadlessKey::Escape},
+      {"space", HeadlessKey::Space},   {"z", HeadlessKey::Z},           {"x", HeadlessKey::X},
+      {"c", HeadlessKey::C},           {"s", HeadlessKey::S},
+  };
+  for (const auto& k : kNames)
+    if (std::strcmp(k.name, name) == 0) {
+      *out = k.key;
+      return true;
+    }
+  return false;
+}
+
+size_t HeadlessEventCount() { return s_Events.size(); }
+const HeadlessEvent& HeadlessEventAt(size_t index) { return s_Events[index]; }
+const char* HeadlessWindowTitle() { return s_Title; }
+
+const char* HeadlessEventKindName(HeadlessEventKind kind) {
+  switch (kind) {
+    case HeadlessEventKind::Question: return "question";
+    case HeadlessEventKind::ErrorBox: return "error";
+    case HeadlessEventKind::Debug: return "debug";
+    case HeadlessEventKind::Title: return "title";
+    case HeadlessEventKind::Window: return "window";
+    case HeadlessEventKind::Device: return "device";
+    case HeadlessEventKind::Texture: return "texture";
+    case HeadlessEventKind::Input: return "input";
+    case HeadlessEventKind::Sound: return "sound";
+    case HeadlessEventKind::Movie: return "movie";
+    case HeadlessEventKind::File: return "file";
+  }
+  return "";
+}

@@ -1,0 +1,153 @@
+// The headless device: the reference rasterizer wrapped so that tests can record every draw and make
+// presents fail. The two OpenGL kinds cannot be made here, so the shell falls back to this one.
+#include <cstdio>
+#include <vector>
+
+#include "platform/headless/headless_internal.h"
+#include "platform/soft/soft_device.h"
+
+namespace {
+
+// Stands in where the reference rasterizer cannot be made: accepts every picture file that opens, draws
+// nothing and cannot be read back, so that logic tests still run.
+namespace blind {
+struct Picture {
+  int width, height;
+};
+Texture* AsTexture(Picture* p) { return reinterpret_cast<Texture*>(p); }
+Picture* AsPicture(const Texture* t) { return reinterpret_cast<Picture*>(const_cast<Texture*>(t)); }
+
+const DeviceOps kOps = {
+    DeviceKind::Reference,
+    [] {},
+    [] {},
+    [] {},
+    [](uint32_t) {},
+    [](bool) {},
+    [](BlendFactor) {},
+    [](BlendFactor) {},
+    [](TextureAlphaOp) {},
+    [](Texture*) {},
+    [](const QuadVertex*) {},
+    [] { return 0; },
+    [] { return 0; },
+    [](const char* path, uint32_t, Texture** out) {
+      std::FILE* f = std::fopen(path, "rb");
+      if (!f) return -1;
+      std::fclose(f);
+      *out = AsTexture(new Picture{1, 1});
+      return 0;
+    },
+    [](int width, int height) { return AsTexture(new Picture{width, height}); },
+    [](Texture*, const uint32_t*, int) {},
+    [](Texture* texture) { delete AsPicture(texture); },
+    [](const Texture* texture, int* width, int* height) {
+      *width = AsPicture(texture)->width;
+      *height = AsPicture(texture)->height;
+    },
+    [](uint32_t*) { return false; },
+    [](const uint32_t*, int, int, int) {},
+};
+}  // namespace blind
+
+const DeviceOps* s_Inner = nullptr;
+bool s_NoDevice = false;
+bool s_Recording = false;
+int s_FailPresents = 0;
+int s_PresentCount = 0;
+std::vector<HeadlessDraw> s_Draws;
+
+void Record(const HeadlessDraw& draw) {
+  if (s_Recording) s_Draws.push_back(draw);
+}
+
+const DeviceOps kOps = {
+    DeviceKind::Reference,
+    [] {
+      s_Inner->release();
+      s_Inner = nullptr;
+      HeadlessLog(HeadlessEventKind::Device, "release", "", 0);
+    },
+    [] { s_Inner->beginScene(); },
+    [] { s_Inner->endScene(); },
+    [](uint32_t argb) {
+      Record(HeadlessDraw{true, argb, {}, DeviceCurrentState()});
+      s_Inner->clear(argb);
+    },
+    [](bool enable) { s_Inner->setAlphaBlendEnable(enable); },
+    [](BlendFactor factor) { s_Inner->setSrcBlend(factor); },
+    [](BlendFactor factor) { s_Inner->setDestBlend(factor); },
+    [](TextureAlphaOp op) { s_Inner->setTextureAlphaOp(op); },
+    [](Texture* texture) { s_Inner->setTexture(texture); },
+    [](const QuadVertex quad[4]) {
+      if (s_Recording) {
+        HeadlessDraw draw{false, 0, {quad[0], quad[1], quad[2], quad[3]}, DeviceCurrentState()};
+        s_Draws.push_back(draw);
+      }
+      s_Inner->drawQuad(quad);
+    },
+    [] {
+      ++s_PresentCount;
+      if (s_FailPresents > 0) {
+        --s_FailPresents;
+        return -1;
+      }
+      return s_Inner->present();
+    },
+    [] { return s_Inner->reset(); },
+    [](const char* path, uint32_t colourKey, Texture** out) {
+      int result = s_Inner->loadTexture(path, colourKey, out);
+      HeadlessLog(HeadlessEventKind::Texture, "load", path, result);
+      return result;
+    },
+    [](int width, int height) { return s_Inner->createTexture(width, height); },
+    [](Texture* texture, const uint32_t* argb, int pitchPixels) { s_Inner->updateTexture(texture, argb, pitchPixels); },
+    [](Texture* texture) {
+      HeadlessLog(HeadlessEventKind::Texture, "release", "", 0);
+      s_Inner->releaseTexture(texture);
+    },
+    [](const Texture* texture, int* width, int* height) { s_Inner->textureSize(texture, width, height); },
+    [](uint32_t* argb) { return s_Inner->readPixels(argb); },
+    [](const uint32_t* argb, int width, int height, int pitchPixels) {
+      s_Inner->presentImage(argb, width, height, pitchPixels);
+    },
+};
+
+// A start-up that failed after creating the device never released it.
+void ReleaseLeftover() {
+  if (s_Inner) s_Inner->release();
+  s_Inner = nullptr;
+}
+
+const DeviceOps* Create(DeviceKind kind, WindowHandle, bool) {
+  if (kind != DeviceKind::Reference || s_NoDevice) return nullptr;
+  ReleaseLeftover();
+  s_Inner = CreateSoftDevice(nullptr, nullptr);
+  if (!s_Inner) s_Inner = &blind::kOps;
+  HeadlessLog(HeadlessEventKind::Device, "create", "", 0);
+  return &kOps;
+}
+
+const DeviceBackend kBackend = {Create};
+
+}  // namespace
+
+const DeviceBackend* HeadlessDeviceBackend() { return &kBackend; }
+
+void HeadlessDeviceInstall(bool noDevice) {
+  ReleaseLeftover();
+  s_NoDevice = noDevice;
+  s_Recording = false;
+  s_FailPresents = 0;
+  s_PresentCount = 0;
+  s_Draws.clear();
+  s_Draws.reserve(4096);
+}
+
+void HeadlessDeviceBeginFrame() { s_Draws.clear(); }
+
+void HeadlessRecordDraws(bool on) { s_Recording = on; }
+size_t HeadlessDrawCount() { return s_Draws.size(); }
+const HeadlessDraw& HeadlessDrawAt(size_t index) { return s_Draws[index]; }
+int HeadlessPresentCount() { return s_PresentCount; }
+void HeadlessFailPresents(int n) { s_FailPresents = n; }

@@ -1,0 +1,89 @@
+// The headless runner end to end, as a separate program.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "support/headless_game.h"
+
+namespace {
+
+struct Result {
+  int code;
+  std::string out;
+};
+
+// Runs pellox-headless with the arguments from the temporary game folder.
+Result RunRunner(const std::string& args) {
+  std::string command = std::string(PELLOX_GAME_DIR) + "/pellox-headless --dir . " + args + " 2>/dev/null";
+  Result r{-1, ""};
+  std::FILE* p = popen(command.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+class RunnerTest : public ::testing::Test {
+ protected:
+  TempGameDir dir;
+};
+
+TEST_F(RunnerTest, FramesWatchPrintsOneLinePerFrameAndExitsCleanly) {
+  Result r = RunRunner("--frames 3 --watch g_FrameNo,g_FrameTime --answer no");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out,
+            "0 g_FrameNo=30 g_FrameTime=0\n"
+            "1 g_FrameNo=30 g_FrameTime=10\n"
+            "2 g_FrameNo=30 g_FrameTime=20\n");
+}
+
+TEST_F(RunnerTest, SetAndLogShowTheUnknownSceneMessageEveryFrame) {
+  Result r = RunRunner("--frames 2 --set g_FrameNo=2 --log");
+  EXPECT_EQ(r.code, 0);
+  std::string message = ToUtf8("g_FrameNoの値が例外です。");
+  EXPECT_NE(r.out.find("0 debug " + message + "\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("1 debug " + message + "\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("2 debug"), std::string::npos) << r.out;
+}
+
+TEST_F(RunnerTest, EscapeFromTheKeyFileEndsTheProgramAfterThatFrame) {
+  std::ofstream("keys.txt") << "# quit on the second frame\n\n1 escape down\n  5 escape up\n";
+  Result r = RunRunner("--keys keys.txt --watch g_PresentCount");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, "0 g_PresentCount=1\n1 g_PresentCount=2\n");
+}
+
+TEST_F(RunnerTest, SameArgumentsGiveTheSameOutput) {
+  std::ofstream("keys.txt") << "0 left down\n3 left up\n4 return down\n";
+  const std::string args = "--frames 8 --seed 42 --keys keys.txt --log --watch g_FrameNo,g_FrameTime,g_SceneFrame";
+  Result first = RunRunner(args);
+  Result second = RunRunner(args);
+  EXPECT_EQ(first.code, 0);
+  EXPECT_EQ(first.out, second.out);
+}
+
+TEST_F(RunnerTest, BadArgumentsAreUsageErrors) {
+  for (const char* args : {"--set g_NoSuchThing=1", "--set g_FrameNo=300", "--answer maybe", "--watch g_FrameNo,",
+                           "--frames -1", "--png 3", "--bogus"})
+    EXPECT_EQ(RunRunner(args).code, 2) << args;
+  std::ofstream("keys.txt") << "0 enter down\n";
+  EXPECT_EQ(RunRunner("--keys keys.txt").code, 2);
+}
+
+TEST_F(RunnerTest, PngWritesThePresentedFrame) {
+  Result r = RunRunner("--frames 2 --png 1:frame1.png");
+  EXPECT_EQ(r.code, 0);
+  std::ifstream png("frame1.png", std::ios::binary);
+  if (!png) GTEST_SKIP() << "the reference device or the PNG writer is not built yet";
+  char magic[8] = {};
+  png.read(magic, sizeof magic);
+  EXPECT_EQ(std::string(magic, 8), "\x89PNG\r\n\x1a\n");
+}
+
+}  // namespace

@@ -1,0 +1,264 @@
+// The harness: WinMain on its own thread, handing control back to the test at every frame's end.
+#include "support/headless_game.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/soft/soft_device.h"
+#include "platform/text.h"
+#include "shell/frame.h"
+#include "shell/global_registry.h"
+#include "shell/graphics.h"
+#include "shell/input.h"
+#include "shell/main_window.h"
+
+namespace {
+
+size_t ElementSize(GlobalType type) {
+  switch (type) {
+    case GlobalType::U8:
+    case GlobalType::I8:
+    case GlobalType::Bool: return 1;
+    case GlobalType::U16:
+    case GlobalType::I16: return 2;
+    case GlobalType::I32:
+    case GlobalType::U32:
+    case GlobalType::F32: return 4;
+  }
+  return 0;
+}
+
+// The first game of the process sees the globals as the program starts; every later one gets them back.
+void ResetGameGlobals() {
+  static std::vector<std::vector<unsigned char>> initial;
+  static bool taken = false;
+  if (!taken) {
+    for (int i = 0; i < GlobalCount(); ++i) {
+      const GlobalEntry* e = GlobalAt(i);
+      const auto* p = static_cast<const unsigned char*>(e->address);
+      initial.emplace_back(p, p + ElementSize(e->type) * static_cast<size_t>(e->count));
+    }
+    taken = true;
+  }
+  for (int i = 0; i < GlobalCount() && i < static_cast<int>(initial.size()); ++i)
+    std::memcpy(GlobalAt(i)->address, initial[static_cast<size_t>(i)].data(), initial[static_cast<size_t>(i)].size());
+  std::memset(g_Input, 0, sizeof g_Input);
+  std::memset(g_TitleText, 0, sizeof g_TitleText);
+  g_hWnd = nullptr;
+}
+
+}  // namespace
+
+std::string ToSjis(const std::string& utf8) {
+  std::string out(utf8.size() * 2 + 1, '\0');
+  out.resize(Utf8ToSjis(utf8.c_str(), out.data(), out.size()));
+  return out;
+}
+
+std::string ToUtf8(const std::string& sjis) {
+  std::string out(sjis.size() * 3 + 1, '\0');
+  out.resize(SjisToUtf8(sjis.c_str(), out.data(), out.size()));
+  return out;
+}
+
+HeadlessGame::HeadlessGame() { ResetGameGlobals(); }
+
+HeadlessGame::~HeadlessGame() {
+  if (started_) {
+    Close();
+    thread_.join();
+  }
+}
+
+void HeadlessGame::PauseGame() {
+  std::unique_lock lock(mutex_);
+  gameTurn_ = false;
+  turn_.notify_all();
+  turn_.wait(lock, [this] { return gameTurn_; });
+}
+
+void HeadlessGame::ResumeGame() {
+  std::unique_lock lock(mutex_);
+  gameTurn_ = true;
+  turn_.notify_all();
+  turn_.wait(lock, [this] { return !gameTurn_; });
+}
+
+void HeadlessGame::LoopStarted(void* self) { static_cast<HeadlessGame*>(self)->PauseGame(); }
+
+void HeadlessGame::FrameEnded(int, void* self) {
+  auto* game = static_cast<HeadlessGame*>(self);
+  ++game->framesRun_;
+  if (--game->budget_ <= 0) game->PauseGame();
+}
+
+bool HeadlessGame::Start() {
+  if (started_) return !ended_;
+  // A program before this one in the process may have left its window and messages (a quit with the
+  // window alive): clear them out with no hooks installed.
+  InstallHeadlessBackend(HeadlessOptions{});
+  if (WindowHandle w = PlatformCurrentWindow()) PlatformDestroyWindow(w);
+  for (Message m; PlatformPeekMessage(&m);) PlatformGetMessage(&m);
+
+  options_.loopStarted = LoopStarted;
+  options_.frameEnded = FrameEnded;
+  options_.hookContext = this;
+  InstallHeadlessBackend(options_);
+  started_ = true;
+  gameTurn_ = true;
+  thread_ = std::thread([this] {
+    int code = WinMain(nullptr, nullptr, nullptr, 1);
+    std::lock_guard lock(mutex_);
+    exitCode_ = code;
+    ended_ = true;
+    gameTurn_ = false;
+    turn_.notify_all();
+  });
+  std::unique_lock lock(mutex_);
+  turn_.wait(lock, [this] { return !gameTurn_; });
+  return !ended_;
+}
+
+int HeadlessGame::RunFrames(int n) {
+  if (!Running() || n <= 0) return 0;
+  int before = framesRun_;
+  budget_ = n;
+  ResumeGame();
+  return framesRun_ - before;
+}
+
+int HeadlessGame::RunUntil(const std::function<bool()>& done, int maxFrames) {
+  int run = 0;
+  while (run < maxFrames && Running()) {
+    run += RunFrames(1);
+    if (done()) break;
+  }
+  return run;
+}
+
+int HeadlessGame::Close() {
+  if (!Running()) return exitCode_;
+  if (WindowHandle w = PlatformCurrentWindow()) PlatformPostMessage(w, MSG_CLOSE, 0, 0);
+  while (!ended_) {
+    budget_ = INT_MAX;
+    ResumeGame();
+  }
+  return exitCode_;
+}
+
+void HeadlessGame::Set(const std::string& name, const std::string& value) {
+  if (!WriteGlobalText(name.c_str(), value.c_str())) ADD_FAILURE() << "cannot set " << name << " = " << value;
+}
+
+std::string HeadlessGame::Get(const std::string& name) const {
+  char text[64];
+  if (!ReadGlobalText(name.c_str(), text, sizeof text)) {
+    ADD_FAILURE() << "no global " << name;
+    return "";
+  }
+  return text;
+}
+
+std::vector<HeadlessEvent> HeadlessGame::Events() const {
+  std::vector<HeadlessEvent> out;
+  for (size_t i = 0; i < HeadlessEventCount(); ++i) out.push_back(HeadlessEventAt(i));
+  return out;
+}
+
+std::vector<HeadlessEvent> HeadlessGame::Events(HeadlessEventKind kind) const {
+  std::vector<HeadlessEvent> out;
+  for (size_t i = 0; i < HeadlessEventCount(); ++i)
+    if (HeadlessEventAt(i).kind == kind) out.push_back(HeadlessEventAt(i));
+  return out;
+}
+
+std::vector<std::string> HeadlessGame::ErrorBoxes() const {
+  std::vector<std::string> out;
+  for (const HeadlessEvent& e : Events(HeadlessEventKind::ErrorBox)) out.push_back(ToSjis(e.text));
+  return out;
+}
+
+std::vector<std::string> HeadlessGame::DebugLines() const {
+  std::vector<std::string> out;
+  for (const HeadlessEvent& e : Events(HeadlessEventKind::Debug)) out.push_back(ToSjis(e.text));
+  return out;
+}
+
+std::vector<std::string> HeadlessGame::Titles() const {
+  std::vector<std::string> out;
+  for (const HeadlessEvent& e : Events())
+    if (e.kind == HeadlessEventKind::Title || (e.kind == HeadlessEventKind::Window && !std::strcmp(e.op, "create")))
+      out.push_back(e.text);
+  return out;
+}
+
+std::vector<std::string> HeadlessGame::Sounds() const {
+  std::vector<std::string> out;
+  for (const HeadlessEvent& e : Events(HeadlessEventKind::Sound))
+    out.push_back(e.text[0] ? std::string(e.op) + " " + e.text : std::string(e.op));
+  return out;
+}
+
+std::vector<std::string> HeadlessGame::FileWrites() const {
+  std::vector<std::string> out;
+  for (const HeadlessEvent& e : Events(HeadlessEventKind::File)) out.push_back(e.text);
+  return out;
+}
+
+std::vector<RecordedDraw> HeadlessGame::Draws() const {
+  std::vector<RecordedDraw> out;
+  for (size_t i = 0; i < HeadlessDrawCount(); ++i) {
+    const HeadlessDraw& d = HeadlessDrawAt(i);
+    RecordedDraw r{d.clear, d.clearColour, d.state.texture ? -2 : -1, d.state.texture, {}, d.quad[0].diffuse, d.state};
+    std::copy(d.quad, d.quad + 4, r.quad);
+    for (int s = 0; s < TEXTURE_SLOTS && d.state.texture; ++s)
+      if (g_Textures[s] == d.state.texture) r.slot = s;
+    out.push_back(r);
+  }
+  return out;
+}
+
+const uint32_t* HeadlessGame::FrontBuffer() const { return SoftDeviceFrontBuffer(); }
+
+uint32_t HeadlessGame::Pixel(int x, int y) const {
+  const uint32_t* front = FrontBuffer();
+  if (!front) {
+    ADD_FAILURE() << "the reference device has presented no frame";
+    return 0;
+  }
+  if (x < 0 || y < 0 || x >= SCREEN_WIDTH || y >= SCREEN_HEIGHT) {
+    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is off the screen";
+    return 0;
+  }
+  return front[y * SCREEN_WIDTH + x];
+}
+
+TempGameDir::TempGameDir() {
+  namespace fs = std::filesystem;
+  char pattern[] = "/tmp/pellox-test-XXXXXX";
+  if (!mkdtemp(pattern)) {
+    ADD_FAILURE() << "cannot make a temporary folder";
+    return;
+  }
+  path_ = pattern;
+  const fs::path game = PELLOX_GAME_DIR;
+  std::error_code ec;
+  for (const char* linked : {"img", "wav", "mid", "mov"})
+    if (fs::exists(game / linked)) fs::create_directory_symlink(game / linked, fs::path(path_) / linked, ec);
+  if (fs::exists(game / "text")) fs::copy(game / "text", fs::path(path_) / "text", fs::copy_options::recursive, ec);
+  if (ec) ADD_FAILURE() << "cannot fill " << path_ << ": " << ec.message();
+  previous_ = fs::current_path().string();
+  fs::current_path(path_);
+}
+
+TempGameDir::~TempGameDir() {
+  namespace fs = std::filesystem;
+  if (path_.empty()) return;
+  std::error_code ec;
+  fs::current_path(previous_, ec);
+  fs::remove_all(path_, ec);
+}

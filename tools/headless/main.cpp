@@ -1,0 +1,228 @@
+// pellox-headless: the whole game on the headless backend, frame by frame, with scripted keys, set and
+// watched globals, PNG frames and a log of what the game did.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/common/image.h"
+#include "platform/headless/headless.h"
+#include "platform/soft/soft_device.h"
+#include "shell/global_registry.h"
+#include "shell/main_window.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: pellox-headless [options]\n"
+    "Runs the game without a window on a virtual clock (10 ms per frame), from the logo scene.\n"
+    "Frames are numbered from 0: the first frame the game runs is frame 0.\n"
+    "  --dir DIR            game folder (img/ wav/ mid/ mov/ text/); default: this program's folder\n"
+    "  --answer yes|no      answer to the full-screen question; default no\n"
+    "  --frames N           after N frames close the window (the game then shuts down as usual)\n"
+    "  --keys FILE          key events, lines 'FRAME KEY down|up'; KEY one of left right up down return\n"
+    "                       escape space z x c s; blank lines and # comments allowed\n"
+    "  --seed N             calendar seconds, which seed the random generator; default 0\n"
+    "  --set NAME=VALUE     set a global (g_Name or g_Name[i]) before the first frame; repeatable\n"
+    "  --watch NAME,...     print 'FRAME NAME=VALUE ...' after every frame\n"
+    "  --png FRAME:PATH     write that frame as presented, as PNG; repeatable\n"
+    "  --log                print every error box, debugger message, sound call and file write as\n"
+    "                       'FRAME KIND TEXT' (-1: during start-up)\n"
+    "Exits with the game's exit code; 2 on a usage error.\n";
+
+struct Setting {
+  std::string name, value;
+};
+struct PngFrame {
+  int frame;
+  std::string path;
+};
+
+struct Run {
+  int frames = -1;
+  std::vector<Setting> settings;
+  std::vector<std::string> watch;
+  std::vector<PngFrame> pngs;
+  bool log = false;
+  size_t logged = 0;
+} s_Run;
+
+[[noreturn]] void Usage(const char* problem, const char* detail = "") {
+  std::fprintf(stderr, "pellox-headless: %s%s\n%s", problem, detail, kUsage);
+  std::exit(2);
+}
+
+bool ParseInt(const char* text, long long lo, long long hi, long long* out) {
+  char* end = nullptr;
+  errno = 0;
+  long long v = std::strtoll(text, &end, 10);
+  if (errno != 0 || end == text || *end != 0 || v < lo || v > hi) return false;
+  *out = v;
+  return true;
+}
+
+void ReadKeys(const char* path) {
+  std::FILE* f = std::fopen(path, "r");
+  if (!f) Usage("cannot read the key file ", path);
+  char line[256];
+  int lineNo = 0;
+  while (std::fgets(line, sizeof line, f)) {
+    ++lineNo;
+    if (char* hash = std::strchr(line, '#')) *hash = 0;
+    char key[32], dir[32], extra[2];
+    long long frame;
+    char frameText[32];
+    int n = std::sscanf(line, "%31s %31s %31s %1s", frameText, key, dir, extra);
+    if (n <= 0) continue;
+    HeadlessKey k;
+    if (n != 3 || !ParseInt(frameText, 0, INT32_MAX, &frame) || !HeadlessKeyFromName(key, &k) ||
+        (std::strcmp(dir, "down") != 0 && std::strcmp(dir, "up") != 0)) {
+      std::fprintf(stderr, "pellox-headless: %s:%d: expected 'FRAME KEY down|up'\n", path, lineNo);
+      std::exit(2);
+    }
+    HeadlessScriptKey(static_cast<int>(frame), 0, k, std::strcmp(dir, "down") == 0);
+  }
+  std::fclose(f);
+}
+
+void PrintLog() {
+  for (; s_Run.log && s_Run.logged < HeadlessEventCount(); ++s_Run.logged) {
+    const HeadlessEvent& e = HeadlessEventAt(s_Run.logged);
+    if (e.kind != HeadlessEventKind::ErrorBox && e.kind != HeadlessEventKind::Debug &&
+        e.kind != HeadlessEventKind::Sound && e.kind != HeadlessEventKind::File)
+      continue;
+    size_t len = std::strlen(e.text);
+    while (len > 0 && e.text[len - 1] == '\n') --len;
+    std::printf("%d %s", e.frame, HeadlessEventKindName(e.kind));
+    if (e.op[0]) std::printf(" %s", e.op);
+    if (len) std::printf(" %.*s", static_cast<int>(len), e.text);
+    if (e.kind == HeadlessEventKind::File || (e.kind == HeadlessEventKind::Sound && e.value < 0))
+      std::printf(" %lld", static_cast<long long>(e.value));
+    std::printf("\n");
+  }
+}
+
+void CloseWindow() {
+  if (WindowHandle w = PlatformCurrentWindow()) PlatformPostMessage(w, MSG_CLOSE, 0, 0);
+}
+
+void LoopStarted(void*) {
+  for (const Setting& s : s_Run.settings) WriteGlobalText(s.name.c_str(), s.value.c_str());
+  if (s_Run.frames == 0) CloseWindow();
+}
+
+void FrameEnded(int frame, void*) {
+  PrintLog();
+  if (!s_Run.watch.empty()) {
+    std::printf("%d", frame);
+    for (const std::string& name : s_Run.watch) {
+      char value[64];
+      ReadGlobalText(name.c_str(), value, sizeof value);
+      std::printf(" %s=%s", name.c_str(), value);
+    }
+    std::printf("\n");
+  }
+  for (const PngFrame& png : s_Run.pngs) {
+    if (png.frame != frame) continue;
+    const uint32_t* front = SoftDeviceFrontBuffer();
+    if (!front || !WritePngFile(png.path.c_str(), front, SCREEN_WIDTH, SCREEN_HEIGHT))
+      std::fprintf(stderr, "pellox-headless: cannot write frame %d to %s\n", frame, png.path.c_str());
+  }
+  if (s_Run.frames > 0 && frame + 1 == s_Run.frames) CloseWindow();
+}
+
+std::string OwnDirectory() {
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return ".";
+  path[n] = 0;
+  char* slash = std::strrchr(path, '/');
+  if (slash) *slash = 0;
+  return path;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  HeadlessOptions options;
+  std::string dir = OwnDirectory();
+  const char* keysPath = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg == "--log") {
+      s_Run.log = true;
+      continue;
+    }
+    if (i + 1 >= argc) Usage("missing value after ", argv[i]);
+    const char* value = argv[++i];
+    long long n;
+    if (arg == "--dir") {
+      dir = value;
+    } else if (arg == "--answer") {
+      if (std::strcmp(value, "yes") == 0)
+        options.answer = ANSWER_YES;
+      else if (std::strcmp(value, "no") == 0)
+        options.answer = ANSWER_NO;
+      else
+        Usage("--answer takes yes or no, not ", value);
+    } else if (arg == "--frames") {
+      if (!ParseInt(value, 0, INT32_MAX, &n)) Usage("--frames takes a count, not ", value);
+      s_Run.frames = static_cast<int>(n);
+    } else if (arg == "--keys") {
+      keysPath = value;
+    } else if (arg == "--seed") {
+      if (!ParseInt(value, INT64_MIN, INT64_MAX, &n)) Usage("--seed takes an integer, not ", value);
+      options.calendarSeconds = n;
+    } else if (arg == "--set") {
+      const char* eq = std::strchr(value, '=');
+      if (!eq || eq == value) Usage("--set takes NAME=VALUE, not ", value);
+      Setting s{std::string(value, eq), eq + 1};
+      // Try the value on the global now and put the old one back, so a bad one is a usage error.
+      char old[64];
+      if (!ReadGlobalText(s.name.c_str(), old, sizeof old)) Usage("no such global: ", s.name.c_str());
+      if (!WriteGlobalText(s.name.c_str(), s.value.c_str())) Usage("value does not fit: ", value);
+      WriteGlobalText(s.name.c_str(), old);
+      s_Run.settings.push_back(s);
+    } else if (arg == "--watch") {
+      std::string list = value;
+      for (size_t start = 0; start <= list.size();) {
+        size_t comma = list.find(',', start);
+        if (comma == std::string::npos) comma = list.size();
+        std::string name = list.substr(start, comma - start);
+        char probe[64];
+        if (!ReadGlobalText(name.c_str(), probe, sizeof probe)) Usage("no such global: ", name.c_str());
+        s_Run.watch.push_back(name);
+        start = comma + 1;
+      }
+    } else if (arg == "--png") {
+      const char* colon = std::strchr(value, ':');
+      if (!colon || !ParseInt(std::string(value, colon).c_str(), 0, INT32_MAX, &n) || !colon[1])
+        Usage("--png takes FRAME:PATH, not ", value);
+      s_Run.pngs.push_back(PngFrame{static_cast<int>(n), colon + 1});
+    } else {
+      Usage("unknown option ", argv[i - 1]);
+    }
+  }
+  options.loopStarted = LoopStarted;
+  options.frameEnded = FrameEnded;
+  InstallHeadlessBackend(options);
+  if (keysPath) ReadKeys(keysPath);
+  // PNG paths are the caller's, relative to where it stands.
+  char cwd[4096];
+  if (getcwd(cwd, sizeof cwd))
+    for (PngFrame& png : s_Run.pngs)
+      if (png.path[0] != '/') png.path = std::string(cwd) + "/" + png.path;
+  if (chdir(dir.c_str()) != 0) Usage("cannot enter the game folder ", dir.c_str());
+  int code = WinMain(nullptr, nullptr, nullptr, 1);
+  PrintLog();
+  std::fflush(stdout);
+  return code;
+}
