@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -34,13 +35,21 @@ class RunnerTest : public ::testing::Test {
   TempGameDir dir;
 };
 
+// Code 2 is no scene: the frames run the shell alone, whatever the scenes and their pictures.
 TEST_F(RunnerTest, FramesWatchPrintsOneLinePerFrameAndExitsCleanly) {
-  Result r = RunRunner("--frames 3 --watch g_FrameNo,g_FrameTime --answer no");
+  Result r = RunRunner("--frames 3 --set g_FrameNo=2 --watch g_FrameNo,g_FrameTime --answer no");
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out,
-            "0 g_FrameNo=30 g_FrameTime=0\n"
-            "1 g_FrameNo=30 g_FrameTime=10\n"
-            "2 g_FrameNo=30 g_FrameTime=20\n");
+            "0 g_FrameNo=2 g_FrameTime=0\n"
+            "1 g_FrameNo=2 g_FrameTime=10\n"
+            "2 g_FrameNo=2 g_FrameTime=20\n");
+}
+
+TEST_F(RunnerTest, TheGameRunsFromItsLogo) {
+  if (!std::filesystem::exists(PELLOX_GAME_DIR "/img/logo.bmp")) GTEST_SKIP() << "the pictures are not built yet";
+  Result r = RunRunner("--frames 3 --watch g_FrameNo --answer no");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, "0 g_FrameNo=31\n1 g_FrameNo=31\n2 g_FrameNo=31\n");
 }
 
 TEST_F(RunnerTest, SetAndLogShowTheUnknownSceneMessageEveryFrame) {
@@ -54,7 +63,7 @@ TEST_F(RunnerTest, SetAndLogShowTheUnknownSceneMessageEveryFrame) {
 
 TEST_F(RunnerTest, EscapeFromTheKeyFileEndsTheProgramAfterThatFrame) {
   std::ofstream("keys.txt") << "# quit on the second frame\n\n1 escape down\n  5 escape up\n";
-  Result r = RunRunner("--keys keys.txt --watch g_PresentCount");
+  Result r = RunRunner("--keys keys.txt --set g_FrameNo=2 --watch g_PresentCount");
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, "0 g_PresentCount=1\n1 g_PresentCount=2\n");
 }
@@ -77,7 +86,7 @@ TEST_F(RunnerTest, BadArgumentsAreUsageErrors) {
 }
 
 TEST_F(RunnerTest, PngWritesThePresentedFrame) {
-  Result r = RunRunner("--frames 2 --png 1:frame1.png");
+  Result r = RunRunner("--frames 2 --set g_FrameNo=2 --png 1:frame1.png");
   EXPECT_EQ(r.code, 0);
   std::ifstream png("frame1.png", std::ios::binary);
   if (!png) GTEST_SKIP() << "the reference device or the PNG writer is not built yet";

@@ -7,12 +7,16 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "shell/frame.h"
 #include "shell/graphics.h"
 #include "shell/main_window.h"
 #include "shell/sound.h"
 #include "support/headless_game.h"
 
 namespace {
+
+// A code the scene switch does not know: frames run the shell alone.
+constexpr uint8_t kNoScene = 2;
 
 // A 1x1 opaque red PNG and a WAV with no samples: the smallest files the loaders accept.
 const unsigned char kTinyPng[] = {
@@ -53,6 +57,7 @@ class MainLoopTest : public GameTest {};
 
 TEST_F(MainLoopTest, EscapeClosesTheWindowAndShutsDownInOrder) {
   ASSERT_TRUE(game.Start());
+  g_FrameNo = kNoScene;
   WriteBytes("tiny.png", kTinyPng);
   WriteBytes("tiny.wav", kEmptyWav);
   ASSERT_EQ(LoadTexture(7, "tiny.png", COLOUR_KEY_GREEN), 0);
@@ -78,6 +83,7 @@ TEST_F(MainLoopTest, EscapeEndsTheProgramEvenWithoutKeyboards) {
   ASSERT_TRUE(game.Start());
   EXPECT_EQ(game.Get("g_InputDeviceCount"), "0");
   EXPECT_EQ(game.DebugLines().back(), "DirectInput8Create Error\n");
+  g_FrameNo = kNoScene;
   game.Press(HeadlessKey::Escape);
   EXPECT_EQ(game.RunFrames(10), 1);
   EXPECT_TRUE(game.Ended());
@@ -86,6 +92,7 @@ TEST_F(MainLoopTest, EscapeEndsTheProgramEvenWithoutKeyboards) {
 
 TEST_F(MainLoopTest, QuitWithTheWindowAliveShutsDownWithItsCode) {
   ASSERT_TRUE(game.Start());
+  g_FrameNo = kNoScene;
   game.RunFrames(1);
   PostQuitMessage(5);
   EXPECT_EQ(game.RunFrames(10), 0);
