@@ -1,0 +1,255 @@
+// Definitions of the stage-play state; every scalar and scalar table is registered for the headless runner.
+#include "play/stage_state.h"
+
+#include "shell/global_registry.h"
+
+StageObject g_Cells[CELL_RECORDS];
+StageObject g_Balls[BALL_COUNT];
+StageObject g_Barrels[BARREL_COUNT];
+int32_t g_StageGrid[GRID_ROWS][GRID_COLUMNS];
+PELLOX_GLOBAL(g_StageGrid);
+int32_t g_FxCode[FX_SLOTS];
+PELLOX_GLOBAL(g_FxCode);
+float g_FxScaleX[FX_SLOTS];
+PELLOX_GLOBAL(g_FxScaleX);
+float g_FxScaleY[FX_SLOTS];
+PELLOX_GLOBAL(g_FxScaleY);
+int32_t g_FxAlpha[FX_SLOTS];
+PELLOX_GLOBAL(g_FxAlpha);
+int32_t g_ClearFlags[STAGES];
+PELLOX_GLOBAL(g_ClearFlags);
+uint8_t g_StageStartPending = 1;
+PELLOX_GLOBAL(g_StageStartPending);
+uint32_t g_StageStartTime;
+PELLOX_GLOBAL(g_StageStartTime);
+uint8_t g_StageRunning;
+PELLOX_GLOBAL(g_StageRunning);
+uint8_t g_StageLoadPending = 1;
+PELLOX_GLOBAL(g_StageLoadPending);
+uint8_t g_IntroActive;
+PELLOX_GLOBAL(g_IntroActive);
+uint8_t g_Cleared;
+PELLOX_GLOBAL(g_Cleared);
+uint8_t g_Failed;
+PELLOX_GLOBAL(g_Failed);
+uint8_t g_Paused;
+PELLOX_GLOBAL(g_Paused);
+uint8_t g_LeaveStage;
+PELLOX_GLOBAL(g_LeaveStage);
+uint8_t g_AllCleared;
+PELLOX_GLOBAL(g_AllCleared);
+int32_t g_FadeInAlpha = 255;
+PELLOX_GLOBAL(g_FadeInAlpha);
+uint8_t g_FadeInActive = 1;
+PELLOX_GLOBAL(g_FadeInActive);
+int32_t g_FadeOutAlpha;
+PELLOX_GLOBAL(g_FadeOutAlpha);
+int32_t g_FirstIntro = 1;
+PELLOX_GLOBAL(g_FirstIntro);
+int32_t g_DoorSoundPlayed;
+PELLOX_GLOBAL(g_DoorSoundPlayed);
+int32_t g_QueueLength;
+PELLOX_GLOBAL(g_QueueLength);
+int32_t g_BallsPerLaunch;
+PELLOX_GLOBAL(g_BallsPerLaunch);
+int32_t g_PlaceLimit;
+PELLOX_GLOBAL(g_PlaceLimit);
+int32_t g_PlacedTotal;
+PELLOX_GLOBAL(g_PlacedTotal);
+int32_t g_PlacedInRound;
+PELLOX_GLOBAL(g_PlacedInRound);
+int32_t g_LaunchedTotal;
+PELLOX_GLOBAL(g_LaunchedTotal);
+int32_t g_BallsInFlight;
+PELLOX_GLOBAL(g_BallsInFlight);
+int32_t g_SavedShotCount;
+PELLOX_GLOBAL(g_SavedShotCount);
+int32_t g_BarrelCount = 1;
+PELLOX_GLOBAL(g_BarrelCount);
+float g_AimAngle = 270.0f;
+PELLOX_GLOBAL(g_AimAngle);
+uint32_t g_LastShotTime;
+PELLOX_GLOBAL(g_LastShotTime);
+uint8_t g_RoundCompleteSounded;
+PELLOX_GLOBAL(g_RoundCompleteSounded);
+int32_t g_ClearBurstDone;
+PELLOX_GLOBAL(g_ClearBurstDone);
+int32_t g_QueueTypes[QUEUE_MAX];
+PELLOX_GLOBAL(g_QueueTypes);
+int32_t g_QueueBounces[QUEUE_MAX];
+PELLOX_GLOBAL(g_QueueBounces);
+int32_t g_PlacedTypes[BARREL_COUNT];
+PELLOX_GLOBAL(g_PlacedTypes);
+uint8_t g_StageUnplayable;
+PELLOX_GLOBAL(g_StageUnplayable);
+uint8_t g_LeaveDestination;
+PELLOX_GLOBAL(g_LeaveDestination);
+int32_t g_ItemTypes[ITEM_PAIRS + 1];
+PELLOX_GLOBAL(g_ItemTypes);
+int32_t g_ItemBounces[ITEM_PAIRS + 1];
+PELLOX_GLOBAL(g_ItemBounces);
+uint8_t g_HitRightFace[BALL_COUNT];
+PELLOX_GLOBAL(g_HitRightFace);
+uint8_t g_HitLeftFace[BALL_COUNT];
+PELLOX_GLOBAL(g_HitLeftFace);
+uint8_t g_HitTopFace[BALL_COUNT];
+PELLOX_GLOBAL(g_HitTopFace);
+uint8_t g_HitBottomFace[BALL_COUNT];
+PELLOX_GLOBAL(g_HitBottomFace);
+int32_t g_LastHitCell[BALL_COUNT];
+PELLOX_GLOBAL(g_LastHitCell);
+Rect g_TestRect;
+Rect g_BallRect;
+float g_BackSpinAngle;
+PELLOX_GLOBAL(g_BackSpinAngle);
+float g_BackScrollU;
+PELLOX_GLOBAL(g_BackScrollU);
+uint32_t g_ShimmerTime;
+PELLOX_GLOBAL(g_ShimmerTime);
+uint32_t g_ShimmerStepTime;
+PELLOX_GLOBAL(g_ShimmerStepTime);
+uint8_t g_ShimmerActive;
+PELLOX_GLOBAL(g_ShimmerActive);
+float g_AimPathX[AIM_PATH_POINTS];
+PELLOX_GLOBAL(g_AimPathX);
+float g_AimPathY[AIM_PATH_POINTS];
+PELLOX_GLOBAL(g_AimPathY);
+int32_t g_AimPathCount;
+PELLOX_GLOBAL(g_AimPathCount);
+float g_AimDotX[AIM_DOTS];
+PELLOX_GLOBAL(g_AimDotX);
+float g_AimDotY[AIM_DOTS];
+PELLOX_GLOBAL(g_AimDotY);
+int32_t g_AimDotCount;
+PELLOX_GLOBAL(g_AimDotCount);
+float g_SavedShotX[BARREL_COUNT][AIM_PATH_POINTS];
+PELLOX_GLOBAL(g_SavedShotX);
+float g_SavedShotY[BARREL_COUNT][AIM_PATH_POINTS];
+PELLOX_GLOBAL(g_SavedShotY);
+int32_t g_SavedShotSegments[BARREL_COUNT];
+PELLOX_GLOBAL(g_SavedShotSegments);
+int32_t g_SavedShotType[BARREL_COUNT];
+PELLOX_GLOBAL(g_SavedShotType);
+float g_ReadyPulseAlpha = 250.0f;
+PELLOX_GLOBAL(g_ReadyPulseAlpha);
+float g_ReadyPulseSize;
+PELLOX_GLOBAL(g_ReadyPulseSize);
+int32_t g_PauseSelection;
+PELLOX_GLOBAL(g_PauseSelection);
+int32_t g_PausePhase;
+PELLOX_GLOBAL(g_PausePhase);
+float g_PauseRingSize;
+PELLOX_GLOBAL(g_PauseRingSize);
+float g_PauseRingAngle;
+PELLOX_GLOBAL(g_PauseRingAngle);
+float g_PauseItemSpacing;
+PELLOX_GLOBAL(g_PauseItemSpacing);
+int32_t g_PauseItemAlpha[4];
+PELLOX_GLOBAL(g_PauseItemAlpha);
+float g_PauseHighlightOffset;
+PELLOX_GLOBAL(g_PauseHighlightOffset);
+float g_PauseSpin;
+PELLOX_GLOBAL(g_PauseSpin);
+uint32_t g_PauseStepTime;
+PELLOX_GLOBAL(g_PauseStepTime);
+float g_PauseCursorCount;
+PELLOX_GLOBAL(g_PauseCursorCount);
+float g_PauseCursorStep;
+PELLOX_GLOBAL(g_PauseCursorStep);
+uint8_t g_PauseFlashActive;
+PELLOX_GLOBAL(g_PauseFlashActive);
+float g_PauseFlashSize;
+PELLOX_GLOBAL(g_PauseFlashSize);
+float g_IntroDoorX = 320.0f;
+PELLOX_GLOBAL(g_IntroDoorX);
+float g_IntroDoorY = 240.0f;
+PELLOX_GLOBAL(g_IntroDoorY);
+float g_ClearDoorX = 320.0f;
+PELLOX_GLOBAL(g_ClearDoorX);
+float g_ClearDoorY = -480.0f;
+PELLOX_GLOBAL(g_ClearDoorY);
+float g_MissDoorX = 320.0f;
+PELLOX_GLOBAL(g_MissDoorX);
+float g_MissDoorY = -480.0f;
+PELLOX_GLOBAL(g_MissDoorY);
+uint32_t g_TargetSeenTime;
+PELLOX_GLOBAL(g_TargetSeenTime);
+uint8_t g_ClearSaved;
+PELLOX_GLOBAL(g_ClearSaved);
+uint32_t g_FailCheckTime;
+PELLOX_GLOBAL(g_FailCheckTime);
+uint8_t g_FailReloadDone;
+PELLOX_GLOBAL(g_FailReloadDone);
+uint8_t g_ShakeTrigger;
+PELLOX_GLOBAL(g_ShakeTrigger);
+float g_ShakeX;
+PELLOX_GLOBAL(g_ShakeX);
+float g_ShakeY;
+PELLOX_GLOBAL(g_ShakeY);
+int32_t g_ShakeFrames = 30;
+PELLOX_GLOBAL(g_ShakeFrames);
+
+const char* const g_StageFileNames[STAGES] = {
+    "text/Cmap/stage1.txt",
+    "text/Cmap/stage2.txt",
+    "text/Cmap/stage3.txt",
+    "text/Cmap/stage4.txt",
+    "text/Cmap/stage5.txt",
+    "text/Cmap/stage6.txt",
+    "text/Cmap/stage7.txt",
+    "text/Cmap/stage8.txt",
+    "text/Cmap/stage9.txt",
+    "text/Cmap/stage10.txt",
+    "text/Cmap/stage11.txt",
+    "text/Cmap/stage12.txt",
+    "text/Cmap/stage13.txt",
+    "text/Cmap/stage14.txt",
+    "text/Cmap/stage15.txt",
+    "text/Cmap/stage16.txt",
+    "text/Cmap/stage17.txt",
+    "text/Cmap/stage18.txt",
+    "text/Cmap/stage19.txt",
+    "text/Cmap/stage20.txt",
+    "text/Cmap/stage21.txt",
+    "text/Cmap/stage22.txt",
+    "text/Cmap/stage23.txt",
+    "text/Cmap/stage24.txt",
+    "text/Cmap/stage25.txt",
+    "text/Cmap/stage26.txt",
+    "text/Cmap/stage27.txt",
+    "text/Cmap/stage28.txt",
+    "text/Cmap/stage29.txt",
+    "text/Cmap/stage30.txt",
+};
+const char* const g_ItemFileNames[STAGES] = {
+    "text/Cmap/item1.txt",
+    "text/Cmap/item2.txt",
+    "text/Cmap/item3.txt",
+    "text/Cmap/item4.txt",
+    "text/Cmap/item5.txt",
+    "text/Cmap/item6.txt",
+    "text/Cmap/item7.txt",
+    "text/Cmap/item8.txt",
+    "text/Cmap/item9.txt",
+    "text/Cmap/item10.txt",
+    "text/Cmap/item11.txt",
+    "text/Cmap/item12.txt",
+    "text/Cmap/item13.txt",
+    "text/Cmap/item14.txt",
+    "text/Cmap/item15.txt",
+    "text/Cmap/item16.txt",
+    "text/Cmap/item17.txt",
+    "text/Cmap/item18.txt",
+    "text/Cmap/item19.txt",
+    "text/Cmap/item20.txt",
+    "text/Cmap/item21.txt",
+    "text/Cmap/item22.txt",
+    "text/Cmap/item23.txt",
+    "text/Cmap/item24.txt",
+    "text/Cmap/item25.txt",
+    "text/Cmap/item26.txt",
+    "text/Cmap/item27.txt",
+    "text/Cmap/item28.txt",
+    "text/Cmap/item29.txt",
+    "text/Cmap/item30.txt",
+};

@@ -1,0 +1,172 @@
+// The records and the shared state of stage play. The how-to scene plays on the same state.
+#pragma once
+#include <cstdint>
+
+#include "shell/sprite.h"
+
+// One record type for cells, balls and launcher barrels; each kind uses some fields.
+struct StageObject {
+  float x, y;
+  float angle;  // barrel angle in degrees
+  float dx, dy;
+  float trailX[100], trailY[100];  // newest first; the first 12 are used
+  uint8_t active;    // cell: its burst runs; ball: in play
+  uint8_t launched;  // ball: launched (once per stage)
+  int32_t code;      // cell: BlockCode; ball: type 0..3
+  int32_t bounces;   // ball: bounces left; -1 = lost at the bottom
+  int32_t frame;     // cell: shimmer column 0..10
+};
+
+// The code of a cell, also the row of the block picture.
+enum BlockCode : int32_t {
+  BLOCK_EMPTY = 0,
+  BLOCK_COLOUR_1 = 1,
+  BLOCK_COLOUR_2 = 2,
+  BLOCK_COLOUR_3 = 3,
+  BLOCK_BREAKABLE = 4,
+  BLOCK_SOLID = 5,
+  BLOCK_DEFLECT_RIGHT = 6,
+  BLOCK_DEFLECT_UP = 7,
+  BLOCK_DEFLECT_LEFT = 8,
+  BLOCK_DEFLECT_DOWN = 9,
+  BLOCK_TARGET = 10,
+  BLOCK_DEFLECT_UP_RIGHT = 11,
+  BLOCK_DEFLECT_UP_LEFT = 12,
+  BLOCK_DEFLECT_DOWN_LEFT = 13,
+  BLOCK_DEFLECT_DOWN_RIGHT = 14,
+  BLOCK_CODE_COUNT = 15,
+};
+
+constexpr int GRID_ROWS = 24;
+constexpr int GRID_COLUMNS = 11;
+constexpr int GRID_CELLS = GRID_ROWS * GRID_COLUMNS;  // 264
+constexpr int CELL_RECORDS = 300;
+constexpr int BALL_COUNT = 30;
+constexpr int BALL_TYPE_COUNT = 4;
+constexpr int BARREL_COUNT = 10;  // also the size of every round table
+constexpr int FX_SLOTS = 300;
+constexpr int FX_BALL_BASE = 270;  // slot 270 + b is the burst of ball b
+constexpr int QUEUE_MAX = 21;
+constexpr int ITEM_PAIRS = 21;
+constexpr int ROUND_MAX = 9;  // shots per round
+constexpr int STAGES = 30;
+constexpr float LAUNCH_X = 230.0f;
+constexpr float LAUNCH_Y = 445.0f;
+
+// Tables.
+extern StageObject g_Cells[CELL_RECORDS];
+extern StageObject g_Balls[BALL_COUNT];
+extern StageObject g_Barrels[BARREL_COUNT];
+extern int32_t g_StageGrid[GRID_ROWS][GRID_COLUMNS];
+extern int32_t g_FxCode[FX_SLOTS];
+extern float g_FxScaleX[FX_SLOTS];
+extern float g_FxScaleY[FX_SLOTS];
+extern int32_t g_FxAlpha[FX_SLOTS];
+extern int32_t g_ClearFlags[STAGES];
+
+// Scene and stage state.
+extern uint8_t g_StageStartPending;
+extern uint32_t g_StageStartTime;
+extern uint8_t g_StageRunning;
+extern uint8_t g_StageLoadPending;
+extern uint8_t g_IntroActive;
+extern uint8_t g_Cleared;
+extern uint8_t g_Failed;
+extern uint8_t g_Paused;
+extern uint8_t g_LeaveStage;
+extern uint8_t g_AllCleared;
+extern int32_t g_FadeInAlpha;
+extern uint8_t g_FadeInActive;
+extern int32_t g_FadeOutAlpha;
+extern int32_t g_FirstIntro;
+extern int32_t g_DoorSoundPlayed;
+extern int32_t g_QueueLength;
+extern int32_t g_BallsPerLaunch;
+extern int32_t g_PlaceLimit;
+extern int32_t g_PlacedTotal;
+extern int32_t g_PlacedInRound;
+extern int32_t g_LaunchedTotal;
+extern int32_t g_BallsInFlight;
+extern int32_t g_SavedShotCount;
+extern int32_t g_BarrelCount;
+extern float g_AimAngle;
+extern uint32_t g_LastShotTime;
+extern uint8_t g_RoundCompleteSounded;
+extern int32_t g_ClearBurstDone;
+extern int32_t g_QueueTypes[QUEUE_MAX];
+extern int32_t g_QueueBounces[QUEUE_MAX];
+extern int32_t g_PlacedTypes[BARREL_COUNT];
+// 1 while the loaded stage cannot be played (a file missing, no target or no ball): it is never
+// counted as cleared or failed, and the scene leaves for stage select.
+extern uint8_t g_StageUnplayable;
+// The scene the fade-out switches to, fixed when leaving starts (0 = not chosen).
+extern uint8_t g_LeaveDestination;
+
+// Stage and item files.
+extern int32_t g_ItemTypes[ITEM_PAIRS + 1];  // entry 0 is not used
+extern int32_t g_ItemBounces[ITEM_PAIRS + 1];
+extern const char* const g_StageFileNames[STAGES];
+extern const char* const g_ItemFileNames[STAGES];
+
+// Collision scratch state, per ball.
+extern uint8_t g_HitRightFace[BALL_COUNT];
+extern uint8_t g_HitLeftFace[BALL_COUNT];
+extern uint8_t g_HitTopFace[BALL_COUNT];
+extern uint8_t g_HitBottomFace[BALL_COUNT];
+extern int32_t g_LastHitCell[BALL_COUNT];  // 0 = none
+extern Rect g_TestRect;
+extern Rect g_BallRect;
+
+// Field drawing: background and block shimmer, never reset by a scene start.
+extern float g_BackSpinAngle;
+extern float g_BackScrollU;
+extern uint32_t g_ShimmerTime;
+extern uint32_t g_ShimmerStepTime;
+extern uint8_t g_ShimmerActive;
+
+// Aim preview, saved paths of the round's shots (entry 0 unused) and the launch-ready pulse.
+constexpr int AIM_PATH_POINTS = 4;
+constexpr int AIM_DOTS = 200;
+extern float g_AimPathX[AIM_PATH_POINTS];
+extern float g_AimPathY[AIM_PATH_POINTS];
+extern int32_t g_AimPathCount;
+extern float g_AimDotX[AIM_DOTS];
+extern float g_AimDotY[AIM_DOTS];
+extern int32_t g_AimDotCount;
+extern float g_SavedShotX[BARREL_COUNT][AIM_PATH_POINTS];
+extern float g_SavedShotY[BARREL_COUNT][AIM_PATH_POINTS];
+extern int32_t g_SavedShotSegments[BARREL_COUNT];
+extern int32_t g_SavedShotType[BARREL_COUNT];
+extern float g_ReadyPulseAlpha;
+extern float g_ReadyPulseSize;
+
+// Pause menu.
+extern int32_t g_PauseSelection;  // 0 resume, 1 retry, 2 stage select, 3 menu
+extern int32_t g_PausePhase;
+extern float g_PauseRingSize;
+extern float g_PauseRingAngle;
+extern float g_PauseItemSpacing;
+extern int32_t g_PauseItemAlpha[4];
+extern float g_PauseHighlightOffset;
+extern float g_PauseSpin;
+extern uint32_t g_PauseStepTime;
+extern float g_PauseCursorCount;
+extern float g_PauseCursorStep;
+extern uint8_t g_PauseFlashActive;
+extern float g_PauseFlashSize;
+
+// Door overlays and the sign shake.
+extern float g_IntroDoorX;
+extern float g_IntroDoorY;
+extern float g_ClearDoorX;
+extern float g_ClearDoorY;
+extern float g_MissDoorX;
+extern float g_MissDoorY;
+extern uint32_t g_TargetSeenTime;
+extern uint8_t g_ClearSaved;
+extern uint32_t g_FailCheckTime;
+extern uint8_t g_FailReloadDone;
+extern uint8_t g_ShakeTrigger;
+extern float g_ShakeX;
+extern float g_ShakeY;
+extern int32_t g_ShakeFrames;
