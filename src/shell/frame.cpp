@@ -70,7 +70,8 @@ void RunFrame(WindowHandle window) {
 
   if (g_FullScreenAnswer == ANSWER_NO) {
     ++g_FpsFrames;
-    if (g_FrameTime - g_FpsLastTime >= 1000u) {
+    // The first windowed frame always sets the title, even when the clock starts near 0.
+    if (g_TitleText[0] == 0 || g_FrameTime - g_FpsLastTime >= 1000u) {
       g_FpsLastTime = g_FrameTime;
       std::snprintf(g_TitleText, sizeof g_TitleText, "%s _ %03dFPS", g_AppName, g_FpsFrames);
       PlatformSetWindowTitle(window, g_TitleText);
