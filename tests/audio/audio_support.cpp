@@ -1,0 +1,163 @@
+#include "audio/audio_support.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+#include "platform/backend.h"
+
+namespace {
+
+void Put16(std::vector<uint8_t>& out, uint32_t v) {
+  out.push_back(v & 0xFF);
+  out.push_back((v >> 8) & 0xFF);
+}
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+  Put16(out, v & 0xFFFF);
+  Put16(out, v >> 16);
+}
+void PutBE32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back((v >> shift) & 0xFF);
+}
+void PutVarLen(std::vector<uint8_t>& out, uint32_t v) {
+  uint8_t bytes[5];
+  int n = 0;
+  do {
+    bytes[n++] = v & 0x7F;
+    v >>= 7;
+  } while (v);
+  while (n--) out.push_back(bytes[n] | (n ? 0x80 : 0));
+}
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return;
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
+RecordedWindow s_Recorded;
+
+void NoNative() {}
+bool NoCreate(const char*, int, int, int, int) { return true; }
+void NoTitle(const char*) {}
+void NoCursor(bool) {}
+void Size(int* w, int* h) { *w = 640, *h = 480; }
+void NoPump(bool) {}
+int NoAnswer(const char*, const char*) { return 0; }
+void RecordError(const char* text, const char*) { s_Recorded.errors.push_back(text); }
+void RecordDebug(const char* text) { s_Recorded.debug.push_back(text); }
+const WindowBackend kRecordingWindow = {NoCreate, NoNative, NoNative, NoTitle,     NoCursor,
+                                        Size,     NoPump,   NoAnswer, RecordError, RecordDebug};
+
+constexpr int kRate = 44100;
+constexpr size_t kMaxFrames = kRate * 60;
+std::mutex s_Lock;
+std::vector<int16_t> s_Left;
+std::atomic<int64_t> s_Frames{0};
+
+void PostMix(void*, Uint8* stream, int len) {
+  const int16_t* samples = reinterpret_cast<const int16_t*>(stream);
+  int frames = len / 4;
+  std::lock_guard<std::mutex> hold(s_Lock);
+  for (int i = 0; i < frames && s_Left.size() < kMaxFrames; ++i) s_Left.push_back(samples[i * 2]);
+  s_Frames += frames;
+}
+
+}  // namespace
+
+void WriteToneWav(const std::string& path, double hz, double seconds, double amplitude) {
+  const int rate = 22050;
+  const int count = static_cast<int>(seconds * rate);
+  std::vector<uint8_t> out = {'R', 'I', 'F', 'F'};
+  Put32(out, 36 + count * 2);
+  for (char c : std::string("WAVEfmt ")) out.push_back(c);
+  Put32(out, 16);
+  Put16(out, 1);
+  Put16(out, 1);
+  Put32(out, rate);
+  Put32(out, rate * 2);
+  Put16(out, 2);
+  Put16(out, 16);
+  for (char c : std::string("data")) out.push_back(c);
+  Put32(out, count * 2);
+  for (int i = 0; i < count; ++i)
+    Put16(out, static_cast<uint16_t>(static_cast<int16_t>(amplitude * 32767 * std::sin(2 * M_PI * hz * i / rate))));
+  WriteFile(path, out);
+}
+
+void WriteNoteMidi(const std::string& path, int program, int note, double seconds) {
+  const uint32_t ticks = static_cast<uint32_t>(seconds * 2 * 480);  // 480 per quarter, two quarters a second
+  std::vector<uint8_t> track = {0x00, 0xC0, static_cast<uint8_t>(program), 0x00, 0x90, static_cast<uint8_t>(note), 100};
+  PutVarLen(track, ticks);
+  track.insert(track.end(), {0x80, static_cast<uint8_t>(note), 0, 0x00, 0xFF, 0x2F, 0x00});
+  std::vector<uint8_t> out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k'};
+  PutBE32(out, static_cast<uint32_t>(track.size()));
+  out.insert(out.end(), track.begin(), track.end());
+  WriteFile(path, out);
+}
+
+RecordedWindow& InstallRecordingWindow() {
+  s_Recorded = RecordedWindow{};
+  InstallWindowBackend(&kRecordingWindow);
+  return s_Recorded;
+}
+
+void UseDiskAudio(const std::string& rawFile) {
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", rawFile.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "0", 1);
+}
+
+void MixCapture::Start() {
+  Mix_SetPostMix(PostMix, nullptr);
+  SDL_LockAudio();
+  {
+    std::lock_guard<std::mutex> hold(s_Lock);
+    s_Left.clear();
+    s_Left.reserve(kMaxFrames);
+    s_Frames = 0;
+  }
+  SDL_UnlockAudio();
+}
+
+bool MixCapture::WaitFor(double seconds) {
+  const int64_t frames = static_cast<int64_t>(seconds * kRate);
+  for (int waited = 0; waited < 30000; waited += 2) {
+    if (s_Frames >= frames) return true;
+    SDL_Delay(2);
+  }
+  return false;
+}
+
+int64_t MixCapture::Position() { return s_Frames; }
+
+double MixCapture::Rms(double from, double to) {
+  std::lock_guard<std::mutex> hold(s_Lock);
+  size_t a = static_cast<size_t>(from * kRate), b = std::min(s_Left.size(), static_cast<size_t>(to * kRate));
+  if (b <= a) return 0;
+  double sum = 0;
+  for (size_t i = a; i < b; ++i) sum += double(s_Left[i]) * s_Left[i];
+  return std::sqrt(sum / double(b - a));
+}
+
+double MixCapture::Tone(double hz, double from, double to) {
+  std::lock_guard<std::mutex> hold(s_Lock);
+  size_t a = static_cast<size_t>(from * kRate), b = std::min(s_Left.size(), static_cast<size_t>(to * kRate));
+  if (b <= a) return 0;
+  const double w = 2 * M_PI * hz / kRate, c = 2 * std::cos(w);
+  double s1 = 0, s2 = 0;
+  for (size_t i = a; i < b; ++i) {
+    double s0 = s_Left[i] + c * s1 - s2;
+    s2 = s1;
+    s1 = s0;
+  }
+  double power = s1 * s1 + s2 * s2 - c * s1 * s2;
+  return 2 * std::sqrt(std::max(power, 0.0)) / double(b - a);  // amplitude of that sine
+}
+
+void MixCapture::Stop() { Mix_SetPostMix(nullptr, nullptr); }

@@ -1,0 +1,37 @@
+// Helpers of the sound tests: tiny WAV and MIDI files, a window backend that records the error boxes
+// and the debugger output, and a capture of everything the mixer plays.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A mono 16-bit WAV of a sine tone.
+void WriteToneWav(const std::string& path, double hz, double seconds, double amplitude);
+// A one-track standard MIDI file that holds one note on a General MIDI instrument for `seconds`
+// (tempo 120, the end of the track right where the note ends).
+void WriteNoteMidi(const std::string& path, int program, int note, double seconds);
+
+struct RecordedWindow {
+  std::vector<std::string> errors;  // UTF-8 texts of the "ERROR" boxes
+  std::vector<std::string> debug;   // UTF-8 debugger lines
+};
+// Installs a window backend whose error box and debugger output are recorded (and cleared now).
+RecordedWindow& InstallRecordingWindow();
+
+// Points SDL at its disk driver writing to `rawFile` as fast as it can (no real-time pacing).
+void UseDiskAudio(const std::string& rawFile);
+
+// Everything the mixer outputs from Start on, as the left channel at 44.1 kHz. Needs an open mixer.
+class MixCapture {
+ public:
+  void Start();
+  // Waits until `seconds` of output have been captured since Start (false on a time-out).
+  bool WaitFor(double seconds);
+  // Frames mixed since Start (the current play position).
+  int64_t Position();
+  // Root mean square of the captured samples between the two times after Start.
+  double Rms(double from, double to);
+  // Strength of one frequency in the captured samples between the two times (Goertzel, normalised).
+  double Tone(double hz, double from, double to);
+  void Stop();
+};

@@ -1,0 +1,123 @@
+// The sound slots on the real mixer, run on SDL's disk driver and measured on what it mixes.
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "audio/audio_support.h"
+#include "platform/backend.h"
+#include "shell/sound.h"
+
+namespace {
+
+constexpr double kRate = 44100;
+
+std::string TestName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+std::string Scratch(const std::string& suffix) {
+  return std::string(PELLOX_BINARY_DIR) + "/test_audio_" + TestName() + suffix;
+}
+
+class Mixer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseDiskAudio(Scratch(".raw"));
+    window = &InstallRecordingWindow();
+    InstallAudioBackend(SdlMixerAudioBackend());
+    ASSERT_TRUE(InitMusic());
+    ASSERT_TRUE(window->debug.empty()) << window->debug[0];
+    capture.Start();
+  }
+  void TearDown() override {
+    capture.Stop();
+    StopAndFreeSounds();
+    CloseMusic();
+  }
+  // Seconds played so far.
+  double Now() { return capture.Position() / kRate; }
+  RecordedWindow* window = nullptr;
+  MixCapture capture;
+};
+
+TEST_F(Mixer, MusicStartsOverFromItsBeginningForever) {
+  const std::string tune = Scratch(".mid");
+  WriteNoteMidi(tune, 73, 69, 0.5);  // flute A4 for half a second, then the end of the tune
+  ASSERT_TRUE(LoadSound(25, tune.c_str(), true));
+  PlayMusic(25);
+  const double start = Now();
+  ASSERT_TRUE(capture.WaitFor(start + 4.2));
+  // Played once, the note would have died away long before; looping, every period sounds alike.
+  for (double t = 2.0; t < 4.0; t += 0.5) {
+    EXPECT_GT(capture.Tone(440, start + t + 0.05, start + t + 0.45), 1000) << "at " << t << " s";
+  }
+}
+
+TEST_F(Mixer, EffectsMixOverMusicAndNewMusicReplacesOld) {
+  const std::string tuneA = Scratch("_a.mid"), tuneB = Scratch("_b.mid"), effect = Scratch(".wav");
+  WriteNoteMidi(tuneA, 73, 57, 1.0);  // 220 Hz
+  WriteNoteMidi(tuneB, 73, 76, 1.0);  // 659 Hz
+  WriteToneWav(effect, 1000, 0.5, 0.5);
+  ASSERT_TRUE(LoadSound(26, tuneA.c_str(), true));
+  ASSERT_TRUE(LoadSound(27, tuneB.c_str(), true));
+  ASSERT_TRUE(LoadSound(1, effect.c_str(), false));
+
+  PlayMusic(26);
+  PlayEffect(1);
+  PlayEffect(1);  // the same effect twice at once is fine
+  const double both = Now();
+  ASSERT_TRUE(capture.WaitFor(both + 0.4));
+  EXPECT_GT(capture.Tone(220, both + 0.1, both + 0.3), 1000);
+  EXPECT_GT(capture.Tone(1000, both + 0.1, both + 0.3), 10000);
+
+  PlayMusic(27);  // no stop in between
+  const double replaced = Now();
+  ASSERT_TRUE(capture.WaitFor(replaced + 1.0));
+  EXPECT_GT(capture.Tone(659.26, replaced + 0.6, replaced + 0.9), 1000);
+  EXPECT_LT(capture.Tone(220, replaced + 0.6, replaced + 0.9), 50);
+}
+
+TEST_F(Mixer, StopAllSilencesMusicAndEffectsUntilMusicStartsAgain) {
+  const std::string tune = Scratch(".mid"), effect = Scratch(".wav");
+  WriteNoteMidi(tune, 19, 60, 1.0);  // organ
+  WriteToneWav(effect, 1000, 2.0, 0.5);
+  ASSERT_TRUE(LoadSound(28, tune.c_str(), true));
+  ASSERT_TRUE(LoadSound(2, effect.c_str(), false));
+  PlayMusic(28);
+  PlayEffect(2);
+  const double playing = Now();
+  ASSERT_TRUE(capture.WaitFor(playing + 0.5));
+  EXPECT_GT(capture.Rms(playing + 0.2, playing + 0.5), 1000);
+
+  StopAllSounds();
+  const double stopped = Now();
+  ASSERT_TRUE(capture.WaitFor(stopped + 1.0));
+  EXPECT_EQ(capture.Rms(stopped + 0.1, stopped + 1.0), 0);
+
+  PlayMusic(28);
+  const double again = Now();
+  ASSERT_TRUE(capture.WaitFor(again + 0.5));
+  EXPECT_GT(capture.Rms(again + 0.2, again + 0.5), 300);
+}
+
+TEST(MixerWithoutDevice, PlaysSilentAndSaysWhyOnce) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  RecordedWindow& window = InstallRecordingWindow();
+  InstallAudioBackend(SdlMixerAudioBackend());
+  ASSERT_TRUE(InitMusic());
+  ASSERT_EQ(window.debug.size(), 1u);
+  EXPECT_NE(window.debug[0].find("silent"), std::string::npos) << window.debug[0];
+
+  const std::string tune = Scratch(".mid"), effect = Scratch(".wav");
+  WriteNoteMidi(tune, 0, 60, 1.0);
+  WriteToneWav(effect, 1000, 0.1, 0.5);
+  EXPECT_TRUE(LoadSound(25, tune.c_str(), true));
+  EXPECT_TRUE(LoadSound(1, effect.c_str(), false));
+  EXPECT_FALSE(LoadSound(2, "wav/no-such-file.wav", false));
+  PlayMusic(25);
+  PlayEffect(1);
+  StopAllSounds();
+  EXPECT_EQ(window.errors, (std::vector<std::string>{reinterpret_cast<const char*>(u8"2 音ファイルのロードに失敗")}));
+  EXPECT_TRUE(StopAndFreeSounds());
+  EXPECT_TRUE(CloseMusic());
+}
+
+}  // namespace
