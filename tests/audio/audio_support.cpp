@@ -55,7 +55,7 @@ const WindowBackend kRecordingWindow = {NoCreate, NoNative, NoNative, NoTitle,  
                                         Size,     NoPump,   NoAnswer, RecordError, RecordDebug};
 
 constexpr int kRate = 44100;
-constexpr size_t kMaxFrames = kRate * 60;
+constexpr size_t kMaxFrames = kRate * 120;
 std::mutex s_Lock;
 std::vector<int16_t> s_Left;
 std::atomic<int64_t> s_Frames{0};
@@ -90,11 +90,13 @@ void WriteToneWav(const std::string& path, double hz, double seconds, double amp
   WriteFile(path, out);
 }
 
-void WriteNoteMidi(const std::string& path, int program, int note, double seconds) {
-  const uint32_t ticks = static_cast<uint32_t>(seconds * 2 * 480);  // 480 per quarter, two quarters a second
+void WriteNoteMidi(const std::string& path, int program, int note, double seconds, double rest) {
+  // 480 ticks a quarter, two quarters a second
   std::vector<uint8_t> track = {0x00, 0xC0, static_cast<uint8_t>(program), 0x00, 0x90, static_cast<uint8_t>(note), 100};
-  PutVarLen(track, ticks);
-  track.insert(track.end(), {0x80, static_cast<uint8_t>(note), 0, 0x00, 0xFF, 0x2F, 0x00});
+  PutVarLen(track, static_cast<uint32_t>(seconds * 960));
+  track.insert(track.end(), {0x80, static_cast<uint8_t>(note), 0});
+  PutVarLen(track, static_cast<uint32_t>(rest * 960));
+  track.insert(track.end(), {0xFF, 0x2F, 0x00});
   std::vector<uint8_t> out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k'};
   PutBE32(out, static_cast<uint32_t>(track.size()));
   out.insert(out.end(), track.begin(), track.end());
@@ -110,7 +112,7 @@ RecordedWindow& InstallRecordingWindow() {
 void UseDiskAudio(const std::string& rawFile) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", rawFile.c_str(), 1);
-  setenv("SDL_DISKAUDIODELAY", "0", 1);
+  setenv("SDL_DISKAUDIODELAY", "2", 1);  // ms a 1024-frame buffer: about ten times real time
 }
 
 void MixCapture::Start() {

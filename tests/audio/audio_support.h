@@ -8,8 +8,8 @@
 // A mono 16-bit WAV of a sine tone.
 void WriteToneWav(const std::string& path, double hz, double seconds, double amplitude);
 // A one-track standard MIDI file that holds one note on a General MIDI instrument for `seconds`
-// (tempo 120, the end of the track right where the note ends).
-void WriteNoteMidi(const std::string& path, int program, int note, double seconds);
+// (tempo 120); the tune ends `rest` seconds after the note.
+void WriteNoteMidi(const std::string& path, int program, int note, double seconds, double rest = 0);
 
 struct RecordedWindow {
   std::vector<std::string> errors;  // UTF-8 texts of the "ERROR" boxes
@@ -18,7 +18,7 @@ struct RecordedWindow {
 // Installs a window backend whose error box and debugger output are recorded (and cleared now).
 RecordedWindow& InstallRecordingWindow();
 
-// Points SDL at its disk driver writing to `rawFile` as fast as it can (no real-time pacing).
+// Points SDL at its disk driver writing to `rawFile`, faster than real time.
 void UseDiskAudio(const std::string& rawFile);
 
 // Everything the mixer outputs from Start on, as the left channel at 44.1 kHz. Needs an open mixer.

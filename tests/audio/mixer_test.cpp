@@ -75,7 +75,7 @@ TEST_F(Mixer, EffectsMixOverMusicAndNewMusicReplacesOld) {
   EXPECT_LT(capture.Tone(220, replaced + 0.6, replaced + 0.9), 50);
 }
 
-TEST_F(Mixer, StopAllSilencesMusicAndEffectsUntilMusicStartsAgain) {
+TEST_F(Mixer, StopAllSilencesMusicAndEffects) {
   const std::string tune = Scratch(".mid"), effect = Scratch(".wav");
   WriteNoteMidi(tune, 19, 60, 1.0);  // organ
   WriteToneWav(effect, 1000, 2.0, 0.5);
@@ -91,11 +91,24 @@ TEST_F(Mixer, StopAllSilencesMusicAndEffectsUntilMusicStartsAgain) {
   const double stopped = Now();
   ASSERT_TRUE(capture.WaitFor(stopped + 1.0));
   EXPECT_EQ(capture.Rms(stopped + 0.1, stopped + 1.0), 0);
+}
 
-  PlayMusic(28);
-  const double again = Now();
-  ASSERT_TRUE(capture.WaitFor(again + 0.5));
-  EXPECT_GT(capture.Rms(again + 0.2, again + 0.5), 300);
+TEST_F(Mixer, ATuneStartedAgainStartsOverAtOnce) {
+  const std::string tune = Scratch(".mid");
+  WriteNoteMidi(tune, 19, 60, 0.3, 0.7);  // organ for 0.3 s, then 0.7 s of rest
+  ASSERT_TRUE(LoadSound(31, tune.c_str(), true));
+  for (bool stopFirst : {false, true, false}) {
+    PlayMusic(31);
+    const double start = Now();
+    ASSERT_TRUE(capture.WaitFor(start + 0.6));
+    EXPECT_GT(capture.Rms(start + 0.05, start + 0.25), 1000);
+    EXPECT_LT(capture.Rms(start + 0.5, start + 0.6), 100);  // in the rest
+    if (stopFirst) StopAllSounds();
+  }
+  PlayMusic(31);
+  const double last = Now();
+  ASSERT_TRUE(capture.WaitFor(last + 0.25));
+  EXPECT_GT(capture.Rms(last + 0.05, last + 0.25), 1000);
 }
 
 TEST(MixerWithoutDevice, PlaysSilentAndSaysWhyOnce) {

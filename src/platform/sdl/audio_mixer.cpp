@@ -4,14 +4,19 @@
 #include <SDL_mixer.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/debug.h"
 
-// A loaded sound. Both members null: a silent stand-in for a file that exists but cannot be heard here.
+// A loaded sound. Chunk and music both null: a silent stand-in for a file that exists but cannot be heard here.
+// SDL_mixer's FluidSynth player cannot be rewound (started again, it resumes on its old timeline), so a tune
+// keeps its file and gets a fresh player each time it starts again.
 struct Sound {
   Mix_Chunk* chunk;
   Mix_Music* music;
+  std::vector<uint8_t> midi;
+  bool started;
 };
 
 namespace {
@@ -83,14 +88,25 @@ bool Open() {
   return true;
 }
 
+// Told MIDI, the file is read as MIDI only, whatever else it could be.
+Mix_Music* NewPlayer(const std::vector<uint8_t>& midi) {
+  return Mix_LoadMUSType_RW(SDL_RWFromConstMem(midi.data(), static_cast<int>(midi.size())), MUS_MID, 1);
+}
+
+bool ReadWhole(const char* path, std::vector<uint8_t>* out) {
+  size_t size = 0;
+  void* data = SDL_LoadFile(path, &size);
+  if (!data) return false;
+  out->assign(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+  SDL_free(data);
+  return size > 0;
+}
+
 Sound* Load(const char* path, bool isMidi) {
-  Sound sound = {nullptr, nullptr};
+  Sound sound = {nullptr, nullptr, {}, false};
   if (isMidi && s_MidiReady) {
-    SDL_RWops* rw = SDL_RWFromFile(path, "rb");
-    // Told MIDI, the file is read as MIDI only, whatever else it could be.
-    sound.music = rw ? Mix_LoadMUSType_RW(rw, MUS_MID, 1) : nullptr;
-    if (!sound.music) {
-      Say(path, Mix_GetError());
+    if (!ReadWhole(path, &sound.midi) || !(sound.music = NewPlayer(sound.midi))) {
+      Say(path, sound.midi.empty() ? "cannot be read" : Mix_GetError());
       return nullptr;
     }
   } else if (!isMidi && s_MixerOpen) {
@@ -116,9 +132,16 @@ void Free(Sound* sound) {
 
 void PlayMusic(Sound* sound) {
   if (!s_MixerOpen) return;
-  if (sound->music)
+  if (sound->music) {
+    if (sound->started) {
+      if (Mix_Music* fresh = NewPlayer(sound->midi)) {
+        Mix_FreeMusic(sound->music);
+        sound->music = fresh;
+      }
+    }
+    sound->started = true;
     Mix_PlayMusic(sound->music, -1);
-  else
+  } else
     Mix_HaltMusic();  // a silent tune still replaces the one playing
 }
 
