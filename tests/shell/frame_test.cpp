@@ -18,6 +18,8 @@ int Count(const std::vector<std::string>& lines, const std::string& line) {
   return n;
 }
 
+class FrameTest : public GameTest {};
+
 class UnknownSceneTest : public GameTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(UnknownSceneTest, WritesTheDebuggerMessageEveryFrameAndStillPresents) {
@@ -34,7 +36,7 @@ TEST_P(UnknownSceneTest, WritesTheDebuggerMessageEveryFrameAndStillPresents) {
 
 INSTANTIATE_TEST_SUITE_P(Codes, UnknownSceneTest, ::testing::Values(2, 9, 12, 29, 90, 91, 255));
 
-TEST_F(GameTest, EvenCodeRunsTheSceneStartThenItsFirstFrame) {
+TEST_F(FrameTest, EvenCodeRunsTheSceneStartThenItsFirstFrame) {
   ASSERT_TRUE(game.Start());
   ASSERT_EQ(g_FrameNo, 30);  // the logo scene comes first
   game.RecordDraws();
@@ -48,7 +50,7 @@ TEST_F(GameTest, EvenCodeRunsTheSceneStartThenItsFirstFrame) {
   EXPECT_FALSE(game.Draws().empty());
 }
 
-TEST_F(GameTest, SuspendedPresentRunsTheFrameWithoutPresenting) {
+TEST_F(FrameTest, SuspendedPresentRunsTheFrameWithoutPresenting) {
   ASSERT_TRUE(game.Start());
   g_FrameNo = 2;
   g_PresentSuspended = 1;
@@ -61,7 +63,7 @@ TEST_F(GameTest, SuspendedPresentRunsTheFrameWithoutPresenting) {
   EXPECT_EQ(g_PresentCount, 1);
 }
 
-TEST_F(GameTest, FailedPresentResetsTheDeviceAndSaysSoEveryTime) {
+TEST_F(FrameTest, FailedPresentResetsTheDeviceAndSaysSoEveryTime) {
   ASSERT_TRUE(game.Start());
   g_FrameNo = 2;
   HeadlessFailPresents(2);

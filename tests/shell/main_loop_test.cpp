@@ -18,21 +18,6 @@ namespace {
 // A code the scene switch does not know: frames run the shell alone.
 constexpr uint8_t kNoScene = 2;
 
-// A 1x1 opaque red PNG and a WAV with no samples: the smallest files the loaders accept.
-const unsigned char kTinyPng[] = {
-    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
-    0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00, 0x00, 0x90, 0x77, 0x53, 0xDE, 0x00, 0x00, 0x00,
-    0x0C, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0x00, 0x00, 0x03, 0x01, 0x01, 0x00, 0xC9,
-    0xFE, 0x92, 0xEF, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
-const unsigned char kEmptyWav[] = {'R', 'I', 'F', 'F', 36,  0,   0,   0,   'W', 'A', 'V', 'E', 'f', 'm', 't',
-                                   ' ', 16,  0,   0,   0,   1,   0,   1,   0,   0x44, 0xAC, 0,   0,   0x88, 0x58,
-                                   1,   0,   2,   0,   16,  0,   'd', 'a', 't', 'a', 0,   0,   0,   0};
-
-template <size_t N>
-void WriteBytes(const char* path, const unsigned char (&bytes)[N]) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), N);
-}
-
 // What the program did to its window, device, pictures, sounds and input, in order.
 std::vector<std::string> Lifecycle(const HeadlessGame& game) {
   std::vector<std::string> out;
@@ -58,8 +43,8 @@ class MainLoopTest : public GameTest {};
 TEST_F(MainLoopTest, EscapeClosesTheWindowAndShutsDownInOrder) {
   ASSERT_TRUE(game.Start());
   g_FrameNo = kNoScene;
-  WriteBytes("tiny.png", kTinyPng);
-  WriteBytes("tiny.wav", kEmptyWav);
+  WriteTinyPng("tiny.png");
+  WriteEmptyWav("tiny.wav");
   ASSERT_EQ(LoadTexture(7, "tiny.png", COLOUR_KEY_GREEN), 0);
   ASSERT_TRUE(LoadSound(1, "tiny.wav", false));
   game.RunFrames(2);

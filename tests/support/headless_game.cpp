@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/soft/soft_device.h"
 #include "platform/text.h"
@@ -15,6 +16,7 @@
 #include "shell/graphics.h"
 #include "shell/input.h"
 #include "shell/main_window.h"
+#include "shell/sound.h"
 
 namespace {
 
@@ -52,6 +54,22 @@ void ResetGameGlobals() {
 }
 
 }  // namespace
+
+void WriteTinyPng(const std::string& path) {
+  static const unsigned char kPng[] = {
+      0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+      0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00, 0x00, 0x90, 0x77, 0x53, 0xDE, 0x00, 0x00, 0x00,
+      0x0C, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0x00, 0x00, 0x03, 0x01, 0x01, 0x00, 0xC9,
+      0xFE, 0x92, 0xEF, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(kPng), sizeof kPng);
+}
+
+void WriteEmptyWav(const std::string& path) {
+  static const unsigned char kWav[] = {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
+                                       16,  0,   0,   0,   1,  0, 1, 0, 0x44, 0xAC, 0, 0, 0x88, 0x58, 1, 0,
+                                       2,   0,   16,  0,   'd', 'a', 't', 'a', 0, 0, 0, 0};
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(kWav), sizeof kWav);
+}
 
 std::string ToSjis(const std::string& utf8) {
   std::string out(utf8.size() * 2 + 1, '\0');
@@ -200,6 +218,17 @@ std::vector<std::string> HeadlessGame::Sounds() const {
   std::vector<std::string> out;
   for (const HeadlessEvent& e : Events(HeadlessEventKind::Sound))
     out.push_back(e.text[0] ? std::string(e.op) + " " + e.text : std::string(e.op));
+  return out;
+}
+
+std::vector<SoundCall> HeadlessGame::SoundCalls() const {
+  std::vector<SoundCall> out;
+  for (const HeadlessEvent& e : Events(HeadlessEventKind::Sound)) {
+    int slot = -1;
+    for (int s = 0; s < SOUND_SLOTS && e.handle; ++s)
+      if (g_Segments[s] == e.handle) slot = s;
+    out.push_back(SoundCall{e.op, slot, e.text});
+  }
   return out;
 }
 

@@ -36,6 +36,12 @@ struct RecordedDraw {
   DeviceState state;      // blend and alpha-op state
 };
 
+struct SoundCall {
+  std::string op;    // "load", "play-music", "play-effect", "stop-all", "free", "open", "close"
+  int slot;          // the g_Segments slot holding the sound now; -1 none
+  std::string path;  // "" for the calls without a sound
+};
+
 class HeadlessGame {
  public:
   HeadlessGame();  // resets the game's globals to their initial values
@@ -76,6 +82,7 @@ class HeadlessGame {
   std::vector<std::string> DebugLines() const;  // Shift-JIS, one per message
   std::vector<std::string> Titles() const;      // every title set, the window's first included
   std::vector<std::string> Sounds() const;      // "op path" ("play-effect wav/a.wav", "stop-all")
+  std::vector<SoundCall> SoundCalls() const;
   std::vector<std::string> FileWrites() const;  // the paths written
 
   // Draws of the last frame (turn recording on first).
@@ -124,6 +131,10 @@ class GameTest : public ::testing::Test {
   TempGameDir dir;
   HeadlessGame game;
 };
+
+// The smallest files the loaders accept: a 1x1 opaque red PNG, a WAV without samples.
+void WriteTinyPng(const std::string& path);
+void WriteEmptyWav(const std::string& path);
 
 // Shift-JIS <-> UTF-8 for comparing texts.
 std::string ToSjis(const std::string& utf8);

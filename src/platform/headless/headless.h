@@ -73,6 +73,7 @@ struct HeadlessEvent {
   char op[32];     // what happened, as listed above ("" where the kind says it all; the caption of a box)
   char text[256];  // UTF-8, cut to fit
   int64_t value;
+  const void* handle;  // the Sound*, Texture* or Movie* concerned; null for the other kinds
 };
 size_t HeadlessEventCount();
 const HeadlessEvent& HeadlessEventAt(size_t index);

@@ -181,7 +181,7 @@ const AudioBackend kAudio = {
         handle = s_Options.audio->load(path, isMidi);
       else if (slot && HeaderFits(path, isMidi))
         handle = reinterpret_cast<Sound*>(slot);
-      HeadlessLog(HeadlessEventKind::Sound, "load", path, handle ? 0 : -1);
+      HeadlessLog(HeadlessEventKind::Sound, "load", path, handle ? 0 : -1, handle);
       if (handle && slot) {
         slot->used = true;
         slot->handle = handle;
@@ -190,17 +190,17 @@ const AudioBackend kAudio = {
       return handle;
     },
     [](Sound* sound) {
-      HeadlessLog(HeadlessEventKind::Sound, "free", PathOf(sound), 0);
+      HeadlessLog(HeadlessEventKind::Sound, "free", PathOf(sound), 0, sound);
       if (s_Options.audio) s_Options.audio->free(sound);
       for (SoundEntry& e : s_Sounds)
         if (e.used && e.handle == sound) e.used = false;
     },
     [](Sound* sound) {
-      HeadlessLog(HeadlessEventKind::Sound, "play-music", PathOf(sound), 0);
+      HeadlessLog(HeadlessEventKind::Sound, "play-music", PathOf(sound), 0, sound);
       if (s_Options.audio) s_Options.audio->playMusic(sound);
     },
     [](Sound* sound) {
-      HeadlessLog(HeadlessEventKind::Sound, "play-effect", PathOf(sound), 0);
+      HeadlessLog(HeadlessEventKind::Sound, "play-effect", PathOf(sound), 0, sound);
       if (s_Options.audio) s_Options.audio->playEffect(sound);
     },
     [] {
@@ -222,28 +222,28 @@ const MovieBackend kMovie = {
     [](const char* path) {
       Movie* movie = s_Movie->open(path);
       CopyText(s_MoviePath, sizeof s_MoviePath, path);
-      HeadlessLog(HeadlessEventKind::Movie, "open", path, movie ? 0 : -1);
+      HeadlessLog(HeadlessEventKind::Movie, "open", path, movie ? 0 : -1, movie);
       return movie;
     },
     [](Movie* movie) {
-      HeadlessLog(HeadlessEventKind::Movie, "run", s_MoviePath, 0);
+      HeadlessLog(HeadlessEventKind::Movie, "run", s_MoviePath, 0, movie);
       s_Movie->run(movie);
     },
     [](Movie* movie) {
-      HeadlessLog(HeadlessEventKind::Movie, "stop", s_MoviePath, 0);
+      HeadlessLog(HeadlessEventKind::Movie, "stop", s_MoviePath, 0, movie);
       s_Movie->stop(movie);
     },
     [](Movie* movie, bool visible) {
-      HeadlessLog(HeadlessEventKind::Movie, visible ? "show" : "hide", s_MoviePath, 0);
+      HeadlessLog(HeadlessEventKind::Movie, visible ? "show" : "hide", s_MoviePath, 0, movie);
       s_Movie->setVisible(movie, visible);
     },
     [](Movie* movie, int32_t* code) {
       bool got = s_Movie->getEvent(movie, code);
-      if (got) HeadlessLog(HeadlessEventKind::Movie, "event", s_MoviePath, *code);
+      if (got) HeadlessLog(HeadlessEventKind::Movie, "event", s_MoviePath, *code, movie);
       return got;
     },
     [](Movie* movie) {
-      HeadlessLog(HeadlessEventKind::Movie, "release", s_MoviePath, 0);
+      HeadlessLog(HeadlessEventKind::Movie, "release", s_MoviePath, 0, movie);
       s_Movie->release(movie);
     },
 };
@@ -260,13 +260,14 @@ const FileBackend kFiles = {
 
 }  // namespace
 
-void HeadlessLog(HeadlessEventKind kind, const char* op, const char* text, int64_t value) {
+void HeadlessLog(HeadlessEventKind kind, const char* op, const char* text, int64_t value, const void* handle) {
   HeadlessEvent& e = s_Events.emplace_back();
   e.frame = s_Frame;
   e.kind = kind;
   CopyText(e.op, sizeof e.op, op);
   CopyText(e.text, sizeof e.text, text);
   e.value = value;
+  e.handle = handle;
 }
 
 void InstallHeadlessBackend(const HeadlessOptions& options) {

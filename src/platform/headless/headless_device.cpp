@@ -97,13 +97,13 @@ const DeviceOps kOps = {
     [] { return s_Inner->reset(); },
     [](const char* path, uint32_t colourKey, Texture** out) {
       int result = s_Inner->loadTexture(path, colourKey, out);
-      HeadlessLog(HeadlessEventKind::Texture, "load", path, result);
+      HeadlessLog(HeadlessEventKind::Texture, "load", path, result, result == 0 ? *out : nullptr);
       return result;
     },
     [](int width, int height) { return s_Inner->createTexture(width, height); },
     [](Texture* texture, const uint32_t* argb, int pitchPixels) { s_Inner->updateTexture(texture, argb, pitchPixels); },
     [](Texture* texture) {
-      HeadlessLog(HeadlessEventKind::Texture, "release", "", 0);
+      HeadlessLog(HeadlessEventKind::Texture, "release", "", 0, texture);
       s_Inner->releaseTexture(texture);
     },
     [](const Texture* texture, int* width, int* height) { s_Inner->textureSize(texture, width, height); },

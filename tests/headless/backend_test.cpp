@@ -1,0 +1,137 @@
+// The headless backend as tests see it: the virtual clock, the draw record, the sound and file logs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "shell/frame.h"
+#include "shell/graphics.h"
+#include "shell/sound.h"
+#include "shell/sprite.h"
+#include "support/headless_game.h"
+
+namespace {
+
+class BackendTest : public GameTest {
+ protected:
+  void StartIdle() {
+    ASSERT_TRUE(game.Start());
+    g_FrameNo = 2;  // no scene
+  }
+};
+
+TEST_F(BackendTest, ClockMovesOnlyBySleepingAndWraps) {
+  game.Options().startTimeMs = 0xFFFFFFF0u;
+  game.Options().calendarSeconds = 4242;
+  StartIdle();
+  int seeded = std::rand();
+  std::srand(4242);
+  EXPECT_EQ(seeded, std::rand());  // start-up seeded the generator with the calendar seconds
+
+  EXPECT_EQ(PlatformTimeMs(), 0xFFFFFFF0u);
+  EXPECT_EQ(PlatformTimeMs(), 0xFFFFFFF0u);
+  game.RunFrames(1);
+  EXPECT_EQ(g_FrameTime, 0xFFFFFFF0u);
+  game.RunFrames(2);
+  EXPECT_EQ(g_FrameTime, 0x00000004u);  // two sleeps of 10 ms later, across the wrap
+  PlatformSleep(7);
+  EXPECT_EQ(PlatformTimeMs(), 0x0000000Eu + 7);
+}
+
+TEST_F(BackendTest, RecordsEachFramesDrawsWithSlotCornersColourAndBlend) {
+  StartIdle();
+  WriteTinyPng("pic.png");
+  ASSERT_EQ(LoadTexture(7, "pic.png", COLOUR_KEY_GREEN), 0);
+  game.RecordDraws();
+  SetSceneRenderStates();
+  DeviceClear(0xFF000000u);
+  SetQuadColour(0x80FF0000u);
+  DrawSprite(7, 320, 240, 320, 240, 0, 0, 1, 1);
+  SetAdditiveBlend();
+  DrawSprite(9, 100, 100, 10, 5, 3.14159265f / 2, 0, 0, 1, 1);
+
+  std::vector<RecordedDraw> draws = game.Draws();
+  ASSERT_EQ(draws.size(), 3u);
+  EXPECT_TRUE(draws[0].clear);
+  EXPECT_EQ(draws[0].clearColour, 0xFF000000u);
+
+  const RecordedDraw& full = draws[1];
+  EXPECT_FALSE(full.clear);
+  EXPECT_EQ(full.slot, 7);
+  EXPECT_EQ(full.colour, 0x80FF0000u);
+  const float corners[4][2] = {{0, 0}, {640, 0}, {640, 480}, {0, 480}};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(full.quad[i].x, corners[i][0]) << i;
+    EXPECT_EQ(full.quad[i].y, corners[i][1]) << i;
+  }
+  EXPECT_TRUE(full.state.alphaBlend);
+  EXPECT_EQ(full.state.srcBlend, BLEND_SRCALPHA);
+  EXPECT_EQ(full.state.destBlend, BLEND_INVSRCALPHA);
+  EXPECT_EQ(full.state.alphaOp, ALPHAOP_MODULATE);
+
+  const RecordedDraw& turned = draws[2];
+  EXPECT_EQ(turned.slot, -1);  // slot 9 holds nothing
+  EXPECT_EQ(turned.colour, 0x80FF0000u);  // the colour stays as the last step left it
+  EXPECT_EQ(turned.state.destBlend, BLEND_ONE);
+  EXPECT_NEAR(turned.quad[0].x, 105.0f, 1e-4f);  // a quarter turn clockwise: top-left moves to upper right
+  EXPECT_NEAR(turned.quad[0].y, 90.0f, 1e-4f);
+
+  game.RunFrames(1);
+  EXPECT_TRUE(game.Draws().empty());  // the frame drew nothing of its own
+}
+
+TEST_F(BackendTest, SoundFilesAreCheckedByTheirHeader) {
+  StartIdle();
+  auto write = [](const char* path, std::string bytes) { std::ofstream(path, std::ios::binary) << bytes; };
+  write("good.wav", std::string("RIFF\x24\0\0\0WAVEfmt ", 16));
+  write("bad.wav", std::string("RIFX\x24\0\0\0WAVEfmt ", 16));
+  write("good.mid", std::string("MThd\0\0\0\x06", 8));
+  write("bad.mid", std::string("RIFF\0\0\0\x06", 8));
+  struct Case {
+    int slot;
+    const char* path;
+    bool midi, loads;
+  } cases[] = {{1, "good.wav", false, true}, {2, "bad.wav", false, false}, {25, "good.mid", true, true},
+               {26, "bad.mid", true, false}, {27, "good.wav", true, false}, {3, "none.wav", false, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(LoadSound(c.slot, c.path, c.midi), c.loads) << c.path;
+    EXPECT_EQ(g_Segments[c.slot] != nullptr, c.loads) << c.path;
+  }
+  EXPECT_EQ(game.ErrorBoxes(), (std::vector<std::string>{"2 音ファイルのロードに失敗", "26 音ファイルのロードに失敗",
+                                                         "27 音ファイルのロードに失敗", "3 音ファイルのロードに失敗"}));
+
+  PlayMusic(25);
+  PlayEffect(1);
+  StopAllSounds();
+  std::vector<SoundCall> calls = game.SoundCalls();
+  ASSERT_GE(calls.size(), 3u);
+  std::vector<SoundCall> last(calls.end() - 3, calls.end());
+  EXPECT_EQ(last[0].op, "play-music");
+  EXPECT_EQ(last[0].slot, 25);
+  EXPECT_EQ(last[0].path, "good.mid");
+  EXPECT_EQ(last[1].op, "play-effect");
+  EXPECT_EQ(last[1].slot, 1);
+  EXPECT_EQ(last[2].op, "stop-all");
+}
+
+TEST_F(BackendTest, FileWritesLandInTheGameFolderAndAreLogged) {
+  StartIdle();
+  EXPECT_TRUE(PlatformWriteFileAtomic("text/menu/clearC.txt", " 1 0", 4));
+  EXPECT_FALSE(PlatformWriteFileAtomic("no/such/folder.txt", "x", 1));
+  EXPECT_EQ(game.FileWrites(), (std::vector<std::string>{"text/menu/clearC.txt", "no/such/folder.txt"}));
+  std::vector<HeadlessEvent> writes = game.Events(HeadlessEventKind::File);
+  EXPECT_EQ(writes[0].value, 4);
+  EXPECT_EQ(writes[1].value, -1);
+  std::ifstream written(dir.Path() + "/text/menu/clearC.txt");
+  std::string content((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(content, " 1 0");
+  std::ifstream original(PELLOX_GAME_DIR "/text/menu/clearC.txt");
+  std::string kept((std::istreambuf_iterator<char>(original)), std::istreambuf_iterator<char>());
+  EXPECT_NE(kept, " 1 0");
+}
+
+}  // namespace
