@@ -98,7 +98,7 @@ void PrintLog() {
     size_t len = std::strlen(e.text);
     while (len > 0 && e.text[len - 1] == '\n') --len;
     std::printf("%d %s", e.frame, HeadlessEventKindName(e.kind));
-    if (e.op[0]) std::printf(" %s", e.op);
+    if (e.op[0] && e.kind != HeadlessEventKind::ErrorBox) std::printf(" %s", e.op);
     if (len) std::printf(" %.*s", static_cast<int>(len), e.text);
     if (e.kind == HeadlessEventKind::File || (e.kind == HeadlessEventKind::Sound && e.value < 0))
       std::printf(" %lld", static_cast<long long>(e.value));
