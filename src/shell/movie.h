@@ -2,7 +2,8 @@
 #pragma once
 #include "platform/movie.h"
 
-// One movie object serves as the graph and as its event, control and video-window interfaces.
+// One movie object serves as the graph and as its event, control and video-window interfaces. After a failed
+// PlayMovie all four are null, and the platform's movie calls do nothing with a null movie.
 extern Movie* g_GraphBuilder;
 extern Movie* g_MediaEvent;
 extern Movie* g_MediaControl;
