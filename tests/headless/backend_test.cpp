@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/device.h"
 #include "platform/files.h"
 #include "shell/frame.h"
 #include "shell/graphics.h"
@@ -82,6 +83,24 @@ TEST_F(BackendTest, RecordsEachFramesDrawsWithSlotCornersColourAndBlend) {
 
   game.RunFrames(1);
   EXPECT_TRUE(game.Draws().empty());  // the frame drew nothing of its own
+}
+
+TEST_F(BackendTest, PixelsAreThoseOfTheLastPresentedFrame) {
+  StartIdle();
+  WriteTinyPng("red.png");
+  ASSERT_EQ(LoadTexture(7, "red.png", COLOUR_KEY_GREEN), 0);
+  SetSceneRenderStates();
+  DeviceBeginScene();
+  DeviceClear(0xFF000000u);
+  DrawSprite(7, 160, 240, 160, 240, 0, 0, 1, 1);  // the left half
+  DrawSprite(7, 480, 240, 10, -10, 0, 0, 1, 1);   // one negative half size: culled
+  DeviceEndScene();
+  DevicePresent();
+  if (!game.FrontBuffer()) GTEST_SKIP() << "the reference device is not built yet";
+  EXPECT_EQ(game.Pixel(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(game.Pixel(319, 479), 0xFFFF0000u);
+  EXPECT_EQ(game.Pixel(320, 0), 0xFF000000u);
+  EXPECT_EQ(game.Pixel(480, 240), 0xFF000000u);
 }
 
 TEST_F(BackendTest, SoundFilesAreCheckedByTheirHeader) {
