@@ -1,0 +1,50 @@
+// The options scene through the whole program: the flipping card is drawn with a negative width, which
+// the device culls, from the frame after its scale turns negative until the flip ends.
+#include <filesystem>
+
+#include "scenes/option_values.h"
+#include "shell/frame.h"
+#include "support/headless_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class OptionsSceneTest : public GameTest {
+ protected:
+  void SetUp() override {
+    fs::path root = dir.Path();
+    fs::remove(root / "img");
+    fs::create_directory(root / "img");
+    for (const char* name :
+         {"menuKA.png", "noiz.png", "menuYA.png", "optionCA.png", "backMO.png", "noizMO3.png"})
+      WriteTinyPng((root / "img" / name).string());
+  }
+};
+
+TEST_F(OptionsSceneTest, TheCardIsCulledWhileItsScaleIsNegative) {
+  ASSERT_TRUE(game.Start());
+  g_FrameNo = 80;
+  game.RunFrames(85);  // the fade-in
+  game.RecordDraws();
+  game.Press(HeadlessKey::Left);
+  std::vector<bool> mirrored;  // per flip frame: item 0's card drawn right edge left of its left edge
+  for (int frame = 1; frame <= 20; ++frame) {
+    ASSERT_EQ(game.RunFrames(1), 1);
+    if (frame == 2) game.Release(HeadlessKey::Left);
+    int cards = 0;
+    for (const RecordedDraw& d : game.Draws()) {
+      if (d.clear || d.slot != 5 || d.quad[3].y > 250.0f) continue;  // item 0's card only
+      ++cards;
+      mirrored.push_back(d.quad[1].x < d.quad[0].x);
+    }
+    ASSERT_EQ(cards, 1) << frame;
+  }
+  // Each scale shows on the frame after the one that set it: negative for flip frames 10 to 18.
+  for (int frame = 1; frame <= 20; ++frame)
+    EXPECT_EQ(mirrored[frame - 1], frame >= 11 && frame <= 19) << frame;
+  EXPECT_EQ(g_OptionValue[0], 11);
+  EXPECT_EQ(game.ErrorBoxes(), std::vector<std::string>{});
+}
+
+}  // namespace
