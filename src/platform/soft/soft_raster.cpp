@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/soft/soft_span.h"
+
 namespace soft {
 namespace {
 
@@ -20,11 +22,6 @@ constexpr double kFixOne = 4294967296.0;      // 2^32
 constexpr double kTexelBias = 1.0 / 65536.0;  // in texels
 
 constexpr uint32_t kWhiteTexel = 0xFFFFFFFFu;
-
-inline uint32_t Div255(uint32_t x) {  // round(x / 255) for x <= 255 * 255
-  x += 128;
-  return (x + (x >> 8)) >> 8;
-}
 
 int ClampToInt(double v, int lo, int hi) {
   if (!(v > lo)) return lo;  // also NaN
@@ -61,19 +58,8 @@ inline int WrapIndex(double value, int size) {
   return i >= size ? i - size : (i < 0 ? 0 : i);
 }
 
-// Texel sources along a span.
-struct RowFetch {  // rectangles: one texture row, u steps
-  const uint32_t* row;
-  int64_t t, step, period;
-  uint32_t Next() {
-    uint32_t texel = row[t >> 32];
-    t += step;
-    if (t >= period) t -= period;
-    return texel;
-  }
-};
-
-struct PlaneFetch {  // triangles: u and v both step
+// Texel source along a triangle span: u and v both step.
+struct PlaneFetch {
   const uint32_t* texels;
   int width;
   int64_t tu, su, pu, tv, sv, pv;
@@ -85,12 +71,6 @@ struct PlaneFetch {  // triangles: u and v both step
     if (tv >= pv) tv -= pv;
     return texel;
   }
-};
-
-struct FlatColour {
-  uint32_t a, r, g, b;
-  explicit FlatColour(uint32_t argb) : a(argb >> 24), r((argb >> 16) & 255), g((argb >> 8) & 255), b(argb & 255) {}
-  FlatColour Next() { return *this; }
 };
 
 struct PlaneColour {  // vertex colours interpolated across a triangle
@@ -106,111 +86,49 @@ struct PlaneColour {  // vertex colours interpolated across a triangle
   }
 };
 
-inline uint32_t FactorValue(BlendFactor f, uint32_t a) {
-  switch (f) {
-    case BLEND_ZERO:
-      return 0;
-    case BLEND_ONE:
-      return 255;
-    case BLEND_SRCALPHA:
-      return a;
-    case BLEND_INVSRCALPHA:
-      return 255 - a;
-  }
-  return 0;
-}
-
-// A fragment of alpha 0 leaves the target unchanged with these factors, so it can be skipped.
-inline bool ZeroAlphaIsNoOp(BlendFactor src, BlendFactor dest) {
-  return (src == BLEND_ZERO || src == BLEND_SRCALPHA) && (dest == BLEND_ONE || dest == BLEND_INVSRCALPHA);
-}
-
-struct Blend {
-  bool modulateAlpha;
-  BlendFactor src, dest;
-  bool skipZero;
-};
-
 template <PixelMode M>
-inline void Shade(uint32_t* d, uint32_t t, const FlatColour& c, const Blend& bl) {
-  if constexpr (M == PixelMode::Copy) {
-    *d = t | 0xFF000000u;
-  } else if constexpr (M == PixelMode::Mask) {
-    if (t >> 24) *d = t;
-  } else {
-    uint32_t r = Div255(((t >> 16) & 255) * c.r);
-    uint32_t g = Div255(((t >> 8) & 255) * c.g);
-    uint32_t b = Div255((t & 255) * c.b);
-    if constexpr (M == PixelMode::Replace) {
-      *d = 0xFF000000u | r << 16 | g << 8 | b;
-      return;
-    }
-    uint32_t a = bl.modulateAlpha ? Div255((t >> 24) * c.a) : t >> 24;
-    uint32_t p = *d;
-    uint32_t dr = (p >> 16) & 255, dg = (p >> 8) & 255, db = p & 255;
-    if constexpr (M == PixelMode::Normal) {
-      if (a == 0) return;
-      uint32_t ia = 255 - a;
-      r = Div255(r * a + dr * ia);
-      g = Div255(g * a + dg * ia);
-      b = Div255(b * a + db * ia);
-    } else if constexpr (M == PixelMode::Add) {
-      if (a == 0) return;
-      r = std::min(255u, dr + Div255(r * a));
-      g = std::min(255u, dg + Div255(g * a));
-      b = std::min(255u, db + Div255(b * a));
-    } else {
-      if (bl.skipZero && a == 0) return;
-      uint32_t fs = FactorValue(bl.src, a), fd = FactorValue(bl.dest, a);
-      r = Div255(std::min(r * fs + dr * fd, 65025u));
-      g = Div255(std::min(g * fs + dg * fd, 65025u));
-      b = Div255(std::min(b * fs + db * fd, 65025u));
-    }
-    *d = 0xFF000000u | r << 16 | g << 8 | b;
-  }
-}
-
-template <PixelMode M, class Fetch, class Colour>
-void SpanLoop(uint32_t* d, int n, Fetch f, Colour c, const Blend& bl) {
+void GouraudSpan(uint32_t* d, int n, PlaneFetch f, PlaneColour c, const Blend& bl) {
   for (int i = 0; i < n; ++i) Shade<M>(d + i, f.Next(), c.Next(), bl);
-}
-
-// Texels one to one with pixels and no wrap inside the span: the common unscaled sprite.
-template <PixelMode M>
-void SpanContiguous(uint32_t* __restrict d, int n, const uint32_t* __restrict s, FlatColour c, const Blend& bl) {
-  if constexpr (M == PixelMode::Copy) {
-    for (int i = 0; i < n; ++i) d[i] = s[i] | 0xFF000000u;
-  } else if constexpr (M == PixelMode::Mask) {
-    for (int i = 0; i < n; ++i) d[i] = (s[i] >> 24) ? s[i] : d[i];
-  } else {
-    for (int i = 0; i < n; ++i) Shade<M>(d + i, s[i], c, bl);
-  }
-}
-
-template <PixelMode M>
-void RectSpan(uint32_t* d, int x, int n, const uint32_t* row, const FixAxis& u, FlatColour c, const Blend& bl) {
-  int64_t t = FixAt(u, x);
-  int64_t first = t >> 32;
-  if (u.step == int64_t(1) << 32 && first + n <= (u.period >> 32)) {
-    SpanContiguous<M>(d, n, row + first, c, bl);
-    return;
-  }
-  SpanLoop<M>(d, n, RowFetch{row, t, u.step, u.period}, c, bl);
 }
 
 Blend BlendOf(const Command& c) {
   return Blend{c.modulateAlpha, c.srcBlend, c.destBlend, ZeroAlphaIsNoOp(c.srcBlend, c.destBlend)};
 }
 
+// Every row of a rectangle samples the same texel columns: unless they lie one to one in the texture row, their
+// indices are worked out once, and a row's texels gathered only when the texture row changes.
 template <PixelMode M>
 void DrawRectRows(const Command& c, uint32_t* target, int y0, int y1) {
   FixAxis u = MakeFixAxis(c.rect.u.value + c.rect.u.step * (0.0 - c.rect.xa), c.rect.u.step, c.texWidth);
   FlatColour colour(c.colour);
   Blend bl = BlendOf(c);
+  int n = c.x1 - c.x0;
+  int64_t t = FixAt(u, c.x0);
+  int first = int(t >> 32);
+  bool contiguous = u.step == int64_t(1) << 32 && first + n <= c.texWidth;
+  int columns[SCREEN_WIDTH];
+  uint32_t texels[SCREEN_WIDTH];
+  int gathered = -1;
+  if (!contiguous) {
+    for (int i = 0; i < n; ++i) {
+      columns[i] = int(t >> 32);
+      t += u.step;
+      if (t >= u.period) t -= u.period;
+    }
+  }
   for (int y = y0; y < y1; ++y) {
     int row = WrapIndex(c.rect.v.value + c.rect.v.step * (double(y) - c.rect.ya), c.texHeight);
-    RectSpan<M>(target + y * SCREEN_WIDTH + c.x0, c.x0, c.x1 - c.x0, c.texels + size_t(row) * c.texWidth, u, colour,
-                bl);
+    const uint32_t* src = c.texels + size_t(row) * c.texWidth;
+    uint32_t* d = target + y * SCREEN_WIDTH + c.x0;
+    if (contiguous) {
+      ShadeSpan<M>(d, src + first, n, colour, bl);
+      continue;
+    }
+    if (row != gathered) {
+      for (int i = 0; i < n; ++i) texels[i] = src[columns[i]];
+      gathered = row;
+    }
+    ShadeSpan<M>(d, texels, n, colour, bl);
   }
 }
 
@@ -269,9 +187,11 @@ void DrawTriangleRows(const Command& c, const Triangle& t, uint32_t* target, int
         pc.value[i] = t.c0[i] + double(t.dcdx[i]) * (xl - t.x0) + double(t.dcdy[i]) * dy;
         pc.step[i] = t.dcdx[i];
       }
-      SpanLoop<M>(d, xr - xl, f, pc, bl);
+      GouraudSpan<M>(d, xr - xl, f, pc, bl);
     } else {
-      SpanLoop<M>(d, xr - xl, f, FlatColour(c.colour), bl);
+      uint32_t texels[SCREEN_WIDTH];
+      for (int i = 0; i < xr - xl; ++i) texels[i] = f.Next();
+      ShadeSpan<M>(d, texels, xr - xl, FlatColour(c.colour), bl);
     }
   }
 }
