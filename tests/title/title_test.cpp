@@ -1,0 +1,150 @@
+// The title scene in the whole game on the headless backend: the shared media it loads (and the error
+// texts of what is missing), the hint pulse, the fades and the exit to the menu.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "shell/frame.h"
+#include "shell/graphics.h"
+#include "shell/sound.h"
+#include "support/headless_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kPictures[] = {"black",  "white",  "backME", "menuCA", "menuSE", "doorSL", "doorSR",
+                                 "doorCU", "doorCD", "doorMU", "doorMD", "doorHR", "doorHL", "doorNo",
+                                 "doorSW", "doorCH", "doorMH", "doorHH", "stand",  "title",  "now"};
+const int kPictureSlots[] = {0, 1, 2, 3, 4, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 5, 40};
+const char* const kEffects[] = {"chg",    "ok",      "shoot",    "line",    "bom",  "b_bund", "w_bund",
+                                "b_lost", "mecha06", "cursor05", "shoot22", "open", "close",  "pyoro62"};
+const char* const kTunes[] = {"my", "glow", "fld", "mist", "abyssal", "planet"};
+
+void WriteTinyMidi(const std::string& path) {
+  static const unsigned char kMidi[] = {'M', 'T', 'h', 'd', 0,   0, 0, 6, 0, 0, 0,    1,    0,
+                                        96,  'M', 'T', 'r', 'k', 0, 0, 0, 4, 0, 0xFF, 0x2F, 0};
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(kMidi), sizeof kMidi);
+}
+
+class TitleTest : public GameTest {
+ protected:
+  // Media of our own in the temporary folder (never through the links into the build's game folder).
+  void SetUp() override {
+    for (const char* d : {"img", "wav", "mid"}) {
+      fs::remove(d);
+      fs::create_directory(d);
+    }
+    for (const char* p : kPictures) WriteTinyPng(std::string("img/") + p + ".png");
+    for (const char* e : kEffects) WriteEmptyWav(std::string("wav/") + e + ".wav");
+    for (const char* t : kTunes) WriteTinyMidi(std::string("mid/") + t + ".mid");
+  }
+  // Started and switched to the title: frame 0 runs its start and first frame.
+  void EnterTitle() {
+    ASSERT_TRUE(game.Start());
+    g_FrameNo = 0;
+    game.RecordDraws();
+    game.RunFrames(1);
+  }
+  // The alpha of the hint strip (slot 33) drawn in the last frame; -1 when it was not drawn.
+  int HintAlpha() const {
+    for (const RecordedDraw& d : game.Draws())
+      if (!d.clear && d.slot == 33) return static_cast<int>(d.colour >> 24);
+    return -1;
+  }
+  int FadeAlpha() const {
+    int alpha = -1;
+    for (const RecordedDraw& d : game.Draws())
+      if (!d.clear && d.slot == 40) alpha = static_cast<int>(d.colour >> 24);
+    return alpha;
+  }
+  std::vector<std::string> SoundsSince(size_t from) const {
+    std::vector<std::string> all = game.Sounds();
+    return std::vector<std::string>(all.begin() + static_cast<long>(from), all.end());
+  }
+};
+
+TEST_F(TitleTest, LoadsEverySharedPictureAndSoundIntoItsSlot) {
+  EnterTitle();
+  EXPECT_TRUE(game.ErrorBoxes().empty());
+  std::vector<std::string> loaded;
+  for (const HeadlessEvent& e : game.Events(HeadlessEventKind::Texture))
+    if (std::string(e.op) == "load") loaded.push_back(e.text);
+  std::vector<std::string> expected;
+  for (const char* p : kPictures) expected.push_back(std::string("img/") + p + ".png");
+  EXPECT_EQ(loaded, expected);
+  for (size_t i = 0; i < std::size(kPictureSlots); ++i) EXPECT_NE(g_Textures[kPictureSlots[i]], nullptr) << i;
+
+  std::vector<SoundCall> loads;
+  for (const SoundCall& s : game.SoundCalls())
+    if (s.op == "load") loads.push_back(s);
+  ASSERT_EQ(loads.size(), 21u);
+  EXPECT_EQ(loads[0].path, "wav/chg.wav");
+  EXPECT_EQ(loads[13].path, "wav/pyoro62.wav");
+  EXPECT_EQ(loads[14].path, "mid/my.mid");
+  EXPECT_EQ(loads[20].path, "mid/planet.mid");
+  for (int slot : {1, 14, 25, 30, 31}) EXPECT_NE(g_Segments[slot], nullptr) << slot;
+  EXPECT_EQ(g_Segments[15], nullptr);
+  EXPECT_EQ(game.Sounds().back(), "play-music mid/my.mid");
+}
+
+TEST_F(TitleTest, MissingPicturesShowTheirTexts) {
+  for (const char* p : {"menuCA", "doorHH", "title", "now"}) fs::remove(std::string("img/") + p + ".png");
+  EnterTitle();
+  EXPECT_EQ(game.ErrorBoxes(), (std::vector<std::string>{
+                                   "no_3をテクスチャとして読み込めませんでした",
+                                   "no_32をテクスチャとして読み込めませんでした",
+                                   "titleをテクスチャとして読み込めませんでした",
+                                   "nowをテクスチャとして読み込めませんでした",
+                               }));
+}
+
+TEST_F(TitleTest, HintPulsesFromWhereItStoodAndTurnsAtBothEnds) {
+  EnterTitle();
+  std::vector<int> seen{HintAlpha()};
+  for (int i = 1; i < 260; ++i) {
+    game.RunFrames(1);
+    seen.push_back(HintAlpha());
+  }
+  for (int i = 0; i < 260; ++i) {
+    int k = i % 254;
+    ASSERT_EQ(seen[static_cast<size_t>(i)], k <= 127 ? 2 * k : 2 * (254 - k)) << "frame " << i;
+  }
+}
+
+TEST_F(TitleTest, EarliestStartFadesOutInOneFrameToTheMenu) {
+  EnterTitle();
+  EXPECT_EQ(FadeAlpha(), 252);
+  size_t before = game.Sounds().size();
+  game.Press(HeadlessKey::Return);
+  game.RunFrames(1);
+  EXPECT_EQ(FadeAlpha(), 255);
+  EXPECT_EQ(g_FrameNo, 50);
+  EXPECT_EQ(SoundsSince(before), (std::vector<std::string>{"stop-all", "play-effect wav/pyoro62.wav", "stop-all",
+                                                           "play-music mid/glow.mid"}));
+}
+
+TEST_F(TitleTest, StartAfterTheFadeInFadesOutOverEightyFiveFrames) {
+  EnterTitle();
+  game.RunFrames(90);
+  EXPECT_EQ(FadeAlpha(), -1);
+  game.Press(HeadlessKey::Return);
+  game.RunFrames(1);
+  game.Release(HeadlessKey::Return);
+  game.RunFrames(40);
+  size_t before = game.Sounds().size();
+  game.Press(HeadlessKey::Return);  // a second press restarts the effect, not the fade
+  game.RunFrames(1);
+  EXPECT_EQ(SoundsSince(before), (std::vector<std::string>{"stop-all", "play-effect wav/pyoro62.wav"}));
+  EXPECT_EQ(FadeAlpha(), 3 * 42);
+  game.RunFrames(42);
+  EXPECT_EQ(g_FrameNo, 1);
+  game.RunFrames(1);
+  EXPECT_EQ(FadeAlpha(), 255);
+  EXPECT_EQ(g_FrameNo, 50);
+}
+
+}  // namespace
