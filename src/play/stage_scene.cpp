@@ -1,5 +1,137 @@
-// Placeholder until this scene is built.
+// The stage scene: its start, the 100-ms start delay and the frame routine with its fixed steps.
+#include "play/progress_file.h"
+#include "play/stage_state.h"
+#include "play/stage_steps.h"
+#include "shell/frame.h"
+#include "shell/graphics.h"
+#include "shell/input.h"
+#include "shell/main_window.h"
 #include "shell/scenes.h"
+#include "shell/sound.h"
 
-void InitStageScene(WindowHandle) {}
-void RunStageScene(WindowHandle) {}
+namespace {
+
+constexpr const char* kStagePictures[] = {
+    "img/backC.png",    // 5
+    "img/block.png",    // 6
+    "img/button2.png",  // 7
+    "img/player.png",   // 8
+    "img/o-ra.png",     // 9
+    "img/ref.png",      // 10
+    "img/stage2.png",   // 11
+    "img/point.png",    // 12
+    "img/gra.png",      // 13
+    "img/set.png",      // 14
+    "img/line.png",     // 15
+};
+constexpr int kFirstStageSlot = 5;
+constexpr int kMusicStage = 31;  // mid/planet.mid
+
+// A clear or miss overlay cut short by leaving the scene would otherwise carry its timers and flags into
+// the next visit (a stale fail window shows the miss doors over a fresh stage), so end them here.
+void EndLeftoverOverlays() {
+  if (g_Cleared) {
+    g_Cleared = 0;
+    g_ClearDoorX = 320.0f;
+    g_ClearDoorY = -240.0f;
+  }
+  if (g_Failed) {
+    g_Failed = 0;
+    g_MissDoorX = 320.0f;
+    g_MissDoorY = -240.0f;
+  }
+  g_FailReloadDone = 0;
+  g_FailCheckTime = g_FrameTime;
+  g_TargetSeenTime = g_FrameTime;
+  g_ClearSaved = 0;
+}
+
+}  // namespace
+
+void ResetStageRecords() {
+  for (StageObject& ball : g_Balls) {
+    ball.x = LAUNCH_X;
+    ball.y = LAUNCH_Y;
+    ball.dx = 0.0f;
+    ball.dy = 0.0f;
+    ball.active = 0;
+    ball.launched = 0;
+  }
+  for (StageObject& cell : g_Cells) {
+    cell.active = 0;
+    cell.frame = 0;
+  }
+  for (int i = 0; i < FX_SLOTS; ++i) {
+    g_FxScaleX[i] = 20.0f;
+    g_FxScaleY[i] = 10.0f;
+    g_FxAlpha[i] = 255;
+    g_FxCode[i] = 0;
+  }
+  for (int i = FX_BALL_BASE; i < FX_SLOTS; ++i) {
+    g_FxScaleX[i] = 5.0f;
+    g_FxScaleY[i] = 5.0f;
+  }
+}
+
+void InitStageScene(WindowHandle window) {
+  for (int i = 0; i < static_cast<int>(sizeof kStagePictures / sizeof kStagePictures[0]); ++i) {
+    int slot = kFirstStageSlot + i;
+    if (LoadTexture(slot, kStagePictures[i], COLOUR_KEY_GREEN) != 0)
+      ShowError(window, "no_%dをテクスチャとして読み込めませんでした", slot);
+  }
+  ClearPendingInput(true);
+  ResetStageRecords();
+
+  g_StageStartTime = 0;
+  g_StageLoadPending = 1;
+  g_Paused = 0;
+  g_StageStartPending = 1;
+  g_StageRunning = 0;
+  g_FadeInAlpha = 255;
+  g_FadeOutAlpha = 0;
+  g_LeaveStage = 0;
+  g_LeaveDestination = 0;
+  g_AllCleared = 0;
+  g_FadeInActive = 1;
+  g_FirstIntro = 1;
+  EndLeftoverOverlays();
+
+  ReadProgressFile(g_ClearFlags);
+  SetSceneRenderStates();
+  g_DoorSoundPlayed = 0;
+  g_FrameNo = 11;
+}
+
+void UpdateStageStartDelay() {
+  if (g_StageStartPending == 1) {
+    g_StageStartTime = g_FrameTime;
+    g_StageStartPending = 0;
+  }
+  if (g_FrameTime > g_StageStartTime + 100u && !g_StageRunning) {
+    g_StageRunning = 1;
+    g_IntroActive = 0;
+  }
+}
+
+void RunStageScene(WindowHandle) {
+  if (g_SceneFrame++ == 0) PlayMusic(kMusicStage);
+  UpdateStageStartDelay();
+  if (g_StageRunning != 1) return;
+
+  LoadStage();
+  DrawStageBackground();
+  DrawBlocks();
+  DrawBalls();
+  DrawLauncher();
+  DrawStageNumber();
+  DrawQueueHud();
+  DrawAimPreview();
+  DrawBlockBursts();
+  DrawBallBursts();
+  DrawReplayDot();
+  UpdateStageRules();
+  UpdatePauseMenu();
+  UpdateStageOverlays();
+  UpdateScreenShake();
+  UpdateStageFades();
+}

@@ -10,11 +10,11 @@ struct StageObject {
   float angle;  // barrel angle in degrees
   float dx, dy;
   float trailX[100], trailY[100];  // newest first; the first 12 are used
-  uint8_t active;    // cell: its burst runs; ball: in play
-  uint8_t launched;  // ball: launched (once per stage)
-  int32_t code;      // cell: BlockCode; ball: type 0..3
-  int32_t bounces;   // ball: bounces left; -1 = lost at the bottom
-  int32_t frame;     // cell: shimmer column 0..10
+  uint8_t active;                  // cell: its burst runs; ball: in play
+  uint8_t launched;                // ball: launched (once per stage)
+  int32_t code;                    // cell: BlockCode; ball: type 0..3
+  int32_t bounces;                 // ball: bounces left; -1 = lost at the bottom
+  int32_t frame;                   // cell: shimmer column 0..10
 };
 
 // The code of a cell, also the row of the block picture.

@@ -1,0 +1,222 @@
+// The stage's referee and curtain: the clear and fail tests, the intro, clear and miss doors, the save
+// of a clear with the advance to the next stage, the reload after a miss, and the shake of the signs.
+#include "play/door_overlays.h"
+
+#include <cstdlib>
+
+#include "play/progress_file.h"
+#include "play/stage_globals.h"
+#include "play/stage_state.h"
+#include "play/stage_steps.h"
+#include "scenes/option_values.h"
+#include "shell/frame.h"
+#include "shell/graphics.h"
+#include "shell/input.h"
+#include "shell/sound.h"
+#include "shell/sprite.h"
+
+namespace {
+
+constexpr int kSlotIntroLeft = 20;   // img/doorSL.png
+constexpr int kSlotIntroRight = 21;  // img/doorSR.png
+constexpr int kSlotClearUp = 22;     // img/doorCU.png
+constexpr int kSlotClearDown = 23;   // img/doorCD.png
+constexpr int kSlotMissUp = 24;      // img/doorMU.png
+constexpr int kSlotMissDown = 25;    // img/doorMD.png
+constexpr int kSlotNumbers = 28;     // img/doorNo.png
+constexpr int kSlotIntroSign = 29;   // img/doorSW.png
+constexpr int kSlotClearSign = 30;   // img/doorCH.png
+constexpr int kSlotMissSign = 31;    // img/doorMH.png
+constexpr int kSoundOpen = 12;       // wav/open.wav
+constexpr int kSoundClose = 13;      // wav/close.wav
+
+bool SpaceHeld() {
+  for (int d = 0; d < g_InputDeviceCount; ++d)
+    if (g_Input[d].SPACE) return true;
+  return false;
+}
+
+void DrawSign(int slot) {
+  DrawSprite(slot, 320.0f + g_ShakeX, 240.0f + g_ShakeY, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+}
+
+// The stage just cleared: save the progress and choose the next stage.
+void SaveClear() {
+  g_ClearSaved = 1;
+  if (g_StageNo >= 1 && g_StageNo <= STAGES) g_ClearFlags[g_StageNo - 1] = 1;
+  g_AllCleared = 1;
+  for (int32_t flag : g_ClearFlags)
+    if (flag == 0) g_AllCleared = 0;
+  WriteProgressFile(g_ClearFlags);
+
+  g_StageNo += 1;
+  if (g_StageNo > STAGES || g_StageNo < 1) g_StageNo = 1;
+  g_StageLoadPending = 1;
+  if (g_AllCleared == 1) {
+    g_LeaveStage = 1;
+    g_LeaveDestination = 20;
+  }
+  if (g_OptionValue[0] == 11 && g_AllCleared == 0) {
+    while (g_ClearFlags[g_StageNo - 1] != 0) {
+      g_StageNo += 1;
+      if (g_StageNo > STAGES) g_StageNo = 1;
+    }
+  }
+}
+
+void TestClear() {
+  uint8_t wasCleared = g_Cleared;
+  g_Cleared = g_StageUnplayable ? 0 : 1;
+  bool target = false;
+  for (int c = 0; c < GRID_CELLS; ++c) {
+    if (g_Cells[c].code != BLOCK_TARGET) continue;
+    g_Cleared = 0;
+    g_ClearSaved = 0;
+    g_TargetSeenTime = g_FrameTime;
+    target = true;
+  }
+  if (target && wasCleared == 1) {
+    g_ClearDoorX = 320.0f;
+    g_ClearDoorY = -240.0f;
+  }
+}
+
+void RunClearOverlay() {
+  float y = g_ClearDoorY;
+  DrawSprite(kSlotClearUp, g_ClearDoorX, y, 321.0f, 240.75f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(kSlotClearDown, g_ClearDoorX, 480.0f - y, 321.0f, 241.75f, 0.0f, 0.0f, 1.0f, 1.0f);
+  if (y >= 210.0f && y <= 230.0f) g_ShakeTrigger = 1;
+  if (y >= 230.0f) {
+    y = 240.0f;
+    DrawSign(kSlotClearSign);
+  } else if (g_FrameTime > g_TargetSeenTime + 100u) {
+    y += 20.0f;
+  }
+  g_ClearDoorY = y;
+
+  bool space = SpaceHeld();
+  if ((g_FrameTime > g_TargetSeenTime + 2500u || space) && g_ClearSaved == 0) SaveClear();
+  if (g_FrameTime > g_TargetSeenTime + 3000u || space) {
+    g_Cleared = 0;
+    g_ClearDoorX = 320.0f;
+    g_ClearDoorY = -240.0f;
+    g_StageLoadPending = 1;
+  }
+}
+
+void TestFail() {
+  g_Failed = 1;
+  if (g_FrameTime > g_FailCheckTime + 2000u && g_FrameTime < g_FailCheckTime + 3500u) return;
+  // A queue run below zero (a last round longer than the queue) is used up too; a stage that cannot
+  // be played never fails.
+  if (g_QueueLength > 0 || g_BallsInFlight != 0 || g_PlacedTotal != g_LaunchedTotal || g_Cleared == 1 ||
+      g_StageUnplayable) {
+    g_Failed = 0;
+    g_FailCheckTime = g_FrameTime;
+  }
+}
+
+void RunFailOverlay() {
+  float y = g_MissDoorY;
+  DrawSprite(kSlotMissUp, g_MissDoorX, y, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 0.98f);
+  DrawSprite(kSlotMissDown, g_MissDoorX, 480.0f - y, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  if (y >= 210.0f && y <= 230.0f) g_ShakeTrigger = 1;
+  if (y >= 230.0f) {
+    y = 240.0f;
+    DrawSign(kSlotMissSign);
+  } else {
+    y += 20.0f;
+  }
+  g_MissDoorY = y;
+
+  bool space = SpaceHeld();
+  if ((g_FrameTime > g_FailCheckTime + 2000u && g_FailReloadDone == 0) || space) {
+    g_StageLoadPending = 1;
+    g_FailReloadDone = 1;
+  }
+  if (g_FrameTime > g_FailCheckTime + 3000u || space) {
+    g_Failed = 0;
+    g_MissDoorX = 320.0f;
+    g_MissDoorY = -240.0f;
+    g_FailReloadDone = 0;
+    g_FailCheckTime = g_FrameTime;
+  }
+}
+
+void RunIntroOverlay() {
+  float x = g_IntroDoorX;
+  float y = g_IntroDoorY;
+  uint32_t t = g_StageStartTime;
+  DrawSprite(kSlotIntroRight, 638.0f - x, y, 324.0f, 243.0f, 0.02f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(kSlotIntroLeft, x + 2.0f, y, 324.0f, 243.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+
+  if (g_FrameTime < t + 2750u) {
+    if (x >= 290.0f && x <= 310.0f) {
+      if (g_FirstIntro == 0)
+        g_ShakeTrigger = 1;
+      else
+        g_FirstIntro = 0;
+    }
+    if (x >= 310.0f) {
+      x = 320.0f;
+      DrawSign(kSlotIntroSign);
+    } else {
+      x += 20.0f;
+    }
+  }
+  bool space = SpaceHeld();
+  if ((g_FrameTime > t + 2750u && g_FrameTime < t + 3500u) || space) {
+    if (x <= -310.0f)
+      x = -320.0f;
+    else
+      x -= 13.0f;
+    if (g_DoorSoundPlayed == 0) {
+      PlayEffect(kSoundOpen);
+      g_DoorSoundPlayed = 1;
+    }
+  }
+  if (g_FrameTime > t + 3500u || space) {
+    g_IntroActive = 0;
+    g_DoorSoundPlayed = 0;
+  }
+  g_IntroDoorX = x;
+  DrawDoorStageNumber(x, y, g_ShakeX, g_ShakeY);
+}
+
+}  // namespace
+
+void DrawDoorStageNumber(float x, float y, float shakeX, float shakeY) {
+  int32_t n = g_StageNo;
+  float o = static_cast<float>(n % 10 - 1);
+  float t = static_cast<float>(n / 10 - 1);
+  float c = n <= 4 ? o : 3.0f;
+  DrawSprite(kSlotNumbers, x - 200.0f + shakeX, y + shakeY, 30.0f, 50.0f, o / 10.0f, 0.02f, (o + 1.02f) / 10.0f, 0.5f);
+  DrawSprite(kSlotNumbers, x - 260.0f + shakeX, y + shakeY, 30.0f, 50.0f, t / 10.0f, 0.02f, (t + 1.02f) / 10.0f, 0.5f);
+  DrawSprite(kSlotNumbers, x - 120.0f + shakeX, y + shakeY, 60.0f, 50.0f, c / 5.0f, 0.52f, (c + 1.0f) / 5.0f, 1.0f);
+}
+
+void UpdateStageOverlays() {
+  SetNormalBlend();
+  TestClear();
+  if (g_Cleared == 1) RunClearOverlay();
+  TestFail();
+  if (g_Failed == 1) RunFailOverlay();
+  if (g_IntroActive == 1) RunIntroOverlay();
+}
+
+void UpdateScreenShake() {
+  if (g_ShakeTrigger != 1) return;
+  if (g_DoorSoundPlayed == 0) {
+    PlayEffect(kSoundClose);
+    g_DoorSoundPlayed = 1;
+  }
+  if (g_ShakeFrames < 1) g_ShakeFrames = 1;
+  g_ShakeX = static_cast<float>(std::rand() % g_ShakeFrames);
+  g_ShakeY = static_cast<float>(std::rand() % g_ShakeFrames);
+  g_ShakeFrames -= 1;
+  if (g_ShakeFrames == 0) {
+    g_ShakeTrigger = 0;
+    g_DoorSoundPlayed = 0;
+    g_ShakeFrames = 20;
+  }
+}

@@ -1,0 +1,126 @@
+// Reading a stage: the stage file (cell codes) and the item file (the ball queue), and the round reset.
+// Both files are outside input: every value is checked before it is used as a code, type or count.
+#include <cstdio>
+
+#include "platform/debug.h"
+#include "play/stage_globals.h"
+#include "play/stage_state.h"
+#include "play/stage_steps.h"
+#include "shell/frame.h"
+#include "shell/text_reader.h"
+
+namespace {
+
+// A value that does not fit in its table reads as the one the file would give by ending early.
+int32_t CheckedCode(int32_t v) { return v >= 0 && v < BLOCK_CODE_COUNT ? v : BLOCK_EMPTY; }
+int32_t CheckedType(int32_t v) { return v >= 0 && v < BALL_TYPE_COUNT ? v : 0; }
+int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+// Reads numbers while the file has them; the rest stay 0.
+struct NumberReader {
+  std::FILE* file;
+  bool ok;
+  int32_t Next() {
+    int32_t v = 0;
+    if (ok && !ReadInt(file, &v)) {
+      ok = false;
+      v = 0;
+    }
+    return ok ? v : 0;
+  }
+};
+
+bool ReadGrid(const char* path, float cellTopY) {
+  std::FILE* file = std::fopen(path, "r");
+  NumberReader in{file, file != nullptr};
+  bool target = false;
+  for (int row = 0; row < GRID_ROWS; ++row) {
+    for (int column = 0; column < GRID_COLUMNS; ++column) {
+      int32_t code = CheckedCode(in.Next());
+      g_StageGrid[row][column] = code;
+      StageObject& cell = g_Cells[row * GRID_COLUMNS + column];
+      cell.x = static_cast<float>(40 * column + 30);
+      cell.y = static_cast<float>(40 * row) + cellTopY;
+      cell.code = code;
+      if (code == BLOCK_TARGET) target = true;
+    }
+  }
+  if (file) std::fclose(file);
+  return file != nullptr && target;
+}
+
+bool ReadItems(const char* path) {
+  std::FILE* file = std::fopen(path, "r");
+  NumberReader in{file, file != nullptr};
+  g_QueueLength = Clamp(in.Next(), 0, QUEUE_MAX);
+  g_PlaceLimit = Clamp(in.Next(), 1, ROUND_MAX);
+  for (int k = 1; k <= ITEM_PAIRS; ++k) {
+    g_ItemTypes[k] = CheckedType(in.Next());
+    g_ItemBounces[k] = in.Next();
+  }
+  if (file) std::fclose(file);
+  return file != nullptr && g_QueueLength > 0;
+}
+
+}  // namespace
+
+bool LoadStageFiles(const char* stageFile, const char* itemFile, float cellTopY) {
+  bool playable = ReadGrid(stageFile, cellTopY);
+  playable = ReadItems(itemFile) && playable;
+
+  for (int i = 0; i < BALL_COUNT; ++i) {
+    StageObject& ball = g_Balls[i];
+    ball.x = LAUNCH_X;
+    ball.y = LAUNCH_Y;
+    ball.dx = 0.0f;
+    ball.dy = 0.0f;
+    ball.active = 0;
+    ball.launched = 0;
+    // Balls past the last pair are shots beyond the queue: universal and spent at once.
+    ball.code = i < ITEM_PAIRS ? g_ItemTypes[i + 1] : 0;
+    ball.bounces = i < ITEM_PAIRS ? g_ItemBounces[i + 1] : 0;
+    // A burst cut short by the load would start the ball's next burst half grown.
+    g_FxScaleX[FX_BALL_BASE + i] = 5.0f;
+    g_FxScaleY[FX_BALL_BASE + i] = 5.0f;
+    g_FxAlpha[FX_BALL_BASE + i] = 255;
+  }
+  for (int k = 1; k <= ITEM_PAIRS; ++k) {
+    g_QueueTypes[k - 1] = g_ItemTypes[k];
+    g_QueueBounces[k - 1] = g_ItemBounces[k];
+  }
+
+  g_PlacedTotal = 0;
+  g_ClearBurstDone = 0;
+  g_BallsPerLaunch = g_PlaceLimit;
+  g_AimAngle = 270.0f;
+  g_PlacedInRound = 0;
+  g_BallsInFlight = 0;
+  g_LaunchedTotal = 0;
+  g_Paused = 0;
+  g_SavedShotCount = 0;
+  g_BarrelCount = 1;
+  g_RoundCompleteSounded = 0;
+  return playable;
+}
+
+void LoadStage() {
+  if (g_StageLoadPending != 1) return;
+  if (g_StageNo < 1 || g_StageNo > STAGES) g_StageNo = 1;
+  bool playable = LoadStageFiles(g_StageFileNames[g_StageNo - 1], g_ItemFileNames[g_StageNo - 1], 30.0f);
+  g_StageLoadPending = 0;
+  g_StageStartTime = g_FrameTime;
+  g_IntroActive = 1;
+
+  // A stage that cannot be played is neither cleared nor failed (either would repeat for ever): the
+  // scene goes back to stage select.
+  g_StageUnplayable = playable ? 0 : 1;
+  if (!playable) {
+    char text[64];
+    std::snprintf(text, sizeof text, "stage %d cannot be played\n", static_cast<int>(g_StageNo));
+    PlatformDebugOutput(text);
+    if (!g_LeaveStage) {
+      g_LeaveStage = 1;
+      g_LeaveDestination = 60;
+    }
+  }
+}

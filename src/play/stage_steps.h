@@ -1,0 +1,32 @@
+// The steps of the stage scene's frame, in the order RunStageScene calls them (which is the drawing
+// order), and the helpers the how-to scene shares with it.
+#pragma once
+#include <cstdint>
+
+// Scene cycle.
+void UpdateStageStartDelay();
+// Balls, cells and effect slots as a scene start leaves them.
+void ResetStageRecords();
+
+// Steps.
+void LoadStage();
+void DrawStageBackground();
+void DrawBlocks();
+void DrawBalls();
+void DrawLauncher();
+void DrawStageNumber();
+void DrawQueueHud();
+void DrawAimPreview();
+void DrawBlockBursts();
+void DrawBallBursts();
+void DrawReplayDot();
+void UpdateStageRules();
+void UpdatePauseMenu();
+void UpdateStageOverlays();
+void UpdateScreenShake();
+void UpdateStageFades();
+
+// Reads a stage file and an item file into the grid, the balls, the queue and the round state, the
+// cells' centres at y = 40 * row + cellTopY. False when the stage cannot be played: a file is missing,
+// no target is left or the queue is empty.
+bool LoadStageFiles(const char* stageFile, const char* itemFile, float cellTopY);

@@ -1,0 +1,201 @@
+// Stage play driven step by step on its globals: a recording stand-in for the sound and the device (sounds
+// and draws told by their slot), a temporary game folder as the working directory, and helpers to build
+// tiny fields.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "play/stage_globals.h"
+#include "play/stage_rules.h"
+#include "play/stage_state.h"
+#include "play/stage_steps.h"
+#include "shell/frame.h"
+#include "shell/graphics.h"
+#include "shell/input.h"
+#include "shell/sound.h"
+
+namespace play_test {
+
+struct Draw {
+  int slot;
+  QuadVertex quad[4];
+  bool additive;
+};
+
+inline std::vector<std::string> g_Sounds;  // "effect 6", "music 31", "stop"
+inline std::vector<Draw> g_Draws;
+inline char g_Tokens[128];
+inline Texture* g_Bound = nullptr;
+inline bool g_Additive = false;
+
+inline int SoundSlot(const Sound* s) {
+  for (int i = 0; i < SOUND_SLOTS; ++i)
+    if (g_Segments[i] == s) return i;
+  return -1;
+}
+inline int TextureSlot(const Texture* t) {
+  for (int i = 0; i < TEXTURE_SLOTS; ++i)
+    if (t && g_Textures[i] == t) return i;
+  return -1;
+}
+
+inline const AudioBackend kAudio = {
+    [] { return true; },
+    [](const char*, bool) { return static_cast<Sound*>(nullptr); },
+    [](Sound*) {},
+    [](Sound* s) { g_Sounds.push_back("music " + std::to_string(SoundSlot(s))); },
+    [](Sound* s) { g_Sounds.push_back("effect " + std::to_string(SoundSlot(s))); },
+    [] { g_Sounds.push_back("stop"); },
+    [] {},
+};
+
+inline const DeviceOps kDevice = {
+    DeviceKind::Reference,
+    [] {},
+    [] {},
+    [] {},
+    [](uint32_t) {},
+    [](bool) {},
+    [](BlendFactor) {},
+    [](BlendFactor f) { g_Additive = f == BLEND_ONE; },
+    [](TextureAlphaOp) {},
+    [](Texture* t) { g_Bound = t; },
+    [](const QuadVertex q[4]) {
+      g_Draws.push_back(Draw{TextureSlot(g_Bound), {q[0], q[1], q[2], q[3]}, g_Additive});
+    },
+    [] { return 0; },
+    [] { return 0; },
+    [](const char*, uint32_t, Texture**) { return -1; },
+    [](int, int) { return static_cast<Texture*>(nullptr); },
+    [](Texture*, const uint32_t*, int) {},
+    [](Texture*) {},
+    [](const Texture*, int* w, int* h) { *w = *h = 0; },
+    [](uint32_t*) { return false; },
+    [](const uint32_t*, int, int, int) {},
+};
+inline const DeviceBackend kDeviceBackend = {[](DeviceKind, WindowHandle, bool) { return &kDevice; }};
+
+class PlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = std::filesystem::temp_directory_path() /
+           (std::string("pellox-play-") + info->test_suite_name() + "-" + info->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_ / "text/Cmap");
+    std::filesystem::create_directories(dir_ / "text/menu");
+    std::filesystem::current_path(dir_);
+
+    InstallAudioBackend(&kAudio);
+    InstallDeviceBackend(&kDeviceBackend);
+    DeviceCreate(DeviceKind::Reference, nullptr, true);
+    for (int i = 0; i < SOUND_SLOTS; ++i) g_Segments[i] = reinterpret_cast<Sound*>(&g_Tokens[i]);
+    for (int i = 0; i < TEXTURE_SLOTS; ++i) g_Textures[i] = reinterpret_cast<Texture*>(&g_Tokens[SOUND_SLOTS + i]);
+    g_Sounds.clear();
+    g_Draws.clear();
+    g_InputDeviceCount = 1;
+    for (InputState& in : g_Input) in = InputState{};
+    g_FrameTime = 100000;
+    EmptyField();
+    ResetStageRecords();
+    ClearFaceFlags();
+    g_IntroActive = g_Cleared = g_Failed = g_Paused = g_LeaveStage = 0;
+    g_StageUnplayable = 0;
+    g_LeaveDestination = 0;
+    g_AllCleared = 0;
+    g_StageNo = 1;
+  }
+  void TearDown() override {
+    for (Sound*& s : g_Segments) s = nullptr;
+    for (Texture*& t : g_Textures) t = nullptr;
+    DeviceRelease();
+    InstallAudioBackend(nullptr);
+    InstallDeviceBackend(nullptr);
+    g_InputDeviceCount = 0;
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  // Every cell empty, at its place on the stage field.
+  static void EmptyField() {
+    for (int c = 0; c < CELL_RECORDS; ++c) {
+      g_Cells[c].x = static_cast<float>(40 * (c % GRID_COLUMNS) + 30);
+      g_Cells[c].y = static_cast<float>(40 * (c / GRID_COLUMNS) + 30);
+      g_Cells[c].code = 0;
+      g_Cells[c].active = 0;
+    }
+  }
+  static int Cell(int row, int column) { return row * GRID_COLUMNS + column; }
+  static void Put(int row, int column, int code) { g_Cells[Cell(row, column)].code = code; }
+  static StageObject& Ball(int i, float x, float y, float dx, float dy, int bounces, int type = 0) {
+    StageObject& b = g_Balls[i];
+    b.x = x;
+    b.y = y;
+    b.dx = dx;
+    b.dy = dy;
+    b.bounces = bounces;
+    b.code = type;
+    b.active = 1;
+    b.launched = 1;
+    return b;
+  }
+  // Spent every ball but those the test puts in play, so they stay out of the way.
+  static void ParkBalls() {
+    for (StageObject& b : g_Balls) {
+      b.x = LAUNCH_X;
+      b.y = LAUNCH_Y;
+      b.dx = b.dy = 0.0f;
+      b.active = 0;
+      b.bounces = 5;
+    }
+  }
+
+  static void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+  static std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // An item file: queue length, balls per launch, then pairs (type, budget), the rest 0 0.
+  static void WriteItems(int stage, int length, int perLaunch, const std::vector<std::pair<int, int>>& pairs) {
+    std::string text = std::to_string(length) + " " + std::to_string(perLaunch) + "\n";
+    for (int k = 0; k < ITEM_PAIRS; ++k) {
+      auto p = k < static_cast<int>(pairs.size()) ? pairs[static_cast<size_t>(k)] : std::pair<int, int>{0, 0};
+      text += std::to_string(p.first) + " " + std::to_string(p.second) + "\n";
+    }
+    WriteText("text/Cmap/item" + std::to_string(stage) + ".txt", text);
+  }
+  // A stage file with the given codes at (row, column), 0 elsewhere.
+  static void WriteStage(int stage, const std::vector<std::tuple<int, int, int>>& blocks) {
+    int codes[GRID_ROWS][GRID_COLUMNS] = {};
+    for (auto [r, c, code] : blocks) codes[r][c] = code;
+    std::string text;
+    for (auto& row : codes) {
+      for (int code : row) text += std::to_string(code) + " ";
+      text += "\n";
+    }
+    WriteText("text/Cmap/stage" + std::to_string(stage) + ".txt", text);
+  }
+
+  static int Count(const std::string& sound) {
+    int n = 0;
+    for (const std::string& s : g_Sounds) n += s == sound;
+    return n;
+  }
+  static std::vector<Draw> DrawsOf(int slot) {
+    std::vector<Draw> out;
+    for (const Draw& d : g_Draws)
+      if (d.slot == slot) out.push_back(d);
+    return out;
+  }
+
+  std::filesystem::path previous_, dir_;
+};
+
+}  // namespace play_test

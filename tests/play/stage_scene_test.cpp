@@ -1,0 +1,127 @@
+// The stage scene in the whole game on the headless backend, played by keys: the start delay, a round
+// placed, launched and ricocheting through blocks, the clear with its save, and the stage that follows.
+#include <filesystem>
+#include <fstream>
+
+#include "play/progress_file.h"
+#include "play/stage_globals.h"
+#include "play/stage_state.h"
+#include "shell/frame.h"
+#include "shell/sound.h"
+#include "support/headless_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteTinyMidi(const std::string& path) {
+  static const unsigned char kMidi[] = {'M', 'T', 'h', 'd', 0,   0, 0, 6, 0, 0, 0,    1,    0,
+                                        96,  'M', 'T', 'r', 'k', 0, 0, 0, 4, 0, 0xFF, 0x2F, 0};
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(kMidi), sizeof kMidi);
+}
+
+class StageSceneTest : public GameTest {
+ protected:
+  void SetUp() override {
+    for (const char* d : {"img", "wav", "mid"}) {
+      fs::remove(d);
+      fs::create_directory(d);
+    }
+    for (const char* p : {"backC",  "block",  "button2", "player", "o-ra",   "ref",    "stage2", "point",  "gra",
+                          "set",    "line",   "black",   "menuSE", "menuCA", "doorSL", "doorSR", "doorCU", "doorCD",
+                          "doorMU", "doorMD", "doorNo",  "doorSW", "doorCH", "doorMH", "now"})
+      WriteTinyPng(std::string("img/") + p + ".png");
+    fs::create_directories("text/Cmap");
+    // Stage 1: a row of breakable blocks under one target. Three balls, one shot per round.
+    std::ofstream stage("text/Cmap/stage1.txt");
+    for (int r = 0; r < 24; ++r) {
+      for (int c = 0; c < 11; ++c) stage << (r == 0 && c == 5 ? 10 : r == 3 ? 4 : 0) << ' ';
+      stage << '\n';
+    }
+    std::ofstream items("text/Cmap/item1.txt");
+    items << "3 1\n";
+    for (int k = 0; k < 21; ++k) items << "0 5\n";
+    std::ofstream("text/menu/clearC.txt") << "";
+    for (const char* e : {"chg", "ok", "b_bund", "w_bund", "b_lost", "open", "close"})
+      WriteEmptyWav(std::string("wav/") + e + ".wav");
+    WriteTinyMidi("mid/planet.mid");
+  }
+  void Enter() {
+    ASSERT_TRUE(game.Start());
+    const std::pair<int, const char*> sounds[] = {{1, "wav/chg.wav"},    {2, "wav/ok.wav"},     {6, "wav/b_bund.wav"},
+                                                  {7, "wav/w_bund.wav"}, {8, "wav/b_lost.wav"}, {12, "wav/open.wav"},
+                                                  {13, "wav/close.wav"}};
+    for (auto [slot, path] : sounds) LoadSound(slot, path, false);
+    LoadSound(31, "mid/planet.mid", true);
+    g_FrameNo = 10;
+    g_StageNo = 1;
+    game.RecordDraws();
+  }
+  void Tap(HeadlessKey key) {
+    game.Press(key);
+    game.RunFrames(1);
+    game.Release(key);
+    game.RunFrames(1);
+  }
+  int Count(const std::string& sound) const {
+    int n = 0;
+    for (const std::string& s : game.Sounds()) n += s == sound;
+    return n;
+  }
+};
+
+TEST_F(StageSceneTest, NothingIsDrawnForTheFirstHundredMilliseconds) {
+  Enter();
+  game.RunFrames(1);
+  uint32_t start = g_FrameTime;
+  while (g_StageRunning == 0 && game.RunFrames(1) == 1) {
+    if (g_StageRunning == 0) {
+      ASSERT_TRUE(game.Draws().empty());
+      ASSERT_LE(g_FrameTime, start + 100);
+    }
+  }
+  EXPECT_GT(g_FrameTime, start + 100);
+  EXPECT_EQ(g_IntroActive, 1);
+  EXPECT_EQ(g_Cells[5].code, BLOCK_TARGET);  // the first drawn frame shows the loaded stage
+  EXPECT_FALSE(game.Draws().empty());
+}
+
+TEST_F(StageSceneTest, ARoundPlacesLaunchesAndBreaksBlocksUntilTheClearIsSaved) {
+  Enter();
+  game.RunUntil([] { return g_StageRunning == 1; }, 20);
+  game.Press(HeadlessKey::Space);  // skips the intro
+  game.RunFrames(2);
+  game.Release(HeadlessKey::Space);
+  game.RunFrames(1);
+  ASSERT_EQ(g_IntroActive, 0);
+
+  Tap(HeadlessKey::Up);  // place
+  EXPECT_EQ(g_PlacedTotal, 1);
+  game.RunFrames(10);
+  Tap(HeadlessKey::Up);  // launch
+  EXPECT_EQ(g_BallsInFlight, 1);
+  game.RunUntil([] { return g_BallsInFlight == 0; }, 400);
+  EXPECT_EQ(g_Cells[3 * 11 + 5].code, 0);  // broken on the way up
+  EXPECT_EQ(g_Cells[3 * 11 + 4].code, BLOCK_BREAKABLE);
+  EXPECT_EQ(Count("play-effect wav/b_lost.wav"), 1);
+  EXPECT_GE(Count("play-effect wav/w_bund.wav"), 1);  // lost at the bottom
+
+  Tap(HeadlessKey::Up);
+  game.RunFrames(10);
+  Tap(HeadlessKey::Up);
+  game.RunUntil([] { return g_Cleared == 1; }, 400);
+  ASSERT_EQ(g_Cleared, 1);
+  game.RunUntil([] { return g_StageNo == 2; }, 400);
+  std::string expected = " 1";
+  for (int i = 1; i < 30; ++i) expected += " 0";
+  std::ifstream in(g_ProgressFileName);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), expected);
+  EXPECT_EQ(game.FileWrites().size(), 1u);
+
+  // Stage 2 has no files: the scene goes back to stage select.
+  game.RunUntil([] { return g_FrameNo == 60 || g_FrameNo == 61; }, 200);
+  EXPECT_EQ(g_FrameNo, 60);
+  EXPECT_EQ(game.FileWrites().size(), 1u);
+}
+
+}  // namespace
