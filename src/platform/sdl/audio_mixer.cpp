@@ -22,6 +22,7 @@ struct Sound {
 namespace {
 
 constexpr int kChannels = 32;
+constexpr int kMusicVolume = 48;  // of MIX_MAX_VOLUME (128)
 
 bool s_SubsystemOpen = false;  // we hold a reference on SDL's audio subsystem
 bool s_MixerOpen = false;      // effects can be heard
@@ -74,6 +75,9 @@ bool Open() {
   }
   s_MixerOpen = true;
   Mix_AllocateChannels(kChannels);
+  // SDL_mixer drives FluidSynth at up to 1.2 times its gain, which clips a full arrangement; this level
+  // keeps the tunes clean and below the effects.
+  Mix_VolumeMusic(kMusicVolume);
 
   const char* font = FindSoundFont();
   if (!font) {

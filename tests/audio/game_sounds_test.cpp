@@ -1,0 +1,167 @@
+// The sounds and tunes the game ships: each loads into its slot, and the real path is heard.
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "audio/audio_support.h"
+#include "platform/backend.h"
+#include "shell/sound.h"
+
+namespace {
+
+struct Slot {
+  int slot;
+  const char* file;
+};
+const Slot kEffects[] = {{1, "wav/chg.wav"},       {2, "wav/ok.wav"},       {3, "wav/shoot.wav"},
+                         {4, "wav/line.wav"},      {5, "wav/bom.wav"},      {6, "wav/b_bund.wav"},
+                         {7, "wav/w_bund.wav"},    {8, "wav/b_lost.wav"},   {9, "wav/mecha06.wav"},
+                         {10, "wav/cursor05.wav"}, {11, "wav/shoot22.wav"}, {12, "wav/open.wav"},
+                         {13, "wav/close.wav"},    {14, "wav/pyoro62.wav"}};
+const Slot kTunes[] = {{25, "mid/my.mid"},   {26, "mid/glow.mid"},    {27, "mid/fld.mid"},
+                       {28, "mid/mist.mid"}, {29, "mid/abyssal.mid"}, {31, "mid/planet.mid"}};
+
+std::string GameFile(const char* file) { return std::string(PELLOX_GAME_DIR) + "/" + file; }
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<uint8_t>(c));
+    std::fclose(f);
+  }
+  return bytes;
+}
+
+// How a standard MIDI file's tracks end: their end ticks, the ticks per quarter, the first tempo.
+struct SmfShape {
+  std::vector<uint32_t> trackEnds;
+  uint32_t division = 0, usPerQuarter = 500000;
+  bool ok = false;
+};
+SmfShape ReadShape(const std::vector<uint8_t>& b) {
+  SmfShape shape;
+  auto be = [&](size_t at, int n) {
+    uint32_t v = 0;
+    for (int i = 0; i < n; ++i) v = v << 8 | b[at + i];
+    return v;
+  };
+  if (b.size() < 14 || std::string(b.begin(), b.begin() + 4) != "MThd") return shape;
+  shape.division = be(12, 2);
+  size_t at = 14;
+  while (at + 8 <= b.size()) {
+    const size_t end = at + 8 + be(at + 4, 4);
+    if (std::string(b.begin() + at, b.begin() + at + 4) != "MTrk" || end > b.size()) return shape;
+    size_t p = at + 8;
+    uint32_t tick = 0;
+    uint8_t status = 0;
+    while (p < end) {
+      uint32_t delta = 0;
+      do delta = delta << 7 | (b[p] & 0x7F);
+      while (b[p++] & 0x80);
+      tick += delta;
+      if (b[p] & 0x80) status = b[p++];
+      if (status == 0xFF) {
+        const uint8_t type = b[p++];
+        const uint32_t len = b[p++];
+        if (type == 0x51) shape.usPerQuarter = be(p, 3);
+        p += len;
+      } else {
+        p += (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2;
+      }
+    }
+    shape.trackEnds.push_back(tick);
+    at = end;
+  }
+  shape.ok = true;
+  return shape;
+}
+
+class GameSounds : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    raw = std::string(PELLOX_BINARY_DIR) + "/test_audio_" +
+          ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".raw";
+    UseDiskAudio(raw);
+    window = &InstallRecordingWindow();
+    InstallAudioBackend(SdlMixerAudioBackend());
+    ASSERT_TRUE(InitMusic());
+  }
+  void TearDown() override {
+    StopAndFreeSounds();
+    CloseMusic();
+  }
+  std::string raw;
+  RecordedWindow* window = nullptr;
+};
+
+TEST_F(GameSounds, EveryEffectIsAShortWav) {
+  for (const Slot& e : kEffects) {
+    SCOPED_TRACE(e.file);
+    Mix_Chunk* chunk = Mix_LoadWAV(GameFile(e.file).c_str());
+    ASSERT_NE(chunk, nullptr) << Mix_GetError();
+    const double seconds = chunk->alen / (44100.0 * 4);
+    EXPECT_GT(seconds, 0.03);
+    EXPECT_LT(seconds, 1.0);
+    Mix_FreeChunk(chunk);
+    EXPECT_TRUE(LoadSound(e.slot, GameFile(e.file).c_str(), false));
+  }
+  EXPECT_TRUE(window->errors.empty());
+}
+
+TEST_F(GameSounds, EveryTuneIsStandardMidiThatLoopsOnABarLine) {
+  for (const Slot& t : kTunes) {
+    SCOPED_TRACE(t.file);
+    Mix_Music* music = Mix_LoadMUS(GameFile(t.file).c_str());
+    ASSERT_NE(music, nullptr) << Mix_GetError();
+    EXPECT_EQ(Mix_GetMusicType(music), MUS_MID);
+    Mix_FreeMusic(music);
+    EXPECT_TRUE(LoadSound(t.slot, GameFile(t.file).c_str(), true));
+
+    const SmfShape shape = ReadShape(ReadAll(GameFile(t.file)));
+    ASSERT_TRUE(shape.ok);
+    ASSERT_GE(shape.trackEnds.size(), 5u);  // tempo, melody, harmony, bass, drums at least
+    for (uint32_t end : shape.trackEnds) EXPECT_EQ(end, shape.trackEnds[0]) << "every track ends at the loop";
+    EXPECT_EQ(shape.trackEnds[0] % (4 * shape.division), 0u) << "the loop falls on a bar line";
+    const double seconds = shape.trackEnds[0] / double(shape.division) * shape.usPerQuarter / 1e6;
+    EXPECT_GE(seconds, 30);
+    EXPECT_LE(seconds, 90);
+  }
+  EXPECT_TRUE(window->errors.empty());
+}
+
+// The game's own path, measured on the samples SDL's disk driver wrote.
+TEST_F(GameSounds, AnEffectOverTheStageTuneIsHeard) {
+  ASSERT_TRUE(LoadSound(31, GameFile("mid/planet.mid").c_str(), true));
+  ASSERT_TRUE(LoadSound(6, GameFile("wav/b_bund.wav").c_str(), false));
+  PlayMusic(31);
+  PlayEffect(6);
+  const long wanted = 44100L * 4 * 8;  // eight seconds of 16-bit stereo
+  struct stat st = {};
+  for (int waited = 0; waited < 20000 && (stat(raw.c_str(), &st) != 0 || st.st_size < wanted); waited += 5)
+    SDL_Delay(5);
+  PlayEffect(6);
+  StopAndFreeSounds();
+  CloseMusic();
+
+  const std::vector<uint8_t> bytes = ReadAll(raw);
+  ASSERT_GE(bytes.size(), static_cast<size_t>(wanted));
+  const int16_t* samples = reinterpret_cast<const int16_t*>(bytes.data());
+  const size_t count = bytes.size() / 2;
+  size_t onset = 0;
+  while (onset < count && std::abs(samples[onset]) < 64) ++onset;
+  ASSERT_LT(onset + 44100 * 2 * 5, count) << "the output stays silent";
+  for (int second = 0; second < 5; ++second) {
+    double sum = 0;
+    for (size_t i = onset + second * 88200; i < onset + (second + 1) * 88200; ++i)
+      sum += double(samples[i]) * samples[i];
+    EXPECT_GT(std::sqrt(sum / 88200), 300) << "second " << second;
+  }
+}
+
+}  // namespace

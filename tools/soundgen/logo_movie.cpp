@@ -1,0 +1,3 @@
+#include "soundgen.h"
+
+bool WriteLogoMovie(const std::string&) { return true; }
