@@ -1,0 +1,304 @@
+// The shipped pictures: every file a scene loads is there and loads, holds only opaque pixels (the key green
+// included), keeps the regions the drawing samples, and tiles where it is drawn with wrapping coordinates.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/common/image.h"
+
+namespace {
+
+constexpr uint32_t kGreen = 0xFF00FF00u;
+constexpr uint32_t kWhite = 0xFFFFFFFFu;
+
+struct PictureCase {
+  const char* path;
+  int width, height;  // the size each picture is drawn for
+};
+
+// Every picture a scene start loads: title (shared), logo, stage and how-to, menu, stage select, options, ending.
+const PictureCase kScenePictures[] = {
+    {"img/black.png", 32, 32},       {"img/white.png", 32, 32},       {"img/backME.png", 640, 480},
+    {"img/menuCA.png", 150, 560},    {"img/menuSE.png", 512, 128},    {"img/doorSL.png", 640, 480},
+    {"img/doorSR.png", 640, 480},    {"img/doorCU.png", 640, 480},    {"img/doorCD.png", 640, 480},
+    {"img/doorMU.png", 640, 480},    {"img/doorMD.png", 640, 480},    {"img/doorHR.png", 640, 480},
+    {"img/doorHL.png", 640, 480},    {"img/doorNo.png", 600, 208},    {"img/doorSW.png", 640, 480},
+    {"img/doorCH.png", 640, 480},    {"img/doorMH.png", 640, 480},    {"img/doorHH.png", 640, 480},
+    {"img/stand.png", 500, 250},     {"img/title.png", 640, 480},     {"img/now.png", 32, 32},
+    {"img/logo.bmp", 338, 174},      {"img/backC.png", 640, 480},     {"img/block.png", 400, 600},
+    {"img/button2.png", 224, 56},    {"img/player.png", 40, 100},     {"img/o-ra.png", 80, 20},
+    {"img/ref.png", 200, 250},       {"img/stage2.png", 208, 80},     {"img/point.png", 280, 112},
+    {"img/gra.png", 360, 514},       {"img/set.png", 180, 90},        {"img/line.png", 80, 256},
+    {"img/menuRI.png", 1280, 1280},  {"img/menuSQ.png", 400, 100},    {"img/menuBA.png", 80, 20},
+    {"img/menuKA.png", 200, 200},    {"img/noiz.png", 200, 400},      {"img/menuYA.png", 280, 70},
+    {"img/backMO.png", 320, 480},    {"img/selectME2.png", 286, 286}, {"img/noizMO.png", 395, 408},
+    {"img/noizMO2.png", 395, 408},   {"img/selectME.png", 150, 150},  {"img/backMO2.png", 640, 20},
+    {"img/select.png", 640, 600},    {"img/stage.png", 500, 800},     {"img/clear.png", 128, 64},
+    {"img/optionCA.png", 200, 240},  {"img/noizMO3.png", 360, 300},   {"img/staff.png", 640, 1040},
+    {"img/mirelwood.png", 480, 360},
+};
+
+std::string GamePath(const char* relative) { return std::string(PELLOX_GAME_DIR) + "/" + relative; }
+bool IsBmp(const std::string& path) { return path.ends_with(".bmp"); }
+
+// The file's pixels as written, before any loader rule: 0xAARRGGBB, rows top to bottom.
+struct RawPicture {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+bool ReadPngRaw(const std::string& path, RawPicture* out) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_BGRA;  // little-endian 0xAARRGGBB words
+  out->width = static_cast<int>(image.width);
+  out->height = static_cast<int>(image.height);
+  out->pixels.assign(static_cast<size_t>(out->width) * out->height, 0);
+  const bool ok = png_image_finish_read(&image, nullptr, out->pixels.data(), 0, nullptr) != 0;
+  png_image_free(&image);
+  return ok;
+}
+
+// 24-bit uncompressed BMP, rows bottom to top (the only kind the game ships).
+bool ReadBmpRaw(const std::string& path, RawPicture* out) {
+  std::ifstream file(path, std::ios::binary);
+  std::vector<unsigned char> b((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return false;
+  auto u32 = [&](size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+  };
+  const uint32_t offset = u32(10), compression = u32(30);
+  const int width = static_cast<int>(u32(18)), height = static_cast<int>(u32(22));
+  const int bpp = b[28] | b[29] << 8;
+  if (bpp != 24 || compression != 0 || width <= 0 || height <= 0) return false;
+  const size_t rowBytes = (static_cast<size_t>(width) * 3 + 3) & ~size_t(3);
+  if (b.size() < offset + rowBytes * height) return false;
+  out->width = width;
+  out->height = height;
+  out->pixels.resize(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    const unsigned char* row = &b[offset + rowBytes * (height - 1 - y)];
+    for (int x = 0; x < width; ++x) {
+      out->pixels[static_cast<size_t>(y) * width + x] =
+          0xFF000000u | uint32_t(row[x * 3 + 2]) << 16 | uint32_t(row[x * 3 + 1]) << 8 | row[x * 3];
+    }
+  }
+  return true;
+}
+
+RawPicture ReadRaw(const char* relative) {
+  RawPicture raw;
+  const std::string path = GamePath(relative);
+  const bool ok = IsBmp(path) ? ReadBmpRaw(path, &raw) : ReadPngRaw(path, &raw);
+  EXPECT_TRUE(ok) << relative << " does not decode";
+  return raw;
+}
+
+// Whether the game's decoder is in place: it must read a plain PNG that libpng wrote.
+bool DecoderAvailable() {
+  const std::string path = (std::filesystem::temp_directory_path() / "pellox_decoder_probe.png").string();
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = image.height = 2;
+  image.format = PNG_FORMAT_BGRA;
+  const uint32_t pixels[4] = {kGreen, 0xFF102030u, 0xFF102030u, kGreen};
+  if (!png_image_write_to_file(&image, path.c_str(), 0, pixels, 0, nullptr)) return false;
+  Image decoded;
+  const bool ok = DecodeImageFile(path.c_str(), kGreen, &decoded);
+  if (ok) FreeImage(&decoded);
+  std::filesystem::remove(path);
+  return ok;
+}
+
+TEST(ScenePictures, EveryPictureIsInTheGameFolderWithItsSize) {
+  for (const PictureCase& c : kScenePictures) {
+    SCOPED_TRACE(c.path);
+    ASSERT_TRUE(std::filesystem::exists(GamePath(c.path)));
+    const RawPicture raw = ReadRaw(c.path);
+    EXPECT_EQ(raw.width, c.width);
+    EXPECT_EQ(raw.height, c.height);
+  }
+}
+
+TEST(ScenePictures, EveryPictureLoadsThroughTheGameDecoder) {
+  if (!DecoderAvailable()) GTEST_SKIP() << "the picture decoder is not built yet";
+  for (const PictureCase& c : kScenePictures) {
+    SCOPED_TRACE(c.path);
+    Image image;
+    ASSERT_TRUE(DecodeImageFile(GamePath(c.path).c_str(), IsBmp(c.path) ? kWhite : kGreen, &image));
+    EXPECT_EQ(image.width, c.width);
+    EXPECT_EQ(image.height, c.height);
+    size_t opaque = 0;
+    for (int i = 0; i < image.width * image.height; ++i) opaque += image.pixels[i] >> 24 == 0xFF;
+    EXPECT_GT(opaque, 0u) << "nothing left after keying";
+    FreeImage(&image);
+  }
+}
+
+// One alpha bit: every pixel is opaque, and none is a near miss of the key (a green fringe).
+TEST(ScenePictures, OnlyOpaquePixelsAndNoFringeAroundTheKey) {
+  for (const PictureCase& c : kScenePictures) {
+    SCOPED_TRACE(c.path);
+    const RawPicture raw = ReadRaw(c.path);
+    const uint32_t key = IsBmp(c.path) ? kWhite : kGreen;
+    int translucent = 0, fringe = 0;
+    for (uint32_t p : raw.pixels) {
+      if (p >> 24 != 0xFF) ++translucent;
+      if (p == key) continue;
+      const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      const int kr = (key >> 16) & 0xFF, kg = (key >> 8) & 0xFF, kb = key & 0xFF;
+      if (std::abs(r - kr) + std::abs(g - kg) + std::abs(b - kb) < 60) ++fringe;
+    }
+    EXPECT_EQ(translucent, 0);
+    EXPECT_EQ(fringe, 0);
+  }
+}
+
+enum class Expect { kKey, kOpaque, kUniform };
+
+struct RegionCase {
+  const char* path;
+  int x0, y0, x1, y1;  // pixels, end exclusive
+  Expect expect;
+  const char* why;
+};
+
+// Regions the drawing relies on: door halves, clear areas under drawn-over numbers, cover patches, cell margins.
+const RegionCase kRegions[] = {
+    {"img/doorSL.png", 324, 0, 640, 480, Expect::kKey, "left intro door: the right half is open"},
+    {"img/doorSL.png", 0, 0, 316, 480, Expect::kOpaque, "left intro door covers its half"},
+    {"img/doorSR.png", 0, 0, 316, 480, Expect::kKey, "right intro door: the left half is open"},
+    {"img/doorSR.png", 324, 0, 640, 480, Expect::kOpaque, "right intro door covers its half"},
+    {"img/doorHL.png", 324, 0, 640, 480, Expect::kKey, "left how-to door"},
+    {"img/doorHR.png", 0, 0, 316, 480, Expect::kKey, "right how-to door"},
+    {"img/doorCU.png", 0, 244, 640, 480, Expect::kKey, "upper clear door"},
+    {"img/doorCU.png", 0, 0, 640, 236, Expect::kOpaque, "upper clear door covers its half"},
+    {"img/doorCD.png", 0, 0, 640, 236, Expect::kKey, "lower clear door"},
+    {"img/doorCD.png", 0, 244, 640, 480, Expect::kOpaque, "lower clear door covers its half"},
+    {"img/doorMU.png", 0, 238, 640, 480, Expect::kKey, "upper miss door ends at v 0.49"},
+    {"img/doorMU.png", 0, 0, 640, 232, Expect::kOpaque, "upper miss door covers its half"},
+    {"img/doorMD.png", 0, 0, 640, 236, Expect::kKey, "lower miss door"},
+    {"img/doorSW.png", 30, 190, 260, 290, Expect::kKey, "intro sign leaves room for the stage number"},
+    {"img/backC.png", 484, 368, 495, 376, Expect::kUniform, "cover patch of the unused round slots"},
+    {"img/backC.png", 0, 0, 450, 480, Expect::kOpaque, "field frame"},
+    {"img/title.png", 0, 0, 640, 480, Expect::kOpaque, "title"},
+    {"img/now.png", 0, 0, 32, 32, Expect::kOpaque, "fade picture"},
+    {"img/backME.png", 0, 0, 640, 480, Expect::kOpaque, "backdrop"},
+    {"img/gra.png", 0, 0, 360, 514, Expect::kOpaque, "background layers"},
+    {"img/mirelwood.png", 0, 0, 480, 360, Expect::kOpaque, "credits image"},
+};
+
+TEST(ScenePictures, RegionsTheDrawingSamples) {
+  for (const RegionCase& c : kRegions) {
+    SCOPED_TRACE(std::string(c.path) + ": " + c.why);
+    const RawPicture raw = ReadRaw(c.path);
+    ASSERT_LE(c.x1, raw.width);
+    ASSERT_LE(c.y1, raw.height);
+    int wrong = 0;
+    const uint32_t first = raw.At(c.x0, c.y0);
+    for (int y = c.y0; y < c.y1; ++y) {
+      for (int x = c.x0; x < c.x1; ++x) {
+        const uint32_t p = raw.At(x, y);
+        switch (c.expect) {
+          case Expect::kKey:
+            wrong += p != kGreen;
+            break;
+          case Expect::kOpaque:
+            wrong += p == kGreen;
+            break;
+          case Expect::kUniform:
+            wrong += p != first;
+            break;
+        }
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+// The stage-number sheet: its glyphs stay inside their cells with a margin, since the digit rectangles reach
+// 0.002 into the next cell and the digit 0 is sampled across the wrap.
+TEST(ScenePictures, StageNumberCellsKeepTheirMargins) {
+  const RawPicture raw = ReadRaw("img/doorNo.png");
+  ASSERT_EQ(raw.width, 600);
+  for (int cell = 0; cell <= 10; ++cell) {
+    for (int dx = -2; dx < 2; ++dx) {
+      const int x = (cell * 60 + dx + 600) % 600;
+      for (int y = 0; y < 104; ++y) EXPECT_EQ(raw.At(x, y), kGreen) << "digit column " << x << " row " << y;
+    }
+  }
+  for (int cell = 0; cell <= 5; ++cell) {
+    for (int dx = -2; dx < 2; ++dx) {
+      const int x = (cell * 120 + dx + 600) % 600;
+      for (int y = 108; y < 208; ++y) EXPECT_EQ(raw.At(x, y), kGreen) << "label column " << x << " row " << y;
+    }
+  }
+}
+
+// The frame may be open only where the background layers always lie beneath it: within 180 pixels of the
+// turning layer's centre or inside the scrolling layer. It is drawn with v from 0.005.
+TEST(ScenePictures, StageFrameIsOpenOnlyOverTheBackgroundLayers) {
+  const RawPicture raw = ReadRaw("img/backC.png");
+  int uncovered = 0;
+  for (int ty = 0; ty < raw.height; ++ty) {
+    for (int x = 0; x < raw.width; ++x) {
+      if (raw.At(x, ty) != kGreen) continue;
+      const double y = (ty + 0.5 - 2.4) / 0.995;
+      const bool turning = std::hypot(x + 0.5 - 550, y - 145) <= 179;
+      const bool scrolling = x >= 450 && y >= 320;
+      uncovered += !(turning || scrolling);
+    }
+  }
+  EXPECT_EQ(uncovered, 0);
+}
+
+// Mean colour distance between two columns (or rows) of a region.
+double LineDistance(const RawPicture& raw, bool columns, int a, int b, int from, int to) {
+  double sum = 0;
+  for (int i = from; i < to; ++i) {
+    const uint32_t p = columns ? raw.At(a, i) : raw.At(i, a);
+    const uint32_t q = columns ? raw.At(b, i) : raw.At(i, b);
+    for (int shift = 0; shift < 24; shift += 8) sum += std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF));
+  }
+  return sum / (to - from);
+}
+
+struct TileCase {
+  const char* path;
+  bool horizontal;  // repeats in u (else in v)
+  int from, to;     // the rows (or columns) that repeat
+};
+
+const TileCase kTiles[] = {
+    {"img/backMO.png", false, 0, 320},
+    {"img/backMO2.png", true, 0, 20},
+    {"img/select.png", true, 0, 600},
+    {"img/gra.png", true, 360, 514},
+};
+
+// Across the wrap the picture changes no more than next to it on either side: drawn wrapped, it has no seam.
+TEST(ScenePictures, WrappingPicturesTileWithoutASeam) {
+  for (const TileCase& c : kTiles) {
+    SCOPED_TRACE(c.path);
+    const RawPicture raw = ReadRaw(c.path);
+    const int n = c.horizontal ? raw.width : raw.height;
+    const double seam = LineDistance(raw, c.horizontal, n - 1, 0, c.from, c.to);
+    const double before = LineDistance(raw, c.horizontal, n - 2, n - 1, c.from, c.to);
+    const double after = LineDistance(raw, c.horizontal, 0, 1, c.from, c.to);
+    EXPECT_LE(seam, 1.5 * std::max(before, after) + 2.0);
+  }
+}
+
+}  // namespace

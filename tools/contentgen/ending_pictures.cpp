@@ -1,0 +1,166 @@
+// Pictures of the ending: the staff roll strips and the credits image.
+#include <cmath>
+#include <string>
+
+#include "pictures.h"
+
+namespace {
+
+// Thirteen strips of 640 x 80, each a role over what filled it; strip 11 is never shown.
+std::unique_ptr<Canvas> Staff() {
+  auto c = std::make_unique<Canvas>(640, 1040);
+  cairo_t* cr = c->cr();
+  FillBlack(cr, 0, 0, 640, 1040);
+  const std::string fonts = "VL Gothic · IPAGothic · DejaVu";
+  const struct {
+    const char* role;
+    const char* credit;
+  } lines[13] = {
+      {"スタッフ  STAFF", "PELLOX"},
+      {"ゲームデザイン  GAME DESIGN", "The Pellox team"},
+      {"プログラム  PROGRAMMING", "Shell · Stage play · Menus and scenes"},
+      {"グラフィック  GRAPHICS", "Drawn in code with cairo"},
+      {"サウンド・音楽  SOUND & MUSIC", "Synthesised and sequenced in code"},
+      {"ステージ・チュートリアル  STAGES & TUTORIAL", "30 stages · 5 lessons"},
+      {"テスト  TESTING", "GoogleTest · headless replays · Xvfb"},
+      {"ライブラリ  LIBRARIES", "SDL2 · SDL2_mixer · SDL2_ttf"},
+      {"ライブラリ  LIBRARIES", "FFmpeg · libpng · zlib · cairo · fontconfig"},
+      {"音源・フォント  SOUNDFONT & FONTS", nullptr},
+      {"ツール  TOOLS", "GCC · CMake · Ninja · Mesa · Debian"},
+      {nullptr, nullptr},
+      {"遊んでくれて ありがとう！", "THANK YOU FOR PLAYING"},
+  };
+  for (int n = 0; n < 13; ++n) {
+    if (!lines[n].role) continue;
+    const double y = n * 80;
+    std::string credit = lines[n].credit ? lines[n].credit : "FluidSynth · TimGM6mb · " + fonts;
+    TextStyle role;
+    role.font = Font::kJapanese;
+    role.size = 15;
+    role.fill = pal::kCyan;
+    role.maxWidth = 600;
+    TextStyle main;
+    main.font = n == 0 ? Font::kLatin : Font::kLatinCondensed;
+    main.size = n == 0 ? 40 : 28;
+    main.fill = pal::kWhite;
+    main.outline = 1.5;
+    main.outlineColour = Scale(pal::kCyan, 0.4);
+    main.glow = 2;
+    main.glowColour = Scale(pal::kCyan, 0.15);
+    main.spacing = n == 0 ? 8 : 1;
+    main.maxWidth = 600;
+    if (n == 12) {
+      role.size = 24;
+      role.fill = pal::kGold;
+      DrawText(cr, lines[n].role, 320, y + 24, role);
+      main.font = Font::kLatin;
+      main.size = 26;
+      main.spacing = 4;
+      DrawText(cr, credit, 320, y + 58, main);
+    } else {
+      DrawText(cr, lines[n].role, 320, y + 20, role);
+      DrawText(cr, credit, 320, y + 52, main);
+    }
+  }
+  return c;
+}
+
+// The credits image, 480 x 360, added over the ending's blue backdrop: a moonlit wood by a still mire,
+// with the game's balls drifting like fireflies.
+std::unique_ptr<Canvas> Mirelwood() {
+  auto c = std::make_unique<Canvas>(480, 360);
+  cairo_t* cr = c->cr();
+  cairo_rectangle(cr, 0, 0, 480, 360);
+  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 250);
+  cairo_pattern_add_color_stop_rgb(sky, 0, 0.02, 0.03, 0.10);
+  cairo_pattern_add_color_stop_rgb(sky, 1, 0.16, 0.10, 0.30);
+  cairo_set_source(cr, sky);
+  cairo_fill(cr);
+  cairo_pattern_destroy(sky);
+  RadialDisc(cr, 340, 90, 70, {{0, Hex(0x3a3a6a)}, {1, Hex(0x0c0c26)}});
+  cairo_arc(cr, 340, 90, 34, 0, 2 * M_PI);
+  SetColour(cr, Hex(0xe8ecff));
+  cairo_fill(cr);
+  cairo_arc(cr, 328, 82, 30, 0, 2 * M_PI);
+  SetColour(cr, Hex(0xc8d0f0), 0.35);
+  cairo_fill(cr);
+  Rng rng(99);
+  for (int i = 0; i < 40; ++i) {
+    cairo_arc(cr, rng.Uniform() * 480, rng.Uniform() * 160, 0.8 + rng.Uniform(), 0, 2 * M_PI);
+    SetColour(cr, pal::kIce, 0.4 + 0.6 * rng.Uniform());
+    cairo_fill(cr);
+  }
+  // Water with the moon's reflection.
+  cairo_rectangle(cr, 0, 250, 480, 110);
+  cairo_pattern_t* water = cairo_pattern_create_linear(0, 250, 0, 360);
+  cairo_pattern_add_color_stop_rgb(water, 0, 0.10, 0.08, 0.24);
+  cairo_pattern_add_color_stop_rgb(water, 1, 0.01, 0.01, 0.05);
+  cairo_set_source(cr, water);
+  cairo_fill(cr);
+  cairo_pattern_destroy(water);
+  for (int k = 0; k < 9; ++k) {
+    const double y = 262 + k * 10, w = 50 - k * 4;
+    cairo_rectangle(cr, 340 - w / 2 + (k % 2) * 6, y, w, 2);
+    SetColour(cr, Hex(0xc8d0f0), 0.5 - k * 0.04);
+    cairo_fill(cr);
+  }
+  // Tree silhouettes on both banks.
+  auto tree = [&](double x, double base, double h, double w) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, x, base - h);
+    for (int tier = 0; tier < 4; ++tier) {
+      const double ty = base - h + h * (tier + 1) / 4.5, tw = w * (tier + 1) / 4;
+      cairo_line_to(cr, x + tw, ty);
+      cairo_line_to(cr, x + tw * 0.45, ty);
+    }
+    cairo_line_to(cr, x + 4, base);
+    cairo_line_to(cr, x - 4, base);
+    for (int tier = 3; tier >= 0; --tier) {
+      const double ty = base - h + h * (tier + 1) / 4.5, tw = w * (tier + 1) / 4;
+      cairo_line_to(cr, x - tw * 0.45, ty);
+      cairo_line_to(cr, x - tw, ty);
+    }
+    cairo_close_path(cr);
+    SetColour(cr, Hex(0x05060f));
+    cairo_fill(cr);
+  };
+  const double trees[][3] = {{20, 200, 50},  {60, 160, 44},  {100, 190, 54}, {150, 120, 36}, {200, 90, 30},
+                             {420, 150, 44}, {460, 210, 54}, {385, 110, 34}, {255, 70, 24}};
+  for (const auto& t : trees) tree(t[0], 254, t[1], t[2]);
+  cairo_rectangle(cr, 0, 248, 480, 8);
+  SetColour(cr, Hex(0x05060f));
+  cairo_fill(cr);
+  // Fireflies in the balls' colours, with a faint ricochet path between two of them.
+  cairo_move_to(cr, 110, 230);
+  cairo_line_to(cr, 230, 120);
+  cairo_line_to(cr, 300, 210);
+  const double dash[2] = {2, 7};
+  cairo_set_dash(cr, dash, 2, 0);
+  SetColour(cr, pal::kCyan, 0.7);
+  cairo_set_line_width(cr, 2);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_stroke(cr);
+  cairo_set_dash(cr, nullptr, 0, 0);
+  const double flies[][4] = {{110, 230, 9, 0}, {230, 120, 7, 1}, {300, 210, 8, 2}, {180, 200, 5, 3},
+                             {270, 160, 4, 1}, {400, 230, 6, 3}, {60, 120, 5, 2},  {440, 100, 4, 0}};
+  for (const auto& f : flies) {
+    const Rgb col = pal::Ball(static_cast<int>(f[3]));
+    // Over the opaque scene, so the glow may fade out through alpha.
+    cairo_pattern_t* glow = cairo_pattern_create_radial(f[0], f[1], 0, f[0], f[1], f[2] * 2.4);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(glow, 0.3, col.r, col.g, col.b, 1);
+    cairo_pattern_add_color_stop_rgba(glow, 1, col.r, col.g, col.b, 0);
+    cairo_set_source(cr, glow);
+    cairo_arc(cr, f[0], f[1], f[2] * 2.4, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(glow);
+  }
+  return c;
+}
+
+}  // namespace
+
+void AddEndingPictures(std::vector<PictureDef>& out) {
+  out.push_back({"img/staff.png", Staff});
+  out.push_back({"img/mirelwood.png", Mirelwood});
+}

@@ -1,0 +1,29 @@
+// Every picture the game loads, each drawn by one function at the size and layout the game samples.
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "canvas.h"
+
+struct PictureDef {
+  const char* path;                   // relative to the game folder
+  std::unique_ptr<Canvas> (*draw)();  // draws it before snapping
+};
+
+// Grouped by the scenes that load them.
+void AddSharedPictures(std::vector<PictureDef>& out);
+void AddStagePictures(std::vector<PictureDef>& out);
+void AddMenuPictures(std::vector<PictureDef>& out);
+void AddSelectPictures(std::vector<PictureDef>& out);
+void AddOptionPictures(std::vector<PictureDef>& out);
+void AddEndingPictures(std::vector<PictureDef>& out);
+
+// Shared drawing used by several groups.
+// A chevron pointing along (dx, dy) centred on (cx, cy), with a dark halo for additive drawing.
+void DrawChevron(cairo_t* cr, double cx, double cy, double size, double dx, double dy, Rgb colour, double width);
+// Bright line art with a dark halo: strokes the current path twice.
+void GlowStroke(cairo_t* cr, Rgb colour, double width, double halo);
+// Fills a rectangle with opaque black: the backing of pictures drawn additively.
+void FillBlack(cairo_t* cr, double x, double y, double w, double h);
+// Maps a box drawn in screen pixels (w x h) onto a texture cell, for cells shown stretched.
+void MapCell(cairo_t* cr, double cellX, double cellY, double cellW, double cellH, double shownW, double shownH);

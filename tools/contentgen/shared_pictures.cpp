@@ -1,0 +1,681 @@
+// Game-wide pictures loaded by the title: backdrops, captions, rings, doors and their signs, hint strip, title.
+#include <cmath>
+#include <string>
+
+#include "pictures.h"
+
+void DrawChevron(cairo_t* cr, double cx, double cy, double size, double dx, double dy, Rgb colour, double width) {
+  // Arms meet at the tip, which lies size/2 ahead of the centre along (dx, dy).
+  const double px = -dy, py = dx;
+  const double tipX = cx + dx * size * 0.3, tipY = cy + dy * size * 0.3;
+  const double backX = cx - dx * size * 0.3, backY = cy - dy * size * 0.3;
+  cairo_new_path(cr);
+  cairo_move_to(cr, backX + px * size * 0.5, backY + py * size * 0.5);
+  cairo_line_to(cr, tipX, tipY);
+  cairo_line_to(cr, backX - px * size * 0.5, backY - py * size * 0.5);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  GlowStroke(cr, colour, width, width * 0.9);
+}
+
+void GlowStroke(cairo_t* cr, Rgb colour, double width, double halo) {
+  if (halo > 0) {
+    SetColour(cr, Scale(colour, 0.22));
+    cairo_set_line_width(cr, width + halo * 2);
+    cairo_stroke_preserve(cr);
+    SetColour(cr, Scale(colour, 0.5));
+    cairo_set_line_width(cr, width + halo);
+    cairo_stroke_preserve(cr);
+  }
+  SetColour(cr, colour);
+  cairo_set_line_width(cr, width);
+  cairo_stroke_preserve(cr);
+  SetColour(cr, Mix(colour, Hex(0xffffff), 0.6));
+  cairo_set_line_width(cr, width * 0.35);
+  cairo_stroke(cr);
+}
+
+void FillBlack(cairo_t* cr, double x, double y, double w, double h) {
+  cairo_save(cr);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+void MapCell(cairo_t* cr, double cellX, double cellY, double cellW, double cellH, double shownW, double shownH) {
+  cairo_translate(cr, cellX, cellY);
+  cairo_scale(cr, cellW / shownW, cellH / shownH);
+}
+
+namespace {
+
+std::unique_ptr<Canvas> Solid(Rgb colour) {
+  auto c = std::make_unique<Canvas>(32, 32);
+  SetColour(c->cr(), colour);
+  cairo_paint(c->cr());
+  return c;
+}
+
+std::unique_ptr<Canvas> Black() { return Solid({0, 0, 0}); }
+std::unique_ptr<Canvas> White() { return Solid({1, 1, 1}); }
+
+// Light grey backdrop: the scenes tint it blue or red through the vertex colour, so it carries only lightness.
+std::unique_ptr<Canvas> BackME() {
+  auto c = std::make_unique<Canvas>(640, 480);
+  cairo_t* cr = c->cr();
+  cairo_pattern_t* base = cairo_pattern_create_radial(320, 200, 40, 320, 240, 460);
+  cairo_pattern_add_color_stop_rgb(base, 0, 0.96, 0.96, 0.96);
+  cairo_pattern_add_color_stop_rgb(base, 1, 0.62, 0.62, 0.62);
+  cairo_set_source(cr, base);
+  cairo_paint(cr);
+  cairo_pattern_destroy(base);
+  // Fine diagonal lattice and a few large soft circles.
+  cairo_set_line_width(cr, 1);
+  cairo_set_source_rgba(cr, 0.45, 0.45, 0.45, 0.35);
+  for (int i = -480; i < 640; i += 32) {
+    cairo_move_to(cr, i, 0);
+    cairo_line_to(cr, i + 480, 480);
+    cairo_move_to(cr, i + 480, 0);
+    cairo_line_to(cr, i, 480);
+  }
+  cairo_stroke(cr);
+  const double circles[][3] = {{120, 110, 150}, {520, 360, 210}, {470, 70, 90}, {90, 400, 70}};
+  for (const auto& k : circles) {
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.18);
+    cairo_arc(cr, k[0], k[1], k[2], 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
+    cairo_set_line_width(cr, 2);
+    cairo_arc(cr, k[0], k[1], k[2], 0, 2 * M_PI);
+    cairo_stroke(cr);
+  }
+  return c;
+}
+
+struct Caption {
+  const char* japanese;
+  const char* english;
+  Rgb colour;
+};
+
+// 14 caption rows of 150 x 40, drawn additively: menu choices, pause items and the option values.
+std::unique_ptr<Canvas> MenuCA() {
+  auto c = std::make_unique<Canvas>(150, 560);
+  cairo_t* cr = c->cr();
+  FillBlack(cr, 0, 0, 150, 560);
+  const Caption rows[14] = {
+      {"ステージセレクト", "STAGE SELECT", pal::kCyan},
+      {"あそびかた", "HOW TO PLAY", pal::kCyan},
+      {"オプション", "OPTIONS", pal::kCyan},
+      {"ゲーム終了", "QUIT", pal::kMagenta},
+      {nullptr, nullptr, {}},
+      {nullptr, nullptr, {}},
+      {"ゲームにもどる", "RESUME", pal::kCyan},
+      {"リトライ", "RETRY", pal::kGold},
+      {"ステージセレクト", "STAGE SELECT", pal::kCyan},
+      {"メニューへ", "MENU", pal::kMagenta},
+  };
+  for (int row = 0; row < 10; ++row) {
+    if (!rows[row].japanese) continue;
+    const double y = row * 40;
+    TextStyle ja;
+    ja.font = Font::kJapanese;
+    ja.size = 19;
+    ja.fill = pal::kWhite;
+    ja.outline = 1.2;
+    ja.outlineColour = Scale(rows[row].colour, 0.55);
+    ja.glow = 1.5;
+    ja.glowColour = Scale(rows[row].colour, 0.22);
+    ja.maxWidth = 140;
+    DrawText(cr, rows[row].japanese, 75, y + 15, ja);
+    TextStyle en;
+    en.font = Font::kLatinCondensed;
+    en.size = 9;
+    en.fill = rows[row].colour;
+    en.spacing = 1.5;
+    DrawText(cr, rows[row].english, 75, y + 33, en);
+  }
+  // Option values: off in cool grey, on in gold.
+  for (int item = 0; item < 2; ++item) {
+    for (int on = 0; on < 2; ++on) {
+      const double y = (10 + item * 2 + on) * 40;
+      const Rgb colour = on ? pal::kGold : pal::kSteelHi;
+      TextStyle big;
+      big.font = Font::kLatin;
+      big.size = 22;
+      big.fill = on ? Mix(pal::kGold, Hex(0xffffff), 0.4) : Hex(0xb8c4e6);
+      big.outline = 1.2;
+      big.outlineColour = Scale(colour, 0.5);
+      big.glow = on ? 2 : 0;
+      big.glowColour = Scale(colour, 0.25);
+      big.spacing = 2;
+      DrawText(cr, on ? "ON" : "OFF", 75, y + 16, big);
+      TextStyle small;
+      small.font = Font::kJapanese;
+      small.size = 10;
+      small.fill = colour;
+      DrawText(cr, on ? "する" : "しない", 75, y + 34, small);
+    }
+  }
+  return c;
+}
+
+// Four square columns: the ring, the burst panel, the right panel frame (also the highlight ring), the left frame.
+std::unique_ptr<Canvas> MenuSE() {
+  auto c = std::make_unique<Canvas>(512, 128);
+  cairo_t* cr = c->cr();
+  // Column 0, a ring drawn both normally and additively: opaque on the key.
+  {
+    const double cx = 64, cy = 64;
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, 57, 0, 2 * M_PI);
+    cairo_arc_negative(cr, cx, cy, 47, 2 * M_PI, 0);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 4, 0, 124);
+    cairo_pattern_add_color_stop_rgb(p, 0, pal::kIce.r, pal::kIce.g, pal::kIce.b);
+    cairo_pattern_add_color_stop_rgb(p, 0.5, pal::kCyan.r, pal::kCyan.g, pal::kCyan.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, 0.15, 0.45, 0.75);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+    SetColour(cr, pal::kNavy);
+    cairo_set_line_width(cr, 1.5);
+    cairo_arc(cr, cx, cy, 52, 0, 2 * M_PI);
+    cairo_stroke(cr);
+    // Four notches show the turn.
+    for (int k = 0; k < 4; ++k) {
+      const double a = k * M_PI / 2;
+      cairo_save(cr);
+      cairo_translate(cr, cx, cy);
+      cairo_rotate(cr, a);
+      cairo_rectangle(cr, 40, -4, 24, 8);
+      SetColour(cr, pal::kIce);
+      cairo_fill(cr);
+      cairo_rectangle(cr, 42, -2, 20, 4);
+      SetColour(cr, pal::kCyan);
+      cairo_fill(cr);
+      cairo_restore(cr);
+    }
+    cairo_arc(cr, cx, cy, 41, 0, 2 * M_PI);
+    cairo_arc_negative(cr, cx, cy, 38.5, 2 * M_PI, 0);
+    SetColour(cr, Scale(pal::kCyan, 0.8));
+    cairo_fill(cr);
+  }
+  // Column 1: a framed panel, drawn additively (burst, zoom, description panel).
+  {
+    const double x = 128;
+    FillBlack(cr, x, 0, 128, 128);
+    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 0, 128);
+    cairo_pattern_add_color_stop_rgb(fill, 0, 0.06, 0.12, 0.30);
+    cairo_pattern_add_color_stop_rgb(fill, 1, 0.02, 0.04, 0.12);
+    cairo_set_source(cr, fill);
+    cairo_rectangle(cr, x + 6, 6, 116, 116);
+    cairo_fill(cr);
+    cairo_pattern_destroy(fill);
+    cairo_rectangle(cr, x + 6, 6, 116, 116);
+    GlowStroke(cr, pal::kCyan, 3, 2);
+    for (int k = 0; k < 4; ++k) {
+      const double sx = k & 1 ? 1 : -1, sy = k & 2 ? 1 : -1;
+      const double cx = x + 64 + sx * 58, cy = 64 + sy * 58;
+      cairo_new_path(cr);
+      cairo_move_to(cr, cx, cy - sy * 22);
+      cairo_line_to(cr, cx, cy);
+      cairo_line_to(cr, cx - sx * 22, cy);
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+      GlowStroke(cr, pal::kIce, 5, 0);
+    }
+  }
+  // Columns 2 and 3: panel frames, stretched wide; the third column also serves as the highlight ring.
+  for (int col = 2; col < 4; ++col) {
+    const double x = col * 128;
+    const Rgb accent = col == 2 ? pal::kCyan : pal::kMagenta;
+    FillBlack(cr, x, 0, 128, 128);
+    RoundedRect(cr, x + 7, 7, 114, 114, 16);
+    GlowStroke(cr, accent, 4, 2.5);
+    RoundedRect(cr, x + 16, 16, 96, 96, 10);
+    SetColour(cr, Scale(accent, 0.35));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    // Corner light: upper left on the right frame, lower right on the left one (it is drawn turned).
+    const double cx = col == 2 ? x + 20 : x + 108, cy = col == 2 ? 20 : 108;
+    RadialDisc(cr, cx, cy, 14, {{0, Hex(0xffffff)}, {0.4, accent}, {1, {0, 0, 0}}});
+  }
+  return c;
+}
+
+// --- Doors ---------------------------------------------------------------------------------------------------
+
+struct DoorStyle {
+  Rgb plate, rib, accent;
+  bool hazard;  // diagonal stripes along the leading edge
+};
+
+const DoorStyle kIntroDoor{Hex(0x1b2550), Hex(0x2c3a72), pal::kCyan, false};
+const DoorStyle kHowToDoor{Hex(0x2a2140), Hex(0x43365f), pal::kGold, true};
+const DoorStyle kClearDoor{Hex(0x1d2a4a), Hex(0x31436e), pal::kGold, false};
+const DoorStyle kMissDoor{Hex(0x3a1830), Hex(0x5a2446), pal::kMagenta, true};
+
+// A door panel filling (x, y, w, h); edgeX/edgeY give the side of its leading edge (+1, -1 or 0).
+void DrawDoor(cairo_t* cr, double x, double y, double w, double h, int edgeX, int edgeY, const DoorStyle& s) {
+  cairo_save(cr);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_clip(cr);
+  const bool vertical = edgeX != 0;  // leading edge is a vertical line
+  cairo_pattern_t* grad =
+      vertical ? cairo_pattern_create_linear(x, 0, x + w, 0) : cairo_pattern_create_linear(0, y, 0, y + h);
+  const Rgb lit = Mix(s.plate, Hex(0xffffff), 0.12), shade = Scale(s.plate, 0.7);
+  const bool litFirst = vertical ? edgeX < 0 : edgeY < 0;
+  cairo_pattern_add_color_stop_rgb(grad, 0, (litFirst ? lit : shade).r, (litFirst ? lit : shade).g,
+                                   (litFirst ? lit : shade).b);
+  cairo_pattern_add_color_stop_rgb(grad, 1, (litFirst ? shade : lit).r, (litFirst ? shade : lit).g,
+                                   (litFirst ? shade : lit).b);
+  cairo_set_source(cr, grad);
+  cairo_paint(cr);
+  cairo_pattern_destroy(grad);
+
+  // Ribs across the door, perpendicular to its motion.
+  SetColour(cr, s.rib);
+  if (vertical) {
+    for (double yy = y + 24; yy < y + h; yy += 48) {
+      cairo_rectangle(cr, x, yy, w, 10);
+    }
+  } else {
+    for (double xx = x + 24; xx < x + w; xx += 48) {
+      cairo_rectangle(cr, xx, y, 10, h);
+    }
+  }
+  cairo_fill(cr);
+  SetColour(cr, Scale(s.plate, 0.5));
+  cairo_set_line_width(cr, 2);
+  if (vertical) {
+    for (double yy = y + 24; yy < y + h; yy += 48) {
+      cairo_move_to(cr, x, yy + 11);
+      cairo_line_to(cr, x + w, yy + 11);
+    }
+  } else {
+    for (double xx = x + 24; xx < x + w; xx += 48) {
+      cairo_move_to(cr, xx + 11, y);
+      cairo_line_to(cr, xx + 11, y + h);
+    }
+  }
+  cairo_stroke(cr);
+
+  // Leading edge: a steel lip with a light strip, and optional warning stripes behind it.
+  double ex, ey, ew, eh;
+  if (vertical) {
+    ew = 26, eh = h, ey = y, ex = edgeX > 0 ? x + w - ew : x;
+  } else {
+    ew = w, eh = 26, ex = x, ey = edgeY > 0 ? y + h - eh : y;
+  }
+  if (s.hazard) {
+    cairo_save(cr);
+    const double hx = vertical ? (edgeX > 0 ? ex - 40 : ex + ew) : ex;
+    const double hy = vertical ? ey : (edgeY > 0 ? ey - 40 : ey + eh);
+    const double hw = vertical ? 40 : ew, hh = vertical ? eh : 40;
+    cairo_rectangle(cr, hx, hy, hw, hh);
+    cairo_clip(cr);
+    SetColour(cr, Scale(s.accent, 0.55));
+    cairo_paint(cr);
+    SetColour(cr, Scale(s.plate, 0.6));
+    for (double k = -800; k < 1400; k += 40) {
+      cairo_move_to(cr, k, -10);
+      cairo_line_to(cr, k + 20, -10);
+      cairo_line_to(cr, k + 20 + 500, 490);
+      cairo_line_to(cr, k + 500, 490);
+      cairo_close_path(cr);
+    }
+    cairo_fill(cr);
+    cairo_restore(cr);
+  }
+  cairo_rectangle(cr, ex, ey, ew, eh);
+  cairo_pattern_t* lip =
+      vertical ? cairo_pattern_create_linear(ex, 0, ex + ew, 0) : cairo_pattern_create_linear(0, ey, 0, ey + eh);
+  cairo_pattern_add_color_stop_rgb(lip, 0, 0.30, 0.36, 0.52);
+  cairo_pattern_add_color_stop_rgb(lip, 0.5, 0.62, 0.68, 0.82);
+  cairo_pattern_add_color_stop_rgb(lip, 1, 0.26, 0.30, 0.44);
+  cairo_set_source(cr, lip);
+  cairo_fill(cr);
+  cairo_pattern_destroy(lip);
+  SetColour(cr, s.accent);
+  if (vertical) {
+    cairo_rectangle(cr, ex + ew / 2 - 2, ey, 4, eh);
+  } else {
+    cairo_rectangle(cr, ex, ey + eh / 2 - 2, ew, 4);
+  }
+  cairo_fill(cr);
+
+  // Rivets along the outer border.
+  SetColour(cr, Mix(s.rib, Hex(0xffffff), 0.25));
+  for (double k = 12; k < (vertical ? h : w); k += 48) {
+    const double ox = vertical ? (edgeX > 0 ? x + 10 : x + w - 10) : x + k;
+    const double oy = vertical ? y + k : (edgeY > 0 ? y + 10 : y + h - 10);
+    cairo_arc(cr, ox, oy, 3, 0, 2 * M_PI);
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+}
+
+// Half-circle of the emblem that meets its twin across the closed doors.
+void DrawEmblemHalf(cairo_t* cr, double cx, double cy, double a0, const DoorStyle& s) {
+  cairo_new_path(cr);
+  cairo_arc(cr, cx, cy, 92, a0, a0 + M_PI);
+  cairo_close_path(cr);
+  SetColour(cr, Scale(s.plate, 0.6));
+  cairo_fill_preserve(cr);
+  SetColour(cr, s.rib);
+  cairo_set_line_width(cr, 6);
+  cairo_stroke(cr);
+  cairo_new_path(cr);
+  cairo_arc(cr, cx, cy, 70, a0, a0 + M_PI);
+  SetColour(cr, Scale(s.accent, 0.7));
+  cairo_set_line_width(cr, 3);
+  cairo_stroke(cr);
+}
+
+// Intro doors (left or right half of a full-screen picture).
+std::unique_ptr<Canvas> SideDoor(bool left, const DoorStyle& s, bool numberPlate) {
+  auto c = std::make_unique<Canvas>(640, 480);
+  cairo_t* cr = c->cr();
+  if (left) {
+    DrawDoor(cr, 0, 0, 320, 480, +1, 0, s);
+    DrawEmblemHalf(cr, 320, 240, M_PI / 2, s);
+    if (numberPlate) {
+      // Recessed plate behind the stage number, which rides on this door.
+      RoundedRect(cr, 22, 182, 246, 116, 12);
+      SetColour(cr, Hex(0x060a18));
+      cairo_fill_preserve(cr);
+      SetColour(cr, Scale(s.accent, 0.6));
+      cairo_set_line_width(cr, 3);
+      cairo_stroke(cr);
+    }
+  } else {
+    DrawDoor(cr, 320, 0, 320, 480, -1, 0, s);
+    DrawEmblemHalf(cr, 320, 240, -M_PI / 2, s);
+  }
+  return c;
+}
+
+std::unique_ptr<Canvas> DoorSL() { return SideDoor(true, kIntroDoor, true); }
+std::unique_ptr<Canvas> DoorSR() { return SideDoor(false, kIntroDoor, false); }
+std::unique_ptr<Canvas> DoorHL() { return SideDoor(true, kHowToDoor, false); }
+std::unique_ptr<Canvas> DoorHR() { return SideDoor(false, kHowToDoor, false); }
+
+// Clear and miss doors: the upper or lower half of a full-screen picture.
+std::unique_ptr<Canvas> FlatDoor(bool upper, double split, const DoorStyle& s) {
+  auto c = std::make_unique<Canvas>(640, 480);
+  cairo_t* cr = c->cr();
+  if (upper) {
+    DrawDoor(cr, 0, 0, 640, split, 0, +1, s);
+    DrawEmblemHalf(cr, 320, split, M_PI, s);
+  } else {
+    DrawDoor(cr, 0, 480 - split, 640, split, 0, -1, s);
+    DrawEmblemHalf(cr, 320, 480 - split, 0, s);
+  }
+  return c;
+}
+
+std::unique_ptr<Canvas> DoorCU() { return FlatDoor(true, 240, kClearDoor); }
+std::unique_ptr<Canvas> DoorCD() { return FlatDoor(false, 240, kClearDoor); }
+// The upper miss door is sampled down to v 0.98, so its edge sits at row 235 to meet the lower one mid-screen.
+std::unique_ptr<Canvas> DoorMU() { return FlatDoor(true, 235, kMissDoor); }
+std::unique_ptr<Canvas> DoorMD() { return FlatDoor(false, 240, kMissDoor); }
+
+// Stage number sheet: digits 1..9,0 in 60-pixel cells above, the ordinal labels in 120-pixel cells below.
+std::unique_ptr<Canvas> DoorNo() {
+  auto c = std::make_unique<Canvas>(600, 208);
+  cairo_t* cr = c->cr();
+  const char* digits = "1234567890";
+  for (int k = 0; k < 10; ++k) {
+    TextStyle s;
+    s.font = Font::kLatin;
+    s.size = 92;
+    s.fill = Mix(pal::kIce, Hex(0xffffff), 0.3);
+    s.outline = 3;
+    s.outlineColour = Hex(0x1b4f8c);
+    s.maxWidth = 48;
+    DrawText(cr, std::string(1, digits[k]), 60 * k + 30, 54, s);
+  }
+  const char* labels[4] = {"st", "nd", "rd", "th"};
+  for (int k = 0; k < 4; ++k) {
+    TextStyle s;
+    s.font = Font::kLatin;
+    s.size = 54;
+    s.fill = pal::kGold;
+    s.outline = 3;
+    s.outlineColour = Hex(0x5a3a08);
+    s.maxWidth = 104;
+    DrawText(cr, labels[k], 120 * k + 60, 160, s);
+  }
+  return c;
+}
+
+// A sign on the closed doors: a banner with a big line and a Japanese line.
+void DrawBanner(cairo_t* cr, double x, double y, double w, double h, Rgb accent) {
+  RoundedRect(cr, x, y, w, h, 18);
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
+  cairo_pattern_add_color_stop_rgb(p, 0, 0.10, 0.14, 0.30);
+  cairo_pattern_add_color_stop_rgb(p, 1, 0.03, 0.05, 0.13);
+  cairo_set_source(cr, p);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(p);
+  SetColour(cr, accent);
+  cairo_set_line_width(cr, 4);
+  cairo_stroke(cr);
+  RoundedRect(cr, x + 8, y + 8, w - 16, h - 16, 12);
+  SetColour(cr, Scale(accent, 0.45));
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+}
+
+std::unique_ptr<Canvas> Sign(const char* big, const char* japanese, Rgb accent, double x, double w) {
+  auto c = std::make_unique<Canvas>(640, 480);
+  cairo_t* cr = c->cr();
+  DrawBanner(cr, x, 168, w, 144, accent);
+  TextStyle s;
+  s.font = Font::kLatin;
+  s.size = 56;
+  s.fill = Mix(accent, Hex(0xffffff), 0.45);
+  s.outline = 3;
+  s.outlineColour = Scale(accent, 0.35);
+  s.maxWidth = w - 50;
+  s.spacing = 3;
+  DrawText(cr, big, x + w / 2, 222, s);
+  TextStyle j;
+  j.font = Font::kJapanese;
+  j.size = 26;
+  j.fill = pal::kWhite;
+  j.outline = 2;
+  j.outlineColour = Scale(accent, 0.3);
+  j.maxWidth = w - 50;
+  DrawText(cr, japanese, x + w / 2, 278, j);
+  return c;
+}
+
+// The stage number is drawn at x 30..260 over the left door, so the intro sign keeps to the right.
+std::unique_ptr<Canvas> DoorSW() { return Sign("STAGE", "ステージ スタート！", pal::kCyan, 290, 326); }
+std::unique_ptr<Canvas> DoorCH() { return Sign("CLEAR!", "ステージ クリア！", pal::kGold, 110, 420); }
+std::unique_ptr<Canvas> DoorMH() { return Sign("MISS...", "もういちど チャレンジ！", pal::kMagenta, 110, 420); }
+std::unique_ptr<Canvas> DoorHH() { return Sign("HOW TO PLAY", "あそびかた", pal::kGold, 80, 480); }
+
+// Hint strips: five rows of 500 x 50, drawn additively at the bottom left, where x 210..360 of a row shows.
+std::unique_ptr<Canvas> Stand() {
+  auto c = std::make_unique<Canvas>(500, 250);
+  cairo_t* cr = c->cr();
+  FillBlack(cr, 0, 0, 500, 250);
+  const char* lines[5][2] = {
+      {"PRESS ENTER", "Enterキーでスタート"},      {"↑↓ えらぶ", "Enter けってい"}, {"←→↑↓ えらぶ", "Enter スタート"},
+      {"↑↓ 項目  ←→ 切りかえ", "もどる で Enter"}, {"Space", "メニューにもどる"},
+  };
+  for (int row = 0; row < 5; ++row) {
+    const double y = row * 50;
+    cairo_new_path(cr);
+    cairo_move_to(cr, 206, y + 9);
+    cairo_line_to(cr, 214, y + 21);
+    cairo_line_to(cr, 206, y + 33);
+    cairo_close_path(cr);
+    SetColour(cr, pal::kCyan);
+    cairo_fill(cr);
+    TextStyle a;
+    a.font = row == 0 ? Font::kLatin : Font::kJapanese;
+    a.size = row == 0 ? 15 : 15;
+    a.fill = pal::kWhite;
+    a.outline = 1;
+    a.outlineColour = Scale(pal::kCyan, 0.35);
+    a.maxWidth = 142;
+    DrawTextLeft(cr, lines[row][0], 220, y + 19, a);
+    TextStyle b = a;
+    b.font = Font::kJapanese;
+    b.size = 12;
+    b.fill = pal::kCyan;
+    b.outline = 0;
+    DrawTextLeft(cr, lines[row][1], 220, y + 37, b);
+  }
+  return c;
+}
+
+// Title screen, fully opaque; its lower left stays dark for the pulsing hint.
+std::unique_ptr<Canvas> Title() {
+  auto c = std::make_unique<Canvas>(640, 480);
+  cairo_t* cr = c->cr();
+  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 480);
+  cairo_pattern_add_color_stop_rgb(sky, 0, 0.05, 0.07, 0.18);
+  cairo_pattern_add_color_stop_rgb(sky, 0.6, 0.09, 0.06, 0.22);
+  cairo_pattern_add_color_stop_rgb(sky, 1, 0.02, 0.02, 0.06);
+  cairo_set_source(cr, sky);
+  cairo_paint(cr);
+  cairo_pattern_destroy(sky);
+  Rng rng(7);
+  for (int i = 0; i < 90; ++i) {
+    const double x = rng.Uniform() * 640, y = rng.Uniform() * 300, r = 0.6 + rng.Uniform() * 1.2;
+    SetColour(cr, Mix(pal::kIce, Hex(0xffffff), rng.Uniform()), 0.5 + rng.Uniform() * 0.5);
+    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+    cairo_fill(cr);
+  }
+  // A ricochet path from a launcher at the bottom, bouncing between the side walls.
+  const double path[][2] = {{330, 470}, {600, 300}, {140, 40}, {40, 100}};
+  cairo_set_line_width(cr, 3);
+  cairo_set_dash(cr, nullptr, 0, 0);
+  for (int i = 0; i < 3; ++i) {
+    const double dx = path[i + 1][0] - path[i][0], dy = path[i + 1][1] - path[i][1];
+    const double len = std::hypot(dx, dy);
+    for (double t = 0; t < len; t += 16) {
+      const double px = path[i][0] + dx * t / len, py = path[i][1] + dy * t / len;
+      SetColour(cr, pal::kCyan, 0.35 + 0.4 * (t / len));
+      cairo_arc(cr, px, py, 2.5, 0, 2 * M_PI);
+      cairo_fill(cr);
+    }
+  }
+  RadialDisc(cr, 600, 300, 22, {{0, pal::kIce}, {0.5, Scale(pal::kCyan, 0.5)}, {1, Hex(0x0c1230)}});
+  RadialDisc(cr, 140, 40, 18, {{0, pal::kIce}, {0.5, Scale(pal::kCyan, 0.5)}, {1, Hex(0x0c1230)}});
+  // Blocks along the right.
+  const int blocks[][3] = {{520, 380, 1}, {560, 380, 2}, {600, 380, 3}, {560, 340, 10}, {600, 340, 4}, {600, 420, 5}};
+  for (const auto& b : blocks) {
+    const Rgb col = b[2] == 10 ? pal::kMagenta : b[2] == 4 ? Hex(0x8d87b0) : b[2] == 5 ? pal::kSteel : pal::Ball(b[2]);
+    RoundedRect(cr, b[0] - 18, b[1] - 18, 36, 36, 6);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, b[1] - 18, 0, b[1] + 18);
+    const Rgb hi = Mix(col, Hex(0xffffff), 0.35), lo = Scale(col, 0.55);
+    cairo_pattern_add_color_stop_rgb(g, 0, hi.r, hi.g, hi.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, lo.r, lo.g, lo.b);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+  }
+  DrawBall(cr, 330, 440, 16, pal::kBallUniversal);
+  DrawBall(cr, 420, 250, 12, pal::kBallRed);
+  DrawBall(cr, 250, 330, 10, pal::kBallYellow);
+  DrawBall(cr, 480, 140, 14, pal::kBallBlue);
+
+  TextStyle logo;
+  logo.font = Font::kLatin;
+  logo.size = 104;
+  logo.fill = pal::kWhite;
+  logo.outline = 5;
+  logo.outlineColour = Hex(0x1f5fa8);
+  logo.glow = 7;
+  logo.glowColour = Hex(0x0d2350);
+  logo.spacing = 4;
+  DrawText(cr, "PELLOX", 320, 170, logo);
+  // A gradient fill over the letters.
+  TextStyle sub;
+  sub.font = Font::kJapanese;
+  sub.size = 30;
+  sub.fill = pal::kGold;
+  sub.outline = 2.5;
+  sub.outlineColour = Hex(0x4a2a05);
+  sub.spacing = 10;
+  DrawText(cr, "ペロックス", 320, 252, sub);
+  TextStyle tag;
+  tag.font = Font::kLatinCondensed;
+  tag.size = 15;
+  tag.fill = pal::kCyan;
+  tag.spacing = 3;
+  DrawText(cr, "RICOCHET PUZZLE", 320, 290, tag);
+  return c;
+}
+
+std::unique_ptr<Canvas> Now() { return Solid(pal::kNight); }
+
+// The opening logo, on white, which the loader keys out; shown 338 x 174 on black.
+std::unique_ptr<Canvas> Logo() {
+  auto c = std::make_unique<Canvas>(338, 174);
+  cairo_t* cr = c->cr();
+  // Emblem: a ring with a ball bouncing inside it.
+  const double cx = 74, cy = 87;
+  cairo_arc(cr, cx, cy, 54, 0, 2 * M_PI);
+  SetColour(cr, Hex(0x10183a));
+  cairo_fill(cr);
+  cairo_arc(cr, cx, cy, 54, 0, 2 * M_PI);
+  SetColour(cr, pal::kCyan);
+  cairo_set_line_width(cr, 6);
+  cairo_stroke(cr);
+  cairo_move_to(cr, cx - 30, cy + 34);
+  cairo_line_to(cr, cx + 8, cy - 36);
+  cairo_line_to(cr, cx + 34, cy + 10);
+  SetColour(cr, pal::kGold);
+  cairo_set_line_width(cr, 4);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke(cr);
+  RadialDisc(cr, cx + 31, cy + 7, 14, {{0, Hex(0xffb0a0)}, {0.5, pal::kBallRed}, {1, Hex(0x801818)}});
+  TextStyle name;
+  name.font = Font::kLatin;
+  name.size = 46;
+  name.fill = Hex(0xbfe6ff);
+  name.outline = 2;
+  name.outlineColour = Hex(0x1f5fa8);
+  name.spacing = 2;
+  DrawText(cr, "PELLOX", 236, 74, name);
+  TextStyle team;
+  team.font = Font::kLatinCondensed;
+  team.size = 17;
+  team.fill = pal::kCyan;
+  team.spacing = 5;
+  DrawText(cr, "GAME PROJECT", 236, 118, team);
+  return c;
+}
+
+}  // namespace
+
+void AddSharedPictures(std::vector<PictureDef>& out) {
+  out.push_back({"img/black.png", Black});
+  out.push_back({"img/white.png", White});
+  out.push_back({"img/backME.png", BackME});
+  out.push_back({"img/menuCA.png", MenuCA});
+  out.push_back({"img/menuSE.png", MenuSE});
+  out.push_back({"img/doorSL.png", DoorSL});
+  out.push_back({"img/doorSR.png", DoorSR});
+  out.push_back({"img/doorCU.png", DoorCU});
+  out.push_back({"img/doorCD.png", DoorCD});
+  out.push_back({"img/doorMU.png", DoorMU});
+  out.push_back({"img/doorMD.png", DoorMD});
+  out.push_back({"img/doorHR.png", DoorHR});
+  out.push_back({"img/doorHL.png", DoorHL});
+  out.push_back({"img/doorNo.png", DoorNo});
+  out.push_back({"img/doorSW.png", DoorSW});
+  out.push_back({"img/doorCH.png", DoorCH});
+  out.push_back({"img/doorMH.png", DoorMH});
+  out.push_back({"img/doorHH.png", DoorHH});
+  out.push_back({"img/stand.png", Stand});
+  out.push_back({"img/title.png", Title});
+  out.push_back({"img/now.png", Now});
+  out.push_back({"img/logo.bmp", Logo});
+}
