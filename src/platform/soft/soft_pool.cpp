@@ -45,6 +45,8 @@ struct Pool {
   void Helper() {
     uint32_t seen = generation.load(std::memory_order_acquire);
     for (;;) {
+      // A helper that starts after StopHelpers has already bumped the generation must not wait for another bump.
+      if (stop.load(std::memory_order_acquire)) return;
       generation.wait(seen, std::memory_order_acquire);
       seen = generation.load(std::memory_order_acquire);
       if (stop.load(std::memory_order_acquire)) return;
