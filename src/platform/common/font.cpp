@@ -1,14 +1,206 @@
-// Placeholder until the font is built: a font that draws nothing.
+// The game font: the face found through fontconfig (a Japanese gothic stands in for a missing one), strings
+// rendered once with SDL2_ttf into device textures and drawn as one quad each from a small cache.
 #include "platform/font.h"
 
-struct Font {
-  int height;
+#include <SDL2/SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr int kCacheEntries = 8;
+constexpr int kKeyBytes = 512;  // longer strings are drawn without caching
+constexpr int kMaxLines = 64;
+constexpr int kMaxTextureSide = 4096;
+
+struct CachedText {
+  char key[kKeyBytes];  // the Shift-JIS text; empty = unused
+  Texture* texture;     // null when the text shows no pixels
+  int width, height;
+  uint32_t lastUse;
 };
 
-Font* FontCreate(int height, int, const char*) {
-  static Font font;
-  font.height = height;
-  return &font;
+// Returns the font file fontconfig picks for the face among Japanese fonts.
+bool FindFontFile(const char* utf8Face, char* path, size_t pathSize, int* index) {
+  if (!FcInit()) return false;
+  FcPattern* pattern = FcPatternCreate();
+  if (!pattern) return false;
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8Face));
+  // Without the language fontconfig falls back to a Latin face that has no kana.
+  FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!match) return false;
+  FcChar8* file = nullptr;
+  bool ok = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+            std::strlen(reinterpret_cast<const char*>(file)) < pathSize;
+  if (ok) {
+    std::strcpy(path, reinterpret_cast<const char*>(file));
+    if (FcPatternGetInteger(match, FC_INDEX, 0, index) != FcResultMatch) *index = 0;
+  }
+  FcPatternDestroy(match);
+  return ok;
 }
-void FontDrawText(Font*, const char*, int, int, uint32_t) {}
-void FontRelease(Font*) {}
+
+}  // namespace
+
+struct Font {
+  TTF_Font* ttf;
+  int lineHeight;
+  CachedText cache[kCacheEntries];
+  uint32_t useCount;
+};
+
+namespace {
+
+// Renders the lines of the text white on transparent, lineHeight apart; null texture when nothing shows.
+void Render(Font* font, const char* sjis, CachedText* out) {
+  out->texture = nullptr;
+  out->width = out->height = 0;
+  static char utf8[8192];
+  SjisToUtf8(sjis, utf8, sizeof utf8);
+  SDL_Surface* lines[kMaxLines] = {};
+  int lineCount = 0, width = 0, height = 0;
+  for (char* line = utf8; line && lineCount < kMaxLines; ++lineCount) {
+    char* end = std::strchr(line, '\n');
+    if (end) *end = 0;
+    if (*line) {
+      lines[lineCount] = TTF_RenderUTF8_Blended(font->ttf, line, SDL_Color{255, 255, 255, 255});
+      if (SDL_Surface* s = lines[lineCount]) {
+        if (s->w > width) width = s->w;
+        if (lineCount * font->lineHeight + s->h > height) height = lineCount * font->lineHeight + s->h;
+      }
+    }
+    line = end ? end + 1 : nullptr;
+  }
+  if (width > kMaxTextureSide) width = kMaxTextureSide;
+  if (height > kMaxTextureSide) height = kMaxTextureSide;
+  if (width > 0 && height > 0) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0);
+    for (int i = 0; i < lineCount; ++i) {
+      SDL_Surface* s = lines[i];
+      if (!s) continue;
+      SDL_Surface* argb =
+          s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+      if (!argb) continue;
+      int top = i * font->lineHeight;
+      for (int y = 0; y < argb->h && top + y < height; ++y) {
+        const uint32_t* src =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+        uint32_t* dst = &pixels[static_cast<size_t>(top + y) * width];
+        for (int x = 0; x < argb->w && x < width; ++x) dst[x] = (src[x] & 0xFF000000u) | 0x00FFFFFFu;
+      }
+      if (argb != s) SDL_FreeSurface(argb);
+    }
+    out->texture = DeviceCreateTexture(width, height);
+    if (out->texture) {
+      DeviceUpdateTexture(out->texture, pixels.data(), width);
+      out->width = width;
+      out->height = height;
+    }
+  }
+  for (SDL_Surface* s : lines) SDL_FreeSurface(s);
+}
+
+void Draw(const CachedText& text, int x, int y, uint32_t argb) {
+  const DeviceState saved = DeviceCurrentState();
+  DeviceSetAlphaBlendEnable(true);
+  DeviceSetSrcBlend(BLEND_SRCALPHA);
+  DeviceSetDestBlend(BLEND_INVSRCALPHA);
+  DeviceSetTextureAlphaOp(ALPHAOP_MODULATE);
+  DeviceSetTexture(text.texture);
+  // Each pixel samples the middle of its texel, so the glyphs land on whole pixels exactly.
+  const float x0 = static_cast<float>(x), y0 = static_cast<float>(y);
+  const float x1 = x0 + text.width, y1 = y0 + text.height;
+  const float u0 = 0.5f / text.width, v0 = 0.5f / text.height;
+  const float u1 = u0 + 1.0f, v1 = v0 + 1.0f;
+  const QuadVertex quad[4] = {
+      {x0, y0, 0, 1, argb, u0, v0},
+      {x1, y0, 0, 1, argb, u1, v0},
+      {x1, y1, 0, 1, argb, u1, v1},
+      {x0, y1, 0, 1, argb, u0, v1},
+  };
+  DeviceDrawQuad(quad);
+  DeviceApplyState(saved);
+}
+
+}  // namespace
+
+Font* FontCreate(int height, int width, const char* faceSjis) {
+  if (height <= 0) return nullptr;
+  char face[256];
+  SjisToUtf8(faceSjis ? faceSjis : "", face, sizeof face);
+  char path[4096];
+  int index = 0;
+  if (!FindFontFile(face, path, sizeof path, &index)) {
+    std::fprintf(stderr, "font: no match for \"%s\"\n", face);
+    return nullptr;
+  }
+  if (TTF_Init() != 0) return nullptr;
+  // The cell height is the whole glyph box, as the fonts of the era measure it: shrink until it fits.
+  int size = height;
+  TTF_Font* ttf = TTF_OpenFontIndexDPI(path, size, index, 72, 72);
+  while (ttf && TTF_FontHeight(ttf) > height && size > 1) TTF_SetFontSizeDPI(ttf, --size, 72, 72);
+  if (!ttf) {
+    std::fprintf(stderr, "font: %s: %s\n", path, TTF_GetError());
+    TTF_Quit();
+    return nullptr;
+  }
+  // The width is the average character width, that of a half-width letter: stretch horizontally to it.
+  int advance = 0;
+  if (width > 0 && TTF_GlyphMetrics32(ttf, 'x', nullptr, nullptr, nullptr, nullptr, &advance) == 0 && advance > 0)
+    TTF_SetFontSizeDPI(ttf, size, static_cast<unsigned>((72 * width + advance / 2) / advance), 72);
+  Font* font = new Font{};
+  font->ttf = ttf;
+  font->lineHeight = height;
+  return font;
+}
+
+void FontDrawText(Font* font, const char* sjisText, int x, int y, uint32_t argb) {
+  if (!font || !sjisText || !*sjisText || !DeviceExists()) return;
+  ++font->useCount;
+  if (std::strlen(sjisText) >= static_cast<size_t>(kKeyBytes)) {
+    CachedText once;
+    Render(font, sjisText, &once);
+    if (once.texture) {
+      Draw(once, x, y, argb);
+      DeviceReleaseTexture(once.texture);
+    }
+    return;
+  }
+  CachedText* slot = nullptr;
+  for (CachedText& c : font->cache) {
+    if (c.key[0] && std::strcmp(c.key, sjisText) == 0) {
+      slot = &c;
+      break;
+    }
+  }
+  if (!slot) {
+    slot = &font->cache[0];
+    for (CachedText& c : font->cache)
+      if (!c.key[0] || c.lastUse < slot->lastUse) slot = &c;
+    if (slot->texture) DeviceReleaseTexture(slot->texture);
+    Render(font, sjisText, slot);
+    std::strcpy(slot->key, sjisText);
+  }
+  slot->lastUse = font->useCount;
+  if (slot->texture) Draw(*slot, x, y, argb);
+}
+
+void FontRelease(Font* font) {
+  if (!font) return;
+  for (CachedText& c : font->cache)
+    if (c.texture) DeviceReleaseTexture(c.texture);
+  TTF_CloseFont(font->ttf);
+  TTF_Quit();
+  delete font;
+}

@@ -1,0 +1,10 @@
+// The OpenGL device: the game draws into a 640x480 framebuffer object with the rules of device.h,
+// and present scales it into the window.
+#pragma once
+#include <SDL2/SDL.h>
+
+#include "platform/backend.h"
+
+// GlHardware: a 3.3 core context with a small shader; GlBasic: a 2.1 compatibility context with fixed
+// function. Null when that context or the device's resources cannot be made in the window.
+const DeviceOps* CreateGlDevice(DeviceKind kind, SDL_Window* window);

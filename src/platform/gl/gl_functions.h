@@ -1,0 +1,51 @@
+// The OpenGL entry points the device uses, fetched from the current context (GLX or EGL alike).
+#pragma once
+#define GL_GLEXT_PROTOTYPES 1  // declarations only give the pointer types; nothing calls libGL directly
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_opengl.h>
+
+#define PELLOX_GL_COMMON(X)                                                                                        \
+  X(GetString)                                                                                                     \
+  X(GetError) X(GetIntegerv) X(Enable) X(Disable) X(BlendFunc) X(ClearColor) X(Clear) X(Viewport) X(CullFace)      \
+      X(FrontFace) X(GenTextures) X(DeleteTextures) X(BindTexture) X(TexImage2D) X(TexSubImage2D) X(TexParameteri) \
+          X(PixelStorei) X(ReadPixels) X(DrawArrays) X(Finish) X(ActiveTexture) X(GenFramebuffers)                 \
+              X(DeleteFramebuffers) X(BindFramebuffer) X(FramebufferTexture2D) X(CheckFramebufferStatus)           \
+                  X(BlitFramebuffer)
+
+// Fixed function: the basic profile.
+#define PELLOX_GL_FIXED(X)                                                                                     \
+  X(TexEnvi)                                                                                                   \
+  X(EnableClientState) X(DisableClientState) X(VertexPointer) X(ColorPointer) X(TexCoordPointer) X(MatrixMode) \
+      X(LoadIdentity)
+
+// Shaders and buffers: the core profile.
+#define PELLOX_GL_CORE(X)                                                                                              \
+  X(GenVertexArrays)                                                                                                   \
+  X(BindVertexArray) X(DeleteVertexArrays) X(GenBuffers) X(BindBuffer) X(BufferData) X(BufferSubData) X(DeleteBuffers) \
+      X(VertexAttribPointer) X(EnableVertexAttribArray) X(CreateShader) X(ShaderSource) X(CompileShader)               \
+          X(GetShaderiv) X(GetShaderInfoLog) X(DeleteShader) X(CreateProgram) X(AttachShader) X(LinkProgram)           \
+              X(GetProgramiv) X(GetProgramInfoLog) X(DeleteProgram) X(UseProgram) X(GetUniformLocation) X(Uniform1i)
+
+struct GlFunctions {
+#define PELLOX_GL_MEMBER(name) decltype(&::gl##name) name;
+  PELLOX_GL_COMMON(PELLOX_GL_MEMBER)
+  PELLOX_GL_FIXED(PELLOX_GL_MEMBER)
+  PELLOX_GL_CORE(PELLOX_GL_MEMBER)
+#undef PELLOX_GL_MEMBER
+};
+
+// Fills the common entry points and those of one profile; false when one is missing.
+inline bool LoadGlFunctions(GlFunctions* gl, bool core) {
+  bool ok = true;
+#define PELLOX_GL_LOAD(name)                                                          \
+  gl->name = reinterpret_cast<decltype(gl->name)>(SDL_GL_GetProcAddress("gl" #name)); \
+  ok = ok && gl->name != nullptr;
+  PELLOX_GL_COMMON(PELLOX_GL_LOAD)
+  if (core) {
+    PELLOX_GL_CORE(PELLOX_GL_LOAD)
+  } else {
+    PELLOX_GL_FIXED(PELLOX_GL_LOAD)
+  }
+#undef PELLOX_GL_LOAD
+  return ok;
+}

@@ -1,0 +1,149 @@
+// The native window, the event pump that feeds the message queue and the keyboard, and the message boxes.
+#include <cstdio>
+
+#include "platform/device.h"
+#include "platform/msgbox.h"
+#include "platform/sdl/sdl_internal.h"
+
+namespace {
+
+SDL_Window* s_Window = nullptr;
+
+bool CreateNative(const char* utf8Title, int x, int y, int width, int height) {
+  if (s_Window) return false;
+  // Hidden until shown; OpenGL-capable when the driver has GL, a plain window for the reference device otherwise.
+  Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+  s_Window = SDL_CreateWindow(utf8Title, x, y, width, height, flags | SDL_WINDOW_OPENGL);
+  if (!s_Window) s_Window = SDL_CreateWindow(utf8Title, x, y, width, height, flags);
+  if (!s_Window) {
+    std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+void DestroyNative() {
+  if (!s_Window) return;
+  SDL_DestroyWindow(s_Window);
+  s_Window = nullptr;
+}
+
+void Show() {
+  if (s_Window) SDL_ShowWindow(s_Window);
+}
+
+void SetTitle(const char* utf8Title) {
+  if (s_Window) SDL_SetWindowTitle(s_Window, utf8Title);
+}
+
+void SetCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+void ClientSize(int* width, int* height) {
+  if (s_Window) SDL_GetWindowSize(s_Window, width, height);
+}
+
+// Turns one SDL event into queued messages and keyboard events; returns how many messages it queued.
+int HandleEvent(const SDL_Event& e, bool* cursorPosted) {
+  WindowHandle window = PlatformCurrentWindow();
+  auto post = [window](uint32_t message, uintptr_t wParam) {
+    if (!window) return 0;
+    PlatformPostMessage(window, message, wParam, 0);
+    return 1;
+  };
+  switch (e.type) {
+    case SDL_QUIT:
+      return post(MSG_CLOSE, 0);
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) return post(MSG_CLOSE, 0);
+      if (e.window.event == SDL_WINDOWEVENT_ENTER && !*cursorPosted) {
+        *cursorPosted = true;
+        return post(MSG_SETCURSOR, 0);
+      }
+      return 0;
+    case SDL_MOUSEMOTION:
+      // The pointer moving over the window asks for its cursor; once per pump is enough.
+      if (*cursorPosted) return 0;
+      *cursorPosted = true;
+      return post(MSG_SETCURSOR, 0);
+    case SDL_KEYDOWN:
+      SdlInputKey(e.key.keysym.scancode, true, e.key.repeat != 0);
+      if (e.key.repeat) return 0;
+      if (e.key.keysym.sym == SDLK_ESCAPE) return post(MSG_KEYDOWN, KEY_ESCAPE);
+      // Without a window manager nobody else turns Alt+F4 into a close request.
+      if (e.key.keysym.sym == SDLK_F4 && (e.key.keysym.mod & KMOD_ALT)) return post(MSG_CLOSE, 0);
+      return 0;
+    case SDL_KEYUP:
+      SdlInputKey(e.key.keysym.scancode, false, false);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+void PumpEvents(bool wait) {
+  bool cursorPosted = false;
+  int posted = 0;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) posted += HandleEvent(e, &cursorPosted);
+  while (wait && posted == 0) {
+    if (!SDL_WaitEvent(&e)) {
+      SDL_Delay(10);  // the event system is gone: do not spin
+      continue;
+    }
+    posted += HandleEvent(e, &cursorPosted);
+  }
+}
+
+int AskYesNo(const char* utf8Text, const char* utf8Caption) {
+  const SDL_MessageBoxButtonData buttons[] = {
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, ANSWER_YES, "はい"},
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, ANSWER_NO, "いいえ"},
+  };
+  const SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
+                                  s_Window,
+                                  utf8Caption,
+                                  utf8Text,
+                                  2,
+                                  buttons,
+                                  nullptr};
+  int id = -1;
+  if (SDL_ShowMessageBox(&box, &id) < 0) {
+    std::fprintf(stderr, "SDL_ShowMessageBox: %s\n", SDL_GetError());
+    return ANSWER_NONE;
+  }
+  return id == ANSWER_YES || id == ANSWER_NO ? id : ANSWER_NONE;
+}
+
+void ErrorBox(const char* utf8Text, const char* utf8Caption) {
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, utf8Caption, utf8Text, s_Window) < 0)
+    std::fprintf(stderr, "%s: %s\n", utf8Caption, utf8Text);
+}
+
+void DebugOutput(const char* utf8Text) {
+  std::fputs(utf8Text, stderr);
+  std::fflush(stderr);
+}
+
+constexpr WindowBackend kWindowBackend = {
+    CreateNative, DestroyNative, Show,     SetTitle, SetCursorVisible,
+    ClientSize,   PumpEvents,    AskYesNo, ErrorBox, DebugOutput,
+};
+
+}  // namespace
+
+SDL_Window* SdlWindow() { return s_Window; }
+const WindowBackend* SdlWindowBackend() { return &kWindowBackend; }
+
+SDL_Rect SdlLetterbox(int width, int height) {
+  SDL_Rect r;
+  if (static_cast<long>(width) * SCREEN_HEIGHT >= static_cast<long>(height) * SCREEN_WIDTH) {
+    r.h = height;
+    r.w = static_cast<int>(static_cast<long>(height) * SCREEN_WIDTH / SCREEN_HEIGHT);
+  } else {
+    r.w = width;
+    r.h = static_cast<int>(static_cast<long>(width) * SCREEN_HEIGHT / SCREEN_WIDTH);
+  }
+  r.x = (width - r.w) / 2;
+  r.y = (height - r.h) / 2;
+  return r;
+}

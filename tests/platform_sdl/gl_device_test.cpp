@@ -1,0 +1,263 @@
+// The OpenGL devices draw the fixture frames as the rules of device.h say, and as the reference device does.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/common/image.h"
+#include "platform/device.h"
+#include "platform/font.h"
+#include "platform_sdl/test_window.h"
+#include "shell/graphics.h"
+#include "shell/sprite.h"
+
+namespace {
+
+constexpr int kPixels = SCREEN_WIDTH * SCREEN_HEIGHT;
+using Frame = std::vector<uint32_t>;
+
+// Game-like pictures: 1-bit alpha tiles, an 8-bit alpha glow, a keyed PNG.
+constexpr int kTilesW = 5, kTilesH = 3;
+uint32_t TileTexel(int x, int y) {
+  uint32_t i = static_cast<uint32_t>(y * kTilesW + x);
+  uint32_t alpha = (x + y) % 4 == 3 ? 0u : 0xFFu;
+  return alpha << 24 | (40 + i * 14) << 16 | (200 - i * 11) << 8 | (i * 37 % 256);
+}
+constexpr int kGlowSide = 8;
+uint32_t GlowTexel(int x, int y) {
+  int d = (x - 4) * (x - 4) + (y - 4) * (y - 4);
+  uint32_t a = d >= 16 ? 0u : static_cast<uint32_t>(255 - d * 15);
+  return a << 24 | 0xFF8000u | static_cast<uint32_t>(x * 30);
+}
+constexpr int kKeyedW = 6, kKeyedH = 4;
+uint32_t KeyedPixel(int x, int y) {
+  return (x + 2 * y) % 3 == 0 ? 0xFF00FF00u : 0xFF000000u | (x * 40) << 16 | (y * 60);
+}
+
+constexpr int kTiles = 5, kGlow = 6, kKeyed = 7;  // texture slots the fixtures use
+
+uint32_t Modulate(uint32_t texel, uint32_t colour) {
+  uint32_t out = 0xFF000000u;
+  for (int shift = 0; shift < 24; shift += 8) {
+    uint32_t t = texel >> shift & 0xFF, c = colour >> shift & 0xFF;
+    out |= (t * c + 127) / 255 << shift;
+  }
+  return out;
+}
+
+// Everything a frame draws with, made on the device under test.
+struct Fixture {
+  Font* font = nullptr;
+  bool keyed = false;
+};
+
+void DrawPlain(float x0, float y0, float x1, float y1, uint32_t colour) {
+  SetQuadColour(colour);
+  DrawSprite(-1, (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, 0, 0, 1, 1);
+}
+
+// The fixture frames, drawn in this order on one device (state carries over as in the game).
+void FreshDefaults(const Fixture&) {
+  DeviceClear(0xFF102030);
+  SetQuadColour(0xFF80FF40);
+  DrawSprite(kTiles, 150, 130, 50, 30, 0, 0, 1, 1);  // blend off: transparent texels show their colour
+  DrawPlain(300.5f, 50, 340.5f, 90, 0xFFFF0000);     // edges between pixel centres
+}
+
+void NormalBlend(const Fixture&) {
+  SetSceneRenderStates();
+  DeviceClear(0xFF204060);
+  SetQuadColour(0xFFFFFFFF);
+  DrawSprite(kTiles, 320, 240, 320, 240, 0, 0, 8, 8);  // a background that repeats the picture
+  SetQuadColour(0x80FFC040);
+  DrawSprite(kGlow, 200, 200, 64, 48, 0, 0, 1, 1);
+  DrawPlain(400, 100, 600, 400, 0x60000000);
+}
+
+void AdditiveBlend(const Fixture&) {
+  SetSceneRenderStates();
+  DeviceClear(0xFF202020);
+  SetAdditiveBlend();
+  SetQuadColour(0xC0FFFFFF);
+  DrawSprite(kGlow, 300, 240, 120, 120, 0, 0, 1, 1);
+  SetQuadColour(0x804080FF);
+  DrawSprite(kGlow, 360, 260, 100, 80, 0, 0, 1, 1);
+  DrawSprite(kTiles, 100, 100, 40, 30, 0, 0, 1, 1);
+  SetNormalBlend();
+}
+
+void Wrap(const Fixture&) {
+  DeviceClear(0xFF000000);
+  SetQuadColour(0xFFFFFFFF);
+  DrawSprite(kTiles, 320.5f, 240.25f, 150.25f, 90.5f, -1.25f, 0.3f, 2.75f, 1.3f);
+  DrawSprite(kTiles, 80, 400, 64, 48, 0.5f, 0.5f, 1.5f, 1.5f);
+}
+
+void MirroredAndRotated(const Fixture&) {
+  DeviceClear(0xFF303030);
+  SetQuadColour(0xFFFFFFFF);
+  DrawSprite(kTiles, 100, 80, 50, 30, 1, 0, 0, 1);    // mirrored left to right
+  DrawSprite(kTiles, 250, 80, 50, 30, 0, 1, 1, 0);    // upside down
+  DrawSprite(kTiles, 400, 80, -50, 30, 0, 0, 1, 1);   // one negative half size: culled
+  DrawSprite(kTiles, 550, 80, -50, -30, 0, 0, 1, 1);  // both negative: half a turn
+  DrawSprite(kTiles, 150, 300, 80, 40, 30 * g_DegToRad, 0, 0, 1, 1);
+  DrawSprite(kTiles, 350, 300, 10, 5, 3.14159265f / 2, 0, 0, 1, 1);
+  SetQuadColour(0xA0FFFFFF);
+  DrawSprite(kGlow, 500.25f, 320.75f, 70, 50, -0.7f, 0, 0, 1, 1);
+}
+
+void Keyed(const Fixture& f) {
+  if (!f.keyed) return;
+  DeviceClear(0xFF4080C0);
+  SetQuadColour(0xFFFFFFFF);
+  DrawSprite(kKeyed, 320, 240, 180, 120, 0, 0, 1, 1);
+  DrawSprite(kKeyed, 80, 60, -30, -20, 0, 0, 1, 1);
+}
+
+void Text(const Fixture& f) {
+  DeviceClear(0xFF203040);
+  SetAdditiveBlend();
+  const DeviceState before = DeviceCurrentState();
+  FontDrawText(f.font, "遊び方\nボールを\x82\xA0\xFF打つ", 10, 370, 0xFFFFFFFF);
+  FontDrawText(f.font, "push", 600, -6, 0xC0FF8080);
+  FontDrawText(f.font, "\nEdge", -10, 455, 0xFF80FF80);
+  const DeviceState& after = DeviceCurrentState();
+  EXPECT_EQ(after.alphaBlend, before.alphaBlend);
+  EXPECT_EQ(after.srcBlend, before.srcBlend);
+  EXPECT_EQ(after.destBlend, before.destBlend);
+  EXPECT_EQ(after.alphaOp, before.alphaOp);
+  EXPECT_EQ(after.texture, before.texture);
+  // Drawn with the game's additive state, which the text must have put back on the device too.
+  SetQuadColour(0x80FF0000);
+  DrawSprite(kTiles, 320, 380, 100, 20, 0, 0, 1, 1);
+  SetNormalBlend();
+}
+
+struct FixtureFrame {
+  const char* name;
+  void (*draw)(const Fixture&);
+};
+constexpr FixtureFrame kFrames[] = {
+    {"fresh defaults", FreshDefaults},
+    {"normal blend", NormalBlend},
+    {"additive blend", AdditiveBlend},
+    {"wrap", Wrap},
+    {"mirrored and rotated", MirroredAndRotated},
+    {"keyed", Keyed},
+    {"text", Text},
+};
+constexpr int kFrameCount = sizeof kFrames / sizeof kFrames[0];
+
+// Makes the device of the kind in the test window and draws every fixture frame; empty when it cannot be made.
+std::vector<Frame> DrawFrames(DeviceKind kind) {
+  WindowHandle window = OpenTestWindow();
+  if (!window) return {};
+  if (!DeviceCreate(kind, window, true) || DeviceCurrentKind() != kind) {
+    PlatformDestroyWindow(window);
+    return {};
+  }
+  InitQuadTemplates();
+  for (Texture*& t : g_Textures) t = nullptr;
+  uint32_t tiles[kTilesW * kTilesH], glow[kGlowSide * kGlowSide], keyed[kKeyedW * kKeyedH];
+  for (int y = 0; y < kTilesH; ++y)
+    for (int x = 0; x < kTilesW; ++x) tiles[y * kTilesW + x] = TileTexel(x, y);
+  for (int y = 0; y < kGlowSide; ++y)
+    for (int x = 0; x < kGlowSide; ++x) glow[y * kGlowSide + x] = GlowTexel(x, y);
+  for (int y = 0; y < kKeyedH; ++y)
+    for (int x = 0; x < kKeyedW; ++x) keyed[y * kKeyedW + x] = KeyedPixel(x, y);
+  g_Textures[kTiles] = DeviceCreateTexture(kTilesW, kTilesH);
+  DeviceUpdateTexture(g_Textures[kTiles], tiles, kTilesW);
+  g_Textures[kGlow] = DeviceCreateTexture(kGlowSide, kGlowSide);
+  DeviceUpdateTexture(g_Textures[kGlow], glow, kGlowSide);
+  Fixture fixture;
+  const std::string png = testing::TempDir() + "pellox_keyed.png";
+  fixture.keyed =
+      WritePngFile(png.c_str(), keyed, kKeyedW, kKeyedH) && LoadTexture(kKeyed, png.c_str(), COLOUR_KEY_GREEN) == 0;
+  fixture.font = FontCreate(16, 13, "HGSゴシックE");
+  EXPECT_NE(fixture.font, nullptr);
+
+  std::vector<Frame> frames;
+  for (const FixtureFrame& f : kFrames) {
+    f.draw(fixture);
+    Frame pixels(kPixels);
+    EXPECT_TRUE(DeviceReadPixels(pixels.data())) << f.name;
+    frames.push_back(std::move(pixels));
+  }
+  FontRelease(fixture.font);
+  ReleaseDirect3D();
+  PlatformDestroyWindow(window);
+  return frames;
+}
+
+class GlDeviceTest : public testing::TestWithParam<DeviceKind> {};
+
+// Pixels the rules of device.h fix exactly, whatever rasteriser draws them.
+TEST_P(GlDeviceTest, DrawsByTheDeviceRules) {
+  std::vector<Frame> frames = DrawFrames(GetParam());
+  if (frames.empty()) GTEST_SKIP() << "no OpenGL context of this kind here";
+  struct Probe {
+    int frame, x, y;
+    uint32_t expected;
+    const char* what;
+  };
+  const Probe probes[] = {
+      {0, 100, 100, Modulate(TileTexel(0, 0), 0xFF80FF40), "top-left pixel is inside"},
+      {0, 120, 110, Modulate(TileTexel(1, 0), 0xFF80FF40), "texel edge on a pixel centre: the right texel"},
+      {0, 130, 140, Modulate(TileTexel(1, 2), 0xFF80FF40), "a transparent texel with blending off"},
+      {0, 199, 159, Modulate(TileTexel(4, 2), 0xFF80FF40), "bottom-right pixel is inside"},
+      {0, 200, 130, 0xFF102030, "right edge is outside"},
+      {0, 150, 160, 0xFF102030, "bottom edge is outside"},
+      {0, 99, 130, 0xFF102030, "left of the quad"},
+      {0, 320, 70, 0xFFFF0000, "no texture draws white times the colour"},
+      {0, 300, 70, 0xFF102030, "pixel centre 300 lies left of the edge at 300.5"},
+      {0, 340, 70, 0xFFFF0000, "pixel centre 340 lies left of the edge at 340.5"},
+      {1, 0, 0, TileTexel(0, 0), "full-screen quad starts at pixel 0"},
+      {1, 639, 479, TileTexel(4, 2), "and ends at pixel 639, 479, repeating"},
+      {1, 80, 0, TileTexel(0, 0), "wrapped back to texel 0"},
+      {3, 40, 360, TileTexel(3, 1), "coordinates from 0.5 start mid-picture"},
+      {4, 51, 50, TileTexel(4, 0), "mirrored: the top-left shows the top-right texel"},
+      {4, 50, 50, TileTexel(0, 0), "mirrored: u = 1 on the left edge wraps to texel 0"},
+      {4, 200, 51, TileTexel(0, 2), "upside down: the top-left shows the bottom-left texel"},
+      {4, 400, 80, 0xFF303030, "one negative half size is culled"},
+      {4, 501, 51, TileTexel(4, 2), "both negative: the top-left shows the bottom-right texel"},
+  };
+  for (const Probe& p : probes) {
+    uint32_t got = frames[p.frame][p.y * SCREEN_WIDTH + p.x];
+    uint32_t want = p.expected | 0xFF000000u;
+    EXPECT_EQ(got, want) << kFrames[p.frame].name << " (" << p.x << "," << p.y << "): " << p.what;
+  }
+}
+
+TEST_P(GlDeviceTest, MatchesTheReferenceDevice) {
+  std::vector<Frame> gl = DrawFrames(GetParam());
+  if (gl.empty()) GTEST_SKIP() << "no OpenGL context of this kind here";
+  std::vector<Frame> ref = DrawFrames(DeviceKind::Reference);
+  if (ref.empty()) GTEST_SKIP() << "the reference device is not available";
+  constexpr int kChannelTolerance = 2;
+  for (int f = 0; f < kFrameCount; ++f) {
+    int worst = 0, differing = 0, firstX = -1, firstY = -1;
+    for (int i = 0; i < kPixels; ++i) {
+      int d = 0;
+      for (int shift = 0; shift < 24; shift += 8) {
+        int c = std::abs(static_cast<int>(gl[f][i] >> shift & 0xFF) - static_cast<int>(ref[f][i] >> shift & 0xFF));
+        d = std::max(d, c);
+      }
+      worst = std::max(worst, d);
+      if (d > kChannelTolerance && differing++ == 0) {
+        firstX = i % SCREEN_WIDTH;
+        firstY = i / SCREEN_WIDTH;
+      }
+    }
+    // Rotated edges may snap differently by a fraction of a pixel; that is a handful of pixels, no more.
+    EXPECT_LE(differing, 8) << kFrames[f].name << ": first at (" << firstX << "," << firstY << "), worst " << worst;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, GlDeviceTest, testing::Values(DeviceKind::GlHardware, DeviceKind::GlBasic),
+                         [](const testing::TestParamInfo<DeviceKind>& info) {
+                           return info.param == DeviceKind::GlHardware ? "Hardware" : "Basic";
+                         });
+
+}  // namespace

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Starts the real game under Xvfb with Mesa's software OpenGL, answers the start-up question (No: windowed,
+# Yes: full screen), checks the window, its title and the OpenGL device, presses Esc and expects exit code 0.
+set -u
+game_dir=$1
+answer=$2
+screen_w=1024
+screen_h=768
+
+fail() {
+  echo "FAIL: $*"
+  [ -f "$log" ] && { echo "--- game output"; cat "$log"; }
+  exit 1
+}
+
+work=$(mktemp -d)
+log=$work/game.log
+game_pid=""
+xvfb_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# -displayfd picks a free display, so several of these can run at once.
+Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(head -1 "$work/display")
+export LIBGL_ALWAYS_SOFTWARE=1
+unset SDL_VIDEODRIVER
+
+# Prints the id of the first top-level window whose name matches the pattern.
+find_window() {
+  xwininfo -root -tree 2>/dev/null | grep -E "^ +0x[0-9a-f]+ \"$1\"" | awk '{print $1}' | head -1
+}
+# Waits up to 20 s for a window; the game must still be running meanwhile.
+wait_window() {
+  for _ in $(seq 200); do
+    id=$(find_window "$1")
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    kill -0 "$game_pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+cd "$game_dir" || fail "no game folder $game_dir"
+./pellox >"$log" 2>&1 &
+game_pid=$!
+
+box=$(wait_window "ゲームタイトル") || fail "the start-up question did not appear"
+case $answer in
+  No) xdotool key --window "$box" Escape ;;
+  Yes) xdotool key --window "$box" Return ;;
+esac
+
+if [ "$answer" = No ]; then
+  game=$(wait_window "Pellox _ [0-9]{3}FPS") || fail "no window with the frame-rate title"
+  geometry=$(xwininfo -id "$game" | awk '/Width:/{w=$2} /Height:/{h=$2} /Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} END{print w"x"h"+"x"+"y}')
+  [ "$geometry" = "640x480+0+0" ] || fail "window is $geometry, not 640x480 at 0,0"
+else
+  game=$(wait_window "Pellox") || fail "no game window"
+  sleep 1.5
+  [ -n "$(find_window "Pellox")" ] || fail "the full-screen title changed"
+  geometry=$(xwininfo -id "$game" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w"x"h}')
+  [ "$geometry" = "${screen_w}x${screen_h}" ] || fail "full-screen window is $geometry"
+fi
+
+grep -q "高性能ハード" "$log" || fail "the game did not get the OpenGL hardware device"
+
+xdotool key --window "$game" Escape
+for _ in $(seq 100); do
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$game_pid" 2>/dev/null && fail "the game did not exit after Esc"
+wait "$game_pid"
+rc=$?
+game_pid=""
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+echo "ok: $answer"
