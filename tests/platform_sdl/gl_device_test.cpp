@@ -50,7 +50,6 @@ uint32_t Modulate(uint32_t texel, uint32_t colour) {
 // Everything a frame draws with, made on the device under test.
 struct Fixture {
   Font* font = nullptr;
-  bool keyed = false;
 };
 
 void DrawPlain(float x0, float y0, float x1, float y1, uint32_t colour) {
@@ -108,8 +107,7 @@ void MirroredAndRotated(const Fixture&) {
   DrawSprite(kGlow, 500.25f, 320.75f, 70, 50, -0.7f, 0, 0, 1, 1);
 }
 
-void Keyed(const Fixture& f) {
-  if (!f.keyed) return;
+void Keyed(const Fixture&) {
   DeviceClear(0xFF4080C0);
   SetQuadColour(0xFFFFFFFF);
   DrawSprite(kKeyed, 320, 240, 180, 120, 0, 0, 1, 1);
@@ -173,8 +171,8 @@ std::vector<Frame> DrawFrames(DeviceKind kind) {
   DeviceUpdateTexture(g_Textures[kGlow], glow, kGlowSide);
   Fixture fixture;
   const std::string png = testing::TempDir() + "pellox_keyed.png";
-  fixture.keyed =
-      WritePngFile(png.c_str(), keyed, kKeyedW, kKeyedH) && LoadTexture(kKeyed, png.c_str(), COLOUR_KEY_GREEN) == 0;
+  EXPECT_TRUE(WritePngFile(png.c_str(), keyed, kKeyedW, kKeyedH));
+  EXPECT_EQ(LoadTexture(kKeyed, png.c_str(), COLOUR_KEY_GREEN), 0);
   fixture.font = FontCreate(16, 13, "HGSゴシックE");
   EXPECT_NE(fixture.font, nullptr);
 
@@ -222,6 +220,8 @@ TEST_P(GlDeviceTest, DrawsByTheDeviceRules) {
       {4, 200, 51, TileTexel(0, 2), "upside down: the top-left shows the bottom-left texel"},
       {4, 400, 80, 0xFF303030, "one negative half size is culled"},
       {4, 501, 51, TileTexel(4, 2), "both negative: the top-left shows the bottom-right texel"},
+      {5, 150, 130, 0xFF4080C0, "a key-green pixel is transparent"},
+      {5, 210, 130, KeyedPixel(1, 0), "the others are opaque"},
   };
   for (const Probe& p : probes) {
     uint32_t got = frames[p.frame][p.y * SCREEN_WIDTH + p.x];

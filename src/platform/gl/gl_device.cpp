@@ -49,7 +49,7 @@ constexpr float kHalfWidth = SCREEN_WIDTH / 2, kHalfHeight = SCREEN_HEIGHT / 2;
 
 // Interpolated coordinates that land exactly on a texel edge (the common case for sprites on whole pixels)
 // come out a hair to either side; a small push keeps floor(u*w) on the texel the exact value names.
-constexpr float kTexelBias = 1.0f / 256;
+constexpr float kTexelBias = 1.0f / 16384;
 
 GlDevice s_Dev;
 DeviceOps s_Ops;

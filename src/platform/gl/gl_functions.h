@@ -4,27 +4,25 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
 
-#define PELLOX_GL_COMMON(X)                                                                                        \
-  X(GetString)                                                                                                     \
-  X(GetError) X(GetIntegerv) X(Enable) X(Disable) X(BlendFunc) X(ClearColor) X(Clear) X(Viewport) X(CullFace)      \
-      X(FrontFace) X(GenTextures) X(DeleteTextures) X(BindTexture) X(TexImage2D) X(TexSubImage2D) X(TexParameteri) \
-          X(PixelStorei) X(ReadPixels) X(DrawArrays) X(Finish) X(ActiveTexture) X(GenFramebuffers)                 \
-              X(DeleteFramebuffers) X(BindFramebuffer) X(FramebufferTexture2D) X(CheckFramebufferStatus)           \
-                  X(BlitFramebuffer)
+// clang-format off
+#define PELLOX_GL_COMMON(X) \
+  X(GetString) X(GetError) X(Enable) X(Disable) X(BlendFunc) X(ClearColor) X(Clear) X(Viewport) X(CullFace) \
+  X(FrontFace) X(GenTextures) X(DeleteTextures) X(BindTexture) X(TexImage2D) X(TexSubImage2D) X(TexParameteri) \
+  X(PixelStorei) X(ReadPixels) X(DrawArrays) X(ActiveTexture) X(GenFramebuffers) X(DeleteFramebuffers) \
+  X(BindFramebuffer) X(FramebufferTexture2D) X(CheckFramebufferStatus) X(BlitFramebuffer)
 
 // Fixed function: the basic profile.
-#define PELLOX_GL_FIXED(X)                                                                                     \
-  X(TexEnvi)                                                                                                   \
-  X(EnableClientState) X(DisableClientState) X(VertexPointer) X(ColorPointer) X(TexCoordPointer) X(MatrixMode) \
-      X(LoadIdentity)
+#define PELLOX_GL_FIXED(X) \
+  X(TexEnvi) X(EnableClientState) X(VertexPointer) X(ColorPointer) X(TexCoordPointer) X(MatrixMode) X(LoadIdentity)
 
 // Shaders and buffers: the core profile.
-#define PELLOX_GL_CORE(X)                                                                                              \
-  X(GenVertexArrays)                                                                                                   \
-  X(BindVertexArray) X(DeleteVertexArrays) X(GenBuffers) X(BindBuffer) X(BufferData) X(BufferSubData) X(DeleteBuffers) \
-      X(VertexAttribPointer) X(EnableVertexAttribArray) X(CreateShader) X(ShaderSource) X(CompileShader)               \
-          X(GetShaderiv) X(GetShaderInfoLog) X(DeleteShader) X(CreateProgram) X(AttachShader) X(LinkProgram)           \
-              X(GetProgramiv) X(GetProgramInfoLog) X(DeleteProgram) X(UseProgram) X(GetUniformLocation) X(Uniform1i)
+#define PELLOX_GL_CORE(X) \
+  X(GenVertexArrays) X(BindVertexArray) X(DeleteVertexArrays) X(GenBuffers) X(BindBuffer) X(BufferData) \
+  X(BufferSubData) X(DeleteBuffers) X(VertexAttribPointer) X(EnableVertexAttribArray) X(CreateShader) \
+  X(ShaderSource) X(CompileShader) X(GetShaderiv) X(GetShaderInfoLog) X(DeleteShader) X(CreateProgram) \
+  X(AttachShader) X(LinkProgram) X(GetProgramiv) X(GetProgramInfoLog) X(DeleteProgram) X(UseProgram) \
+  X(GetUniformLocation) X(Uniform1i)
+// clang-format on
 
 struct GlFunctions {
 #define PELLOX_GL_MEMBER(name) decltype(&::gl##name) name;
