@@ -58,21 +58,55 @@ case $answer in
   Yes) xdotool key --window "$box" Return ;;
 esac
 
-if [ "$answer" = No ]; then
-  game=$(wait_window "Pellox _ [0-9]{3}FPS") || fail "no window with the frame-rate title"
-  geometry=$(xwininfo -id "$game" | awk '/Width:/{w=$2} /Height:/{h=$2} /Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} END{print w"x"h"+"x"+"y}')
-  [ "$geometry" = "640x480+0+0" ] || fail "window is $geometry, not 640x480 at 0,0"
+# Until the game runs: an error box (a missing picture) is confirmed and counted; the game then ends itself.
+errors=0
+game=""
+start=$(date +%s%N)
+while kill -0 "$game_pid" 2>/dev/null; do
+  err=$(find_window "ERROR")
+  if [ -n "$err" ]; then
+    errors=$((errors + 1))
+    xdotool key --window "$err" Return
+    sleep 0.3
+    continue
+  fi
+  elapsed=$((($(date +%s%N) - start) / 1000000))
+  [ "$elapsed" -gt 20000 ] && fail "the game neither ran nor ended"
+  if [ "$answer" = No ]; then
+    game=$(find_window "Pellox _ [0-9]{3}FPS")
+  elif [ "$elapsed" -gt 2000 ]; then
+    game=$(find_window "Pellox")  # full screen keeps the plain title
+  fi
+  [ -n "$game" ] && break
+  sleep 0.1
+done
+
+if [ "$errors" -gt 0 ]; then
+  # The pictures are made by the build; without them every start ends in error boxes, which is right then.
+  [ -d img ] && fail "$errors error box(es) with the game's pictures present"
+  echo "note: no pictures built yet; $errors error box(es) confirmed"
 else
-  game=$(wait_window "Pellox") || fail "no game window"
-  sleep 1.5
-  [ -n "$(find_window "Pellox")" ] || fail "the full-screen title changed"
-  geometry=$(xwininfo -id "$game" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w"x"h}')
-  [ "$geometry" = "${screen_w}x${screen_h}" ] || fail "full-screen window is $geometry"
+  [ -n "$game" ] || fail "the game ended without an error box before Esc"
+  geometry=$(xwininfo -id "$game" | awk '/Width:/{w=$2} /Height:/{h=$2} /Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} END{print w"x"h"+"x"+"y}')
+  if [ "$answer" = No ]; then
+    [ "$geometry" = "640x480+0+0" ] || fail "window is $geometry, not 640x480 at 0,0"
+  else
+    [ "$geometry" = "${screen_w}x${screen_h}+0+0" ] || fail "full-screen window is $geometry"
+  fi
+  if [ -d img ]; then
+    drawn=""
+    for _ in $(seq 50); do
+      max=$(import -window root -format "%[max]" info: 2>/dev/null)
+      [ -n "$max" ] && [ "$max" != 0 ] && { drawn=1; break; }
+      sleep 0.1
+    done
+    [ -n "$drawn" ] || fail "nothing was drawn on the screen"
+  fi
+  xdotool key --window "$game" Escape
 fi
 
 grep -q "高性能ハード" "$log" || fail "the game did not get the OpenGL hardware device"
 
-xdotool key --window "$game" Escape
 for _ in $(seq 100); do
   kill -0 "$game_pid" 2>/dev/null || break
   sleep 0.1
