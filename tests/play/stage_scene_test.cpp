@@ -45,6 +45,26 @@ class StageSceneTest : public GameTest {
     for (const char* e : {"chg", "ok", "b_bund", "w_bund", "b_lost", "open", "close"})
       WriteEmptyWav(std::string("wav/") + e + ".wav");
     WriteTinyMidi("mid/planet.mid");
+    WriteTinyMidi("mid/glow.mid");
+  }
+  // A stage whose only target is walled in by solid blocks: every ball is lost.
+  static void WriteWalledStage(int n) {
+    std::ofstream stage("text/Cmap/stage" + std::to_string(n) + ".txt");
+    for (int r = 0; r < 24; ++r) {
+      for (int c = 0; c < 11; ++c)
+        stage << (r == 0 && c == 0 ? 10 : (r == 1 && c == 0) || (r == 0 && c == 1) ? 5 : 0) << ' ';
+      stage << '\n';
+    }
+    std::ofstream items("text/Cmap/item" + std::to_string(n) + ".txt");
+    items << "1 1\n";
+    for (int k = 0; k < 21; ++k) items << "0 2\n";
+  }
+  void SkipIntro() {
+    game.RunUntil([] { return g_StageRunning == 1 && g_IntroActive == 1; }, 400);
+    game.Press(HeadlessKey::Space);
+    game.RunFrames(2);
+    game.Release(HeadlessKey::Space);
+    game.RunFrames(1);
   }
   void Enter() {
     ASSERT_TRUE(game.Start());
@@ -53,6 +73,7 @@ class StageSceneTest : public GameTest {
                                                   {13, "wav/close.wav"}};
     for (auto [slot, path] : sounds) LoadSound(slot, path, false);
     LoadSound(31, "mid/planet.mid", true);
+    LoadSound(26, "mid/glow.mid", true);
     g_FrameNo = 10;
     g_StageNo = 1;
     game.RecordDraws();
@@ -122,6 +143,63 @@ TEST_F(StageSceneTest, ARoundPlacesLaunchesAndBreaksBlocksUntilTheClearIsSaved) 
   game.RunUntil([] { return g_FrameNo == 60 || g_FrameNo == 61; }, 200);
   EXPECT_EQ(g_FrameNo, 60);
   EXPECT_EQ(game.FileWrites().size(), 1u);
+}
+
+TEST_F(StageSceneTest, AMissReloadsTheSameStage) {
+  WriteWalledStage(1);
+  Enter();
+  SkipIntro();
+  ASSERT_EQ(g_IntroActive, 0);
+  Tap(HeadlessKey::Up);
+  game.RunFrames(10);
+  Tap(HeadlessKey::Up);
+  game.RunUntil([] { return g_Failed == 1; }, 400);
+  ASSERT_EQ(g_Failed, 1);
+  uint32_t failed = g_FrameTime;
+  game.RunUntil([] { return g_QueueLength == 1; }, 400);  // reloaded
+  EXPECT_GT(g_FrameTime, failed + 1900);
+  EXPECT_EQ(g_StageNo, 1);
+  EXPECT_EQ(g_IntroActive, 1);
+  EXPECT_EQ(g_Failed, 1);  // the miss doors stay until 3000 ms
+  game.RunUntil([] { return g_Failed == 0; }, 200);
+  EXPECT_EQ(g_Failed, 0);
+  EXPECT_TRUE(game.FileWrites().empty());
+}
+
+TEST_F(StageSceneTest, PauseMenuLeavesForTheMenuThroughTheFade) {
+  Enter();
+  SkipIntro();
+  Tap(HeadlessKey::Return);
+  ASSERT_EQ(g_Paused, 1);
+  game.RunFrames(80);  // opened and settled
+  for (int i = 0; i < 3; ++i) {
+    Tap(HeadlessKey::Down);
+    game.RunFrames(20);
+  }
+  EXPECT_EQ(g_PauseSelection, 3);
+  Tap(HeadlessKey::Return);
+  EXPECT_EQ(g_LeaveStage, 1);
+  Tap(HeadlessKey::Return);  // the pause cannot be opened again while leaving
+  game.RunUntil([] { return g_FrameNo == 50; }, 100);
+  EXPECT_EQ(g_FrameNo, 50);
+  EXPECT_EQ(game.Sounds().back(), "play-music mid/glow.mid");
+}
+
+// A visit left while the miss doors were up must not bring them back over the next visit's stage.
+TEST_F(StageSceneTest, FailLeftOverFromAnEarlierVisitIsEndedAtTheStart) {
+  Enter();
+  game.RunFrames(1);
+  g_FrameNo = 10;
+  g_Failed = 1;
+  g_FailReloadDone = 1;
+  g_FailCheckTime = g_FrameTime - 2050;  // its hold window would cover the new stage
+  g_MissDoorY = 100.0f;
+  game.RunUntil([] { return g_StageRunning == 1; }, 20);
+  game.RunFrames(100);
+  EXPECT_EQ(g_Failed, 0);
+  EXPECT_EQ(g_FailReloadDone, 0);
+  EXPECT_EQ(g_MissDoorY, -240.0f);
+  EXPECT_EQ(g_StageLoadPending, 0);
 }
 
 }  // namespace
