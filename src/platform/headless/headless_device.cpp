@@ -1,54 +1,11 @@
 // The headless device: the reference rasterizer wrapped so that tests can record every draw and make
 // presents fail. The two OpenGL kinds cannot be made here, so the shell falls back to this one.
-#include <cstdio>
 #include <vector>
 
 #include "platform/headless/headless_internal.h"
 #include "platform/soft/soft_device.h"
 
 namespace {
-
-// Stands in where the reference rasterizer cannot be made: accepts every picture file that opens, draws
-// nothing and cannot be read back, so that logic tests still run.
-namespace blind {
-struct Picture {
-  int width, height;
-};
-Texture* AsTexture(Picture* p) { return reinterpret_cast<Texture*>(p); }
-Picture* AsPicture(const Texture* t) { return reinterpret_cast<Picture*>(const_cast<Texture*>(t)); }
-
-const DeviceOps kOps = {
-    DeviceKind::Reference,
-    [] {},
-    [] {},
-    [] {},
-    [](uint32_t) {},
-    [](bool) {},
-    [](BlendFactor) {},
-    [](BlendFactor) {},
-    [](TextureAlphaOp) {},
-    [](Texture*) {},
-    [](const QuadVertex*) {},
-    [] { return 0; },
-    [] { return 0; },
-    [](const char* path, uint32_t, Texture** out) {
-      std::FILE* f = std::fopen(path, "rb");
-      if (!f) return -1;
-      std::fclose(f);
-      *out = AsTexture(new Picture{1, 1});
-      return 0;
-    },
-    [](int width, int height) { return AsTexture(new Picture{width, height}); },
-    [](Texture*, const uint32_t*, int) {},
-    [](Texture* texture) { delete AsPicture(texture); },
-    [](const Texture* texture, int* width, int* height) {
-      *width = AsPicture(texture)->width;
-      *height = AsPicture(texture)->height;
-    },
-    [](uint32_t*) { return false; },
-    [](const uint32_t*, int, int, int) {},
-};
-}  // namespace blind
 
 const DeviceOps* s_Inner = nullptr;
 bool s_NoDevice = false;
@@ -80,10 +37,7 @@ const DeviceOps kOps = {
     [](TextureAlphaOp op) { s_Inner->setTextureAlphaOp(op); },
     [](Texture* texture) { s_Inner->setTexture(texture); },
     [](const QuadVertex quad[4]) {
-      if (s_Recording) {
-        HeadlessDraw draw{false, 0, {quad[0], quad[1], quad[2], quad[3]}, DeviceCurrentState()};
-        s_Draws.push_back(draw);
-      }
+      Record(HeadlessDraw{false, 0, {quad[0], quad[1], quad[2], quad[3]}, DeviceCurrentState()});
       s_Inner->drawQuad(quad);
     },
     [] {
@@ -123,7 +77,7 @@ const DeviceOps* Create(DeviceKind kind, WindowHandle, bool) {
   if (kind != DeviceKind::Reference || s_NoDevice) return nullptr;
   ReleaseLeftover();
   s_Inner = CreateSoftDevice(nullptr, nullptr);
-  if (!s_Inner) s_Inner = &blind::kOps;
+  if (!s_Inner) return nullptr;
   HeadlessLog(HeadlessEventKind::Device, "create", "", 0);
   return &kOps;
 }
