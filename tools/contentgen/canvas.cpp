@@ -189,11 +189,27 @@ size_t Utf8Length(unsigned char c) {
   return 4;
 }
 
+// Text outlines are built on an unbounded scratch surface: cairo drops glyphs that fall outside a bounded
+// surface or clip from the path, and outlines are built at the origin before they are placed.
+cairo_t* Scratch() {
+  static cairo_surface_t* surface = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+  static cairo_t* cr = [] {
+    cairo_t* c = cairo_create(surface);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(c, options);
+    cairo_font_options_destroy(options);
+    return c;
+  }();
+  return cr;
+}
+
 // Builds the text's outline at the origin (baseline y 0) and returns it with its bounds.
-cairo_path_t* TextPath(cairo_t* cr, const std::string& text, const TextStyle& style, double* x1, double* y1, double* x2,
+cairo_path_t* TextPath(const std::string& text, const TextStyle& style, double* x1, double* y1, double* x2,
                        double* y2) {
-  cairo_save(cr);
-  cairo_identity_matrix(cr);
+  cairo_t* cr = Scratch();
   SelectFont(cr, style.font, style.size, style.bold);
   cairo_new_path(cr);
   if (style.spacing == 0) {
@@ -215,11 +231,11 @@ cairo_path_t* TextPath(cairo_t* cr, const std::string& text, const TextStyle& st
   cairo_path_extents(cr, x1, y1, x2, y2);
   cairo_path_t* path = cairo_copy_path(cr);
   cairo_new_path(cr);
-  cairo_restore(cr);
   return path;
 }
 
-void PaintTextPath(cairo_t* cr, cairo_path_t* path, double tx, double ty, double sx, const TextStyle& style) {
+void PaintTextPath(cairo_t* cr, cairo_path_t* path, double tx, double ty, double sx, double inkTop, double inkBottom,
+                   const TextStyle& style) {
   cairo_save(cr);
   cairo_new_path(cr);
   cairo_translate(cr, tx, ty);
@@ -237,33 +253,42 @@ void PaintTextPath(cairo_t* cr, cairo_path_t* path, double tx, double ty, double
     cairo_set_line_width(cr, style.outline * 2);
     cairo_stroke_preserve(cr);
   }
-  SetColour(cr, style.fill);
-  cairo_fill(cr);
+  if (style.gradient) {
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, ty + inkTop, 0, ty + inkBottom);
+    cairo_pattern_add_color_stop_rgb(p, 0, style.fill.r, style.fill.g, style.fill.b);
+    cairo_pattern_add_color_stop_rgb(p, 1, style.fillBottom.r, style.fillBottom.g, style.fillBottom.b);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+  } else {
+    SetColour(cr, style.fill);
+    cairo_fill(cr);
+  }
 }
 
 }  // namespace
 
 void DrawText(cairo_t* cr, const std::string& text, double cx, double cy, const TextStyle& style) {
   double x1, y1, x2, y2;
-  cairo_path_t* path = TextPath(cr, text, style, &x1, &y1, &x2, &y2);
+  cairo_path_t* path = TextPath(text, style, &x1, &y1, &x2, &y2);
   double sx = 1;
   if (style.maxWidth > 0 && x2 - x1 > style.maxWidth) sx = style.maxWidth / (x2 - x1);
-  PaintTextPath(cr, path, cx - sx * (x1 + x2) / 2, cy - (y1 + y2) / 2, sx, style);
+  PaintTextPath(cr, path, cx - sx * (x1 + x2) / 2, cy - (y1 + y2) / 2, sx, y1, y2, style);
   cairo_path_destroy(path);
 }
 
 void DrawTextLeft(cairo_t* cr, const std::string& text, double x, double baseline, const TextStyle& style) {
   double x1, y1, x2, y2;
-  cairo_path_t* path = TextPath(cr, text, style, &x1, &y1, &x2, &y2);
+  cairo_path_t* path = TextPath(text, style, &x1, &y1, &x2, &y2);
   double sx = 1;
   if (style.maxWidth > 0 && x2 > style.maxWidth) sx = style.maxWidth / x2;
-  PaintTextPath(cr, path, x, baseline, sx, style);
+  PaintTextPath(cr, path, x, baseline, sx, y1, y2, style);
   cairo_path_destroy(path);
 }
 
 double TextWidth(cairo_t* cr, const std::string& text, const TextStyle& style) {
   double x1, y1, x2, y2;
-  cairo_path_t* path = TextPath(cr, text, style, &x1, &y1, &x2, &y2);
+  cairo_path_t* path = TextPath(text, style, &x1, &y1, &x2, &y2);
   cairo_path_destroy(path);
   return x2 - x1;
 }

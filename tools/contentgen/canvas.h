@@ -76,8 +76,10 @@ struct TextStyle {
   Rgb outlineColour = pal::kNight;
   double glow = 0;  // extra halo width, drawn dark under the outline
   Rgb glowColour = pal::kNavy;
-  double maxWidth = 0;  // shrink horizontally to fit, 0 = no limit
-  double spacing = 0;   // extra advance between characters
+  double maxWidth = 0;    // shrink horizontally to fit, 0 = no limit
+  double spacing = 0;     // extra advance between characters
+  bool gradient = false;  // fill runs from fill at the top of the ink to fillBottom at its bottom
+  Rgb fillBottom = pal::kWhite;
 };
 // Draws text with its ink box centred on (cx, cy).
 void DrawText(cairo_t* cr, const std::string& utf8, double cx, double cy, const TextStyle& style);

@@ -11,7 +11,6 @@ std::unique_ptr<Canvas> Staff() {
   auto c = std::make_unique<Canvas>(640, 1040);
   cairo_t* cr = c->cr();
   FillBlack(cr, 0, 0, 640, 1040);
-  const std::string fonts = "VL Gothic · IPAGothic · DejaVu";
   const struct {
     const char* role;
     const char* credit;
@@ -23,9 +22,9 @@ std::unique_ptr<Canvas> Staff() {
       {"サウンド・音楽  SOUND & MUSIC", "Synthesised and sequenced in code"},
       {"ステージ・チュートリアル  STAGES & TUTORIAL", "30 stages · 5 lessons"},
       {"テスト  TESTING", "GoogleTest · headless replays · Xvfb"},
-      {"ライブラリ  LIBRARIES", "SDL2 · SDL2_mixer · SDL2_ttf"},
-      {"ライブラリ  LIBRARIES", "FFmpeg · libpng · zlib · cairo · fontconfig"},
-      {"音源・フォント  SOUNDFONT & FONTS", nullptr},
+      {"ライブラリ  LIBRARIES", "SDL2 · SDL2_mixer · SDL2_ttf · FFmpeg"},
+      {"ライブラリ  LIBRARIES", "libpng · zlib · cairo · fontconfig · FluidSynth"},
+      {"音源・フォント  SOUNDFONT & FONTS", "TimGM6mb · VL Gothic · IPAGothic · DejaVu"},
       {"ツール  TOOLS", "GCC · CMake · Ninja · Mesa · Debian"},
       {nullptr, nullptr},
       {"遊んでくれて ありがとう！", "THANK YOU FOR PLAYING"},
@@ -33,7 +32,7 @@ std::unique_ptr<Canvas> Staff() {
   for (int n = 0; n < 13; ++n) {
     if (!lines[n].role) continue;
     const double y = n * 80;
-    std::string credit = lines[n].credit ? lines[n].credit : "FluidSynth · TimGM6mb · " + fonts;
+    const std::string credit = lines[n].credit;
     TextStyle role;
     role.font = Font::kJapanese;
     role.size = 15;
@@ -41,7 +40,7 @@ std::unique_ptr<Canvas> Staff() {
     role.maxWidth = 600;
     TextStyle main;
     main.font = n == 0 ? Font::kLatin : Font::kLatinCondensed;
-    main.size = n == 0 ? 40 : 28;
+    main.size = n == 0 ? 40 : 26;
     main.fill = pal::kWhite;
     main.outline = 1.5;
     main.outlineColour = Scale(pal::kCyan, 0.4);

@@ -25,5 +25,9 @@ void DrawChevron(cairo_t* cr, double cx, double cy, double size, double dx, doub
 void GlowStroke(cairo_t* cr, Rgb colour, double width, double halo);
 // Fills a rectangle with opaque black: the backing of pictures drawn additively.
 void FillBlack(cairo_t* cr, double x, double y, double w, double h);
+// A block of the given code filling the 40 x 40 box at (x, y), as on the field.
+void DrawBlock(cairo_t* cr, int code, double x, double y);
+// The launcher barrel in its 40 x 100 box, pivot at (20, 50), pointing up.
+void DrawBarrel(cairo_t* cr);
 // Maps a box drawn in screen pixels (w x h) onto a texture cell, for cells shown stretched.
 void MapCell(cairo_t* cr, double cellX, double cellY, double cellW, double cellH, double shownW, double shownH);

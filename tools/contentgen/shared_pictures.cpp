@@ -188,10 +188,10 @@ std::unique_ptr<Canvas> MenuSE() {
       cairo_save(cr);
       cairo_translate(cr, cx, cy);
       cairo_rotate(cr, a);
-      cairo_rectangle(cr, 40, -4, 24, 8);
+      cairo_rectangle(cr, 40, -4, 20, 8);
       SetColour(cr, pal::kIce);
       cairo_fill(cr);
-      cairo_rectangle(cr, 42, -2, 20, 4);
+      cairo_rectangle(cr, 42, -2, 16, 4);
       SetColour(cr, pal::kCyan);
       cairo_fill(cr);
       cairo_restore(cr);
@@ -503,8 +503,8 @@ std::unique_ptr<Canvas> Stand() {
   cairo_t* cr = c->cr();
   FillBlack(cr, 0, 0, 500, 250);
   const char* lines[5][2] = {
-      {"PRESS ENTER", "Enterキーでスタート"},      {"↑↓ えらぶ", "Enter けってい"}, {"←→↑↓ えらぶ", "Enter スタート"},
-      {"↑↓ 項目  ←→ 切りかえ", "もどる で Enter"}, {"Space", "メニューにもどる"},
+      {"PRESS ENTER", "Enterキーでスタート"},     {"↑↓ えらぶ", "Enter けってい"}, {"←→↑↓ えらぶ", "Enter スタート"},
+      {"↑↓ 項目  ←→ 切りかえ", "Enter けってい"}, {"Space", "メニューにもどる"},
   };
   for (int row = 0; row < 5; ++row) {
     const double y = row * 50;
@@ -539,63 +539,93 @@ std::unique_ptr<Canvas> Title() {
   cairo_t* cr = c->cr();
   cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 480);
   cairo_pattern_add_color_stop_rgb(sky, 0, 0.05, 0.07, 0.18);
-  cairo_pattern_add_color_stop_rgb(sky, 0.6, 0.09, 0.06, 0.22);
+  cairo_pattern_add_color_stop_rgb(sky, 0.55, 0.10, 0.06, 0.24);
   cairo_pattern_add_color_stop_rgb(sky, 1, 0.02, 0.02, 0.06);
   cairo_set_source(cr, sky);
   cairo_paint(cr);
   cairo_pattern_destroy(sky);
   Rng rng(7);
-  for (int i = 0; i < 90; ++i) {
-    const double x = rng.Uniform() * 640, y = rng.Uniform() * 300, r = 0.6 + rng.Uniform() * 1.2;
-    SetColour(cr, Mix(pal::kIce, Hex(0xffffff), rng.Uniform()), 0.5 + rng.Uniform() * 0.5);
+  for (int i = 0; i < 110; ++i) {
+    const double x = rng.Uniform() * 640, y = rng.Uniform() * 330, r = 0.5 + rng.Uniform() * 1.2;
+    SetColour(cr, Mix(pal::kIce, Hex(0xffffff), rng.Uniform()), 0.35 + rng.Uniform() * 0.6);
     cairo_arc(cr, x, y, r, 0, 2 * M_PI);
     cairo_fill(cr);
   }
-  // A ricochet path from a launcher at the bottom, bouncing between the side walls.
-  const double path[][2] = {{330, 470}, {600, 300}, {140, 40}, {40, 100}};
-  cairo_set_line_width(cr, 3);
-  cairo_set_dash(cr, nullptr, 0, 0);
-  for (int i = 0; i < 3; ++i) {
+  // A faint field grid fading towards the horizon.
+  for (int k = 0; k <= 16; ++k) {
+    const double x = 40 * k;
+    cairo_move_to(cr, 320 + (x - 320) * 0.35, 330);
+    cairo_line_to(cr, x, 480);
+  }
+  for (int k = 0; k < 6; ++k) {
+    const double t = k / 5.0, y = 330 + 150 * t * t;
+    cairo_move_to(cr, 0, y);
+    cairo_line_to(cr, 640, y);
+  }
+  SetColour(cr, Hex(0x2a3a8a), 0.35);
+  cairo_set_line_width(cr, 1.2);
+  cairo_stroke(cr);
+
+  // Glow behind the name.
+  cairo_save(cr);
+  cairo_translate(cr, 320, 175);
+  cairo_scale(cr, 2.6, 1);
+  cairo_pattern_t* halo = cairo_pattern_create_radial(0, 0, 0, 0, 0, 110);
+  cairo_pattern_add_color_stop_rgba(halo, 0, 0.25, 0.45, 0.95, 0.45);
+  cairo_pattern_add_color_stop_rgba(halo, 1, 0.25, 0.45, 0.95, 0);
+  cairo_set_source(cr, halo);
+  cairo_paint(cr);
+  cairo_pattern_destroy(halo);
+  cairo_restore(cr);
+
+  // A shot's ricochet: from the launcher to the right wall, across to the left one, into the blocks.
+  const double path[][2] = {{420, 452}, {628, 300}, {300, 60}, {12, 270}, {150, 370}};
+  for (int i = 0; i + 1 < 5; ++i) {
     const double dx = path[i + 1][0] - path[i][0], dy = path[i + 1][1] - path[i][1];
     const double len = std::hypot(dx, dy);
-    for (double t = 0; t < len; t += 16) {
+    for (double t = 10; t < len; t += 14) {
       const double px = path[i][0] + dx * t / len, py = path[i][1] + dy * t / len;
-      SetColour(cr, pal::kCyan, 0.35 + 0.4 * (t / len));
-      cairo_arc(cr, px, py, 2.5, 0, 2 * M_PI);
+      SetColour(cr, pal::kCyan, 0.3 + 0.5 * (i + t / len) / 4);
+      cairo_arc(cr, px, py, 2.2, 0, 2 * M_PI);
       cairo_fill(cr);
     }
   }
-  RadialDisc(cr, 600, 300, 22, {{0, pal::kIce}, {0.5, Scale(pal::kCyan, 0.5)}, {1, Hex(0x0c1230)}});
-  RadialDisc(cr, 140, 40, 18, {{0, pal::kIce}, {0.5, Scale(pal::kCyan, 0.5)}, {1, Hex(0x0c1230)}});
-  // Blocks along the right.
-  const int blocks[][3] = {{520, 380, 1}, {560, 380, 2}, {600, 380, 3}, {560, 340, 10}, {600, 340, 4}, {600, 420, 5}};
-  for (const auto& b : blocks) {
-    const Rgb col = b[2] == 10 ? pal::kMagenta : b[2] == 4 ? Hex(0x8d87b0) : b[2] == 5 ? pal::kSteel : pal::Ball(b[2]);
-    RoundedRect(cr, b[0] - 18, b[1] - 18, 36, 36, 6);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, b[1] - 18, 0, b[1] + 18);
-    const Rgb hi = Mix(col, Hex(0xffffff), 0.35), lo = Scale(col, 0.55);
-    cairo_pattern_add_color_stop_rgb(g, 0, hi.r, hi.g, hi.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, lo.r, lo.g, lo.b);
-    cairo_set_source(cr, g);
+  for (int i = 1; i < 4; ++i) {
+    cairo_pattern_t* flash = cairo_pattern_create_radial(path[i][0], path[i][1], 0, path[i][0], path[i][1], 20);
+    cairo_pattern_add_color_stop_rgba(flash, 0, 0.85, 0.97, 1, 0.9);
+    cairo_pattern_add_color_stop_rgba(flash, 1, 0.37, 0.89, 1, 0);
+    cairo_set_source(cr, flash);
+    cairo_arc(cr, path[i][0], path[i][1], 20, 0, 2 * M_PI);
     cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    cairo_pattern_destroy(flash);
   }
-  DrawBall(cr, 330, 440, 16, pal::kBallUniversal);
-  DrawBall(cr, 420, 250, 12, pal::kBallRed);
-  DrawBall(cr, 250, 330, 10, pal::kBallYellow);
-  DrawBall(cr, 480, 140, 14, pal::kBallBlue);
+  // Blocks waiting at the lower left, under the ball's last bounce; the right side holds the launcher.
+  const int blocks[][3] = {{130, 380, 10}, {170, 380, 1}, {90, 420, 4}, {130, 420, 2},
+                           {170, 420, 3},  {210, 420, 5}, {50, 380, 7}, {210, 380, 12}};
+  for (const auto& b : blocks) DrawBlock(cr, b[2], b[0] - 20, b[1] - 20);
+  DrawBall(cr, 150, 370, 6, pal::kBallUniversal);
+  cairo_save(cr);
+  cairo_translate(cr, 420, 452);
+  cairo_rotate(cr, std::atan2(300 - 452, 628 - 420) + M_PI / 2);
+  cairo_translate(cr, -20, -50);
+  DrawBarrel(cr);
+  cairo_restore(cr);
+  DrawBall(cr, 420, 452, 9, pal::kBallRed);
+  DrawBall(cr, 560, 120, 11, pal::kBallBlue);
+  DrawBall(cr, 90, 110, 8, pal::kBallYellow);
 
   TextStyle logo;
   logo.font = Font::kLatin;
   logo.size = 104;
-  logo.fill = pal::kWhite;
+  logo.fill = Hex(0xffffff);
+  logo.gradient = true;
+  logo.fillBottom = Hex(0x9fdcff);
   logo.outline = 5;
   logo.outlineColour = Hex(0x1f5fa8);
   logo.glow = 7;
   logo.glowColour = Hex(0x0d2350);
   logo.spacing = 4;
   DrawText(cr, "PELLOX", 320, 170, logo);
-  // A gradient fill over the letters.
   TextStyle sub;
   sub.font = Font::kJapanese;
   sub.size = 30;

@@ -292,7 +292,7 @@ std::unique_ptr<Canvas> Block() {
       cairo_save(cr);
       RoundedRect(cr, x + 1, y + 1, 38, 38, 6);
       cairo_clip(cr);
-      const double t = -14 + (f - 1) * 12.0;  // glint position along the diagonal
+      const double t = -44 + (f - 1) * 10.0;  // glint position along the diagonal
       cairo_new_path(cr);
       cairo_move_to(cr, x + t, y + 40);
       cairo_line_to(cr, x + t + 9, y + 40);
@@ -332,53 +332,7 @@ std::unique_ptr<Canvas> Button2() {
 // The launcher barrel, pointing up, turned about the picture's centre; its hub is open for the next-ball icon.
 std::unique_ptr<Canvas> Player() {
   auto c = std::make_unique<Canvas>(40, 100);
-  cairo_t* cr = c->cr();
-  cairo_new_path(cr);
-  cairo_move_to(cr, 13, 37);
-  cairo_line_to(cr, 14.5, 8);
-  cairo_line_to(cr, 25.5, 8);
-  cairo_line_to(cr, 27, 37);
-  cairo_close_path(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(13, 0, 27, 0);
-  cairo_pattern_add_color_stop_rgb(p, 0, 0.25, 0.30, 0.48);
-  cairo_pattern_add_color_stop_rgb(p, 0.45, 0.78, 0.84, 0.96);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.22, 0.26, 0.42);
-  cairo_set_source(cr, p);
-  cairo_fill(cr);
-  cairo_pattern_destroy(p);
-  cairo_rectangle(cr, 19, 10, 2, 26);
-  SetColour(cr, pal::kCyan);
-  cairo_fill(cr);
-  RoundedRect(cr, 12, 2, 16, 8, 2);
-  SetColour(cr, pal::kCyan);
-  cairo_fill(cr);
-  RoundedRect(cr, 14, 4, 12, 4, 1);
-  SetColour(cr, pal::kIce);
-  cairo_fill(cr);
-  // Hub ring with fins.
-  cairo_new_path(cr);
-  cairo_arc(cr, 20, 50, 16, 0, 2 * M_PI);
-  cairo_arc_negative(cr, 20, 50, 11, 2 * M_PI, 0);
-  SetColour(cr, Hex(0x8fa3d8));
-  cairo_fill(cr);
-  cairo_arc(cr, 20, 50, 16, 0, 2 * M_PI);
-  SetColour(cr, Hex(0x2a3566));
-  cairo_set_line_width(cr, 1.5);
-  cairo_stroke(cr);
-  cairo_arc(cr, 20, 50, 12.5, 0, 2 * M_PI);
-  SetColour(cr, pal::kCyan);
-  cairo_set_line_width(cr, 1.5);
-  cairo_stroke(cr);
-  for (int side = -1; side <= 1; side += 2) {
-    cairo_new_path(cr);
-    cairo_move_to(cr, 20 + side * 15, 44);
-    cairo_line_to(cr, 20 + side * 19.5, 50);
-    cairo_line_to(cr, 20 + side * 19.5, 62);
-    cairo_line_to(cr, 20 + side * 13, 60);
-    cairo_close_path(cr);
-    SetColour(cr, Hex(0x5a6890));
-    cairo_fill(cr);
-  }
+  DrawBarrel(c->cr());
   return c;
 }
 
@@ -603,6 +557,57 @@ std::unique_ptr<Canvas> Gra() {
 }
 
 }  // namespace
+
+void DrawBlock(cairo_t* cr, int code, double x, double y) { DrawBlockCell(cr, code, x, y); }
+
+void DrawBarrel(cairo_t* cr) {
+  cairo_new_path(cr);
+  cairo_move_to(cr, 13, 37);
+  cairo_line_to(cr, 14.5, 8);
+  cairo_line_to(cr, 25.5, 8);
+  cairo_line_to(cr, 27, 37);
+  cairo_close_path(cr);
+  cairo_pattern_t* p = cairo_pattern_create_linear(13, 0, 27, 0);
+  cairo_pattern_add_color_stop_rgb(p, 0, 0.25, 0.30, 0.48);
+  cairo_pattern_add_color_stop_rgb(p, 0.45, 0.78, 0.84, 0.96);
+  cairo_pattern_add_color_stop_rgb(p, 1, 0.22, 0.26, 0.42);
+  cairo_set_source(cr, p);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+  cairo_rectangle(cr, 19, 10, 2, 26);
+  SetColour(cr, pal::kCyan);
+  cairo_fill(cr);
+  RoundedRect(cr, 12, 2, 16, 8, 2);
+  SetColour(cr, pal::kCyan);
+  cairo_fill(cr);
+  RoundedRect(cr, 14, 4, 12, 4, 1);
+  SetColour(cr, pal::kIce);
+  cairo_fill(cr);
+  // Hub ring with fins.
+  cairo_new_path(cr);
+  cairo_arc(cr, 20, 50, 16, 0, 2 * M_PI);
+  cairo_arc_negative(cr, 20, 50, 11, 2 * M_PI, 0);
+  SetColour(cr, Hex(0x8fa3d8));
+  cairo_fill(cr);
+  cairo_arc(cr, 20, 50, 16, 0, 2 * M_PI);
+  SetColour(cr, Hex(0x2a3566));
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  cairo_arc(cr, 20, 50, 12.5, 0, 2 * M_PI);
+  SetColour(cr, pal::kCyan);
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  for (int side = -1; side <= 1; side += 2) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, 20 + side * 15, 44);
+    cairo_line_to(cr, 20 + side * 19.5, 50);
+    cairo_line_to(cr, 20 + side * 19.5, 62);
+    cairo_line_to(cr, 20 + side * 13, 60);
+    cairo_close_path(cr);
+    SetColour(cr, Hex(0x5a6890));
+    cairo_fill(cr);
+  }
+}
 
 void AddStagePictures(std::vector<PictureDef>& out) {
   out.push_back({"img/backC.png", BackC});
