@@ -75,6 +75,19 @@ TEST_F(InputTest, EachKeyboardFillsItsOwnRecord) {
   EXPECT_EQ(g_Input[1].RIGHT, 0);
 }
 
+TEST_F(InputTest, APressOnEitherKeyboardActs) {
+  for (int device : {0, 1}) {
+    HeadlessGame run;
+    run.Options().keyboards = 2;
+    ASSERT_TRUE(run.Start());
+    run.RunFrames(2);  // the logo scene, which leaves on START
+    ASSERT_EQ(g_FrameNo, 31);
+    run.Press(HeadlessKey::Return, device);
+    run.RunFrames(1);
+    EXPECT_EQ(g_FrameNo, 40) << device;
+  }
+}
+
 TEST_F(InputTest, AtMostTenKeyboardsAreKept) {
   StartIdle(12);
   EXPECT_EQ(g_InputDeviceCount, 10);

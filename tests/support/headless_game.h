@@ -10,6 +10,8 @@
 //     EXPECT_EQ(game.DebugLines().size(), 0u);
 //   }
 //
+// Before Start(), game.Options() sets the clock's start, the seed, the answer, the keyboards, failures to
+// simulate and a real mixer (Options().audio = SdlMixerAudioBackend()) to log around.
 // Frames are numbered from 0. While the game is paused (between calls) the test thread may read and write
 // any game state or call game routines directly. Texts of the game (boxes, debugger output) come back in
 // Shift-JIS, so they compare with the tests' own string literals.
