@@ -1,6 +1,9 @@
 // The logo movie through the FFmpeg player, on a controlled clock and a device that records what is presented.
 #include "shell/movie.h"
 
+extern "C" {
+#include <libavformat/avformat.h>
+}
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -185,3 +188,27 @@ TEST(MoviePlayback, ABrokenMovieGivesTheErrorBoxOrEnds) {
 }
 
 }  // namespace
+
+TEST(GameMovie, TheLogoIsMpeg1Of640x480AndPlaysAboutFiveSeconds) {
+  const std::string path = std::string(PELLOX_GAME_DIR) + "/mov/logo.mpg";
+  AVFormatContext* format = nullptr;
+  ASSERT_EQ(avformat_open_input(&format, path.c_str(), nullptr, nullptr), 0);
+  ASSERT_GE(avformat_find_stream_info(format, nullptr), 0);
+  EXPECT_STREQ(format->iformat->name, "mpeg");
+  const int video = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  ASSERT_GE(video, 0);
+  const AVCodecParameters* par = format->streams[video]->codecpar;
+  EXPECT_EQ(par->codec_id, AV_CODEC_ID_MPEG1VIDEO);
+  EXPECT_EQ(par->width, 640);
+  EXPECT_EQ(par->height, 480);
+  avformat_close_input(&format);
+
+  MovieRig& rig = InstallMovieRig();
+  PlayMovie(path.c_str());
+  ASSERT_NE(g_MediaEvent, nullptr);
+  const int end = RunToEnd(rig, 10, 20000);
+  EXPECT_GE(end, 4000);
+  EXPECT_LE(end, 6000);
+  EXPECT_GT(rig.presents.size(), 100u);
+  ReleaseMovie();
+}
