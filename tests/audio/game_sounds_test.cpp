@@ -139,12 +139,15 @@ TEST_F(GameSounds, EveryTuneIsStandardMidiThatLoopsOnABarLine) {
 TEST_F(GameSounds, AnEffectOverTheStageTuneIsHeard) {
   ASSERT_TRUE(LoadSound(31, GameFile("mid/planet.mid").c_str(), true));
   ASSERT_TRUE(LoadSound(6, GameFile("wav/b_bund.wav").c_str(), false));
+  auto written = [&] {
+    struct stat st = {};
+    return stat(raw.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : 0L;
+  };
+  const long before = written();  // silence so far, however long the loading took
   PlayMusic(31);
   PlayEffect(6);
-  const long wanted = 44100L * 4 * 8;  // eight seconds of 16-bit stereo
-  struct stat st = {};
-  for (int waited = 0; waited < 20000 && (stat(raw.c_str(), &st) != 0 || st.st_size < wanted); waited += 5)
-    SDL_Delay(5);
+  const long wanted = before + 44100L * 4 * 8;  // eight more seconds of 16-bit stereo
+  for (int waited = 0; waited < 20000 && written() < wanted; waited += 5) SDL_Delay(5);
   PlayEffect(6);
   StopAndFreeSounds();
   CloseMusic();
@@ -153,7 +156,7 @@ TEST_F(GameSounds, AnEffectOverTheStageTuneIsHeard) {
   ASSERT_GE(bytes.size(), static_cast<size_t>(wanted));
   const int16_t* samples = reinterpret_cast<const int16_t*>(bytes.data());
   const size_t count = bytes.size() / 2;
-  size_t onset = 0;
+  size_t onset = static_cast<size_t>(before / 2);
   while (onset < count && std::abs(samples[onset]) < 64) ++onset;
   ASSERT_LT(onset + 44100 * 2 * 5, count) << "the output stays silent";
   for (int second = 0; second < 5; ++second) {
