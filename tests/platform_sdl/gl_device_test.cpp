@@ -1,4 +1,6 @@
 // The OpenGL devices draw the fixture frames as the rules of device.h say, and as the reference device does.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_opengl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include "platform/common/image.h"
 #include "platform/device.h"
 #include "platform/font.h"
+#include "platform/sdl/sdl_internal.h"
 #include "platform_sdl/test_window.h"
 #include "shell/graphics.h"
 #include "shell/sprite.h"
@@ -254,6 +257,120 @@ TEST_P(GlDeviceTest, MatchesTheReferenceDevice) {
     EXPECT_LE(differing, 8) << kFrames[f].name << ": first at (" << firstX << "," << firstY << "), worst " << worst;
   }
 }
+
+// What the window shows after a present, read back from the offscreen driver's window surface
+// (GL rows bottom first); empty when the driver cannot be read back that way.
+Frame ReadWindow(int width, int height) {
+  if (std::string(SDL_GetCurrentVideoDriver()) != "offscreen") return {};
+  auto bind = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(SDL_GL_GetProcAddress("glBindFramebuffer"));
+  auto read = reinterpret_cast<decltype(&glReadPixels)>(SDL_GL_GetProcAddress("glReadPixels"));
+  Frame pixels(static_cast<size_t>(width) * height);
+  bind(GL_FRAMEBUFFER, 0);
+  read(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
+  DeviceBeginScene();  // the game's frame is drawn into again
+  return pixels;
+}
+
+// The window shows the picture upright; so does a movie picture.
+TEST_P(GlDeviceTest, PresentShowsThePictureUpright) {
+  WindowHandle window = OpenTestWindow();
+  ASSERT_NE(window, nullptr);
+  if (!DeviceCreate(GetParam(), window, true) || DeviceCurrentKind() != GetParam()) {
+    PlatformDestroyWindow(window);
+    GTEST_SKIP() << "no OpenGL context of this kind here";
+  }
+  InitQuadTemplates();
+  DeviceClear(0xFF000040);
+  DrawPlain(0, 0, 100, 50, 0xFFFF0000);  // a mark in the top-left corner
+  ASSERT_GE(DevicePresent(), 0);
+  Frame shown = ReadWindow(SCREEN_WIDTH, SCREEN_HEIGHT);
+  if (shown.empty()) {
+    ReleaseDirect3D();
+    PlatformDestroyWindow(window);
+    GTEST_SKIP() << "the window cannot be read back with this video driver";
+  }
+  auto at = [&](int x, int y) {
+    return shown[static_cast<size_t>(SCREEN_HEIGHT - 1 - y) * SCREEN_WIDTH + x] | 0xFF000000u;
+  };
+  EXPECT_EQ(at(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(at(99, 49), 0xFFFF0000u);
+  EXPECT_EQ(at(100, 0), 0xFF000040u);
+  EXPECT_EQ(at(0, 50), 0xFF000040u);
+
+  const uint32_t movie[4] = {0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u, 0xFFFFFFFFu};  // 2x2, top row first
+  DevicePresentImage(movie, 2, 2, 2);
+  shown = ReadWindow(SCREEN_WIDTH, SCREEN_HEIGHT);
+  EXPECT_EQ(at(10, 10), movie[0]);
+  EXPECT_EQ(at(629, 10), movie[1]);
+  EXPECT_EQ(at(10, 469), movie[2]);
+  ReleaseDirect3D();
+  PlatformDestroyWindow(window);
+}
+
+TEST(Letterbox, KeepsTheAspectWithBlackBars) {
+  struct Case {
+    int w, h;
+    SDL_Rect r;
+  };
+  const Case cases[] = {
+      {640, 480, {0, 0, 640, 480}},     {800, 480, {80, 0, 640, 480}},  {1920, 1080, {240, 0, 1440, 1080}},
+      {1280, 1024, {0, 32, 1280, 960}}, {1024, 768, {0, 0, 1024, 768}},
+  };
+  for (const Case& c : cases) {
+    SDL_Rect r = SdlLetterbox(c.w, c.h);
+    EXPECT_TRUE(r.x == c.r.x && r.y == c.r.y && r.w == c.r.w && r.h == c.r.h)
+        << c.w << "x" << c.h << " gave " << r.w << "x" << r.h << "+" << r.x << "+" << r.y;
+  }
+}
+
+// Present, a movie picture and a reset leave the back buffer, the textures and the drawing state alone.
+class PresentTest : public testing::TestWithParam<DeviceKind> {};
+
+TEST_P(PresentTest, PresentingAndResettingKeepTheGamesFrameAndState) {
+  WindowHandle window = OpenTestWindow();
+  ASSERT_NE(window, nullptr);
+  if (!DeviceCreate(GetParam(), window, true) || DeviceCurrentKind() != GetParam()) {
+    PlatformDestroyWindow(window);
+    GTEST_SKIP() << "no device of this kind here";
+  }
+  InitQuadTemplates();
+  uint32_t tiles[kTilesW * kTilesH];
+  for (int i = 0; i < kTilesW * kTilesH; ++i) tiles[i] = TileTexel(i % kTilesW, i / kTilesW);
+  g_Textures[kTiles] = DeviceCreateTexture(kTilesW, kTilesH);
+  DeviceUpdateTexture(g_Textures[kTiles], tiles, kTilesW);
+  auto draw = [] {
+    DeviceClear(0xFF102030);
+    SetQuadColour(0x80FFFFFF);
+    DrawSprite(kTiles, 320, 240, 200, 100, 0, 0, 2, 1);
+  };
+  SetSceneRenderStates();
+  draw();
+  Frame before(kPixels), after(kPixels), redrawn(kPixels);
+  ASSERT_TRUE(DeviceReadPixels(before.data()));
+
+  EXPECT_GE(DevicePresent(), 0);
+  std::vector<uint32_t> movie(96 * 54, 0xFFFF00FFu);
+  DevicePresentImage(movie.data(), 96, 54, 96);
+  ASSERT_TRUE(DeviceReadPixels(after.data()));
+  EXPECT_EQ(after, before) << "present or the movie picture changed the back buffer";
+
+  EXPECT_GE(DeviceReset(), 0);
+  draw();  // same texture, same blend and alpha state as before the reset
+  ASSERT_TRUE(DeviceReadPixels(redrawn.data()));
+  EXPECT_EQ(redrawn, before) << "the reset lost a texture or a drawing state";
+  EXPECT_GE(DevicePresent(), 0);
+
+  ReleaseDirect3D();
+  PlatformDestroyWindow(window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PresentTest,
+                         testing::Values(DeviceKind::GlHardware, DeviceKind::GlBasic, DeviceKind::Reference),
+                         [](const testing::TestParamInfo<DeviceKind>& info) {
+                           return info.param == DeviceKind::GlHardware ? "Hardware"
+                                  : info.param == DeviceKind::GlBasic  ? "Basic"
+                                                                       : "Reference";
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Kinds, GlDeviceTest, testing::Values(DeviceKind::GlHardware, DeviceKind::GlBasic),
                          [](const testing::TestParamInfo<DeviceKind>& info) {
