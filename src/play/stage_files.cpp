@@ -1,5 +1,6 @@
 // Reading a stage: the stage file (cell codes) and the item file (the ball queue), and the round reset.
 // Both files are outside input: every value is checked before it is used as a code, type or count.
+#include <cstdint>
 #include <cstdio>
 
 #include "platform/debug.h"
@@ -56,7 +57,8 @@ bool ReadItems(const char* path) {
   g_PlaceLimit = Clamp(in.Next(), 1, ROUND_MAX);
   for (int k = 1; k <= ITEM_PAIRS; ++k) {
     g_ItemTypes[k] = CheckedType(in.Next());
-    g_ItemBounces[k] = in.Next();
+    // A budget below 0 is a ball spent at once; kept at 0 so no later bounce can run it out of range.
+    g_ItemBounces[k] = Clamp(in.Next(), 0, INT32_MAX);
   }
   if (file) std::fclose(file);
   return file != nullptr && g_QueueLength > 0;

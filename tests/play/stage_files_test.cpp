@@ -99,6 +99,8 @@ TEST_F(StageFilesTest, ValuesOutsideTheirTablesGetSafeValues) {
       {"10 4 x 4", "4 12 2 1 3 1", 10, 4, 0, 4, 9, 2, 3},
       {"10", "-3 5", 10, 0, 0, 0, 5, 0, 0},
   };
+  // Budgets below 0 read as 0.
+  WriteText("text/Cmap/item2.txt", "2 1 1 -2147483648 2 7");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stage);
     WriteText("text/Cmap/stage1.txt", c.stage);
@@ -113,6 +115,11 @@ TEST_F(StageFilesTest, ValuesOutsideTheirTablesGetSafeValues) {
     EXPECT_EQ(g_Balls[0].code, c.type0);
     EXPECT_EQ(g_Balls[1].code, c.type1);
   }
+  WriteStage(2, {{0, 0, BLOCK_TARGET}});
+  Load(2);
+  EXPECT_EQ(g_Balls[0].bounces, 0);
+  EXPECT_EQ(g_QueueBounces[0], 0);
+  EXPECT_EQ(g_Balls[1].bounces, 7);
 }
 
 TEST_F(StageFilesTest, StageNumberOutsideOneToThirtyLoadsStageOne) {
