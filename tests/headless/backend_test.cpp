@@ -75,7 +75,7 @@ TEST_F(BackendTest, RecordsEachFramesDrawsWithSlotCornersColourAndBlend) {
   EXPECT_EQ(full.state.alphaOp, ALPHAOP_MODULATE);
 
   const RecordedDraw& turned = draws[2];
-  EXPECT_EQ(turned.slot, -1);  // slot 9 holds nothing
+  EXPECT_EQ(turned.slot, -1);             // slot 9 holds nothing
   EXPECT_EQ(turned.colour, 0x80FF0000u);  // the colour stays as the last step left it
   EXPECT_EQ(turned.state.destBlend, BLEND_ONE);
   EXPECT_NEAR(turned.quad[0].x, 105.0f, 1e-4f);  // a quarter turn clockwise: top-left moves to upper right
@@ -114,7 +114,7 @@ TEST_F(BackendTest, SoundFilesAreCheckedByTheirHeader) {
     int slot;
     const char* path;
     bool midi, loads;
-  } cases[] = {{1, "good.wav", false, true}, {2, "bad.wav", false, false}, {25, "good.mid", true, true},
+  } cases[] = {{1, "good.wav", false, true}, {2, "bad.wav", false, false},  {25, "good.mid", true, true},
                {26, "bad.mid", true, false}, {27, "good.wav", true, false}, {3, "none.wav", false, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(LoadSound(c.slot, c.path, c.midi), c.loads) << c.path;

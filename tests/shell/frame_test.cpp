@@ -1,10 +1,11 @@
 // The frame routine: the scene switch, the frame-rate title and the present.
+#include "shell/frame.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "shell/frame.h"
 #include "shell/main_window.h"
 #include "support/headless_game.h"
 

@@ -1,8 +1,9 @@
 // Action-mapped input: keys to actions, held and consumed presses, several keyboards, clearing presses.
+#include "shell/input.h"
+
 #include <gtest/gtest.h>
 
 #include "shell/frame.h"
-#include "shell/input.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -22,11 +23,11 @@ TEST_F(InputTest, EveryKeyReachesItsAction) {
     HeadlessKey key;
     int32_t InputState::*field;
   } cases[] = {
-      {HeadlessKey::Left, &InputState::LEFT},       {HeadlessKey::Right, &InputState::RIGHT},
-      {HeadlessKey::Up, &InputState::UP},           {HeadlessKey::Down, &InputState::DOWN},
-      {HeadlessKey::Return, &InputState::START},    {HeadlessKey::Space, &InputState::SPACE},
-      {HeadlessKey::Z, &InputState::BUTTON_1},      {HeadlessKey::X, &InputState::BUTTON_2},
-      {HeadlessKey::C, &InputState::BUTTON_3},      {HeadlessKey::S, &InputState::BUTTON_4},
+      {HeadlessKey::Left, &InputState::LEFT},    {HeadlessKey::Right, &InputState::RIGHT},
+      {HeadlessKey::Up, &InputState::UP},        {HeadlessKey::Down, &InputState::DOWN},
+      {HeadlessKey::Return, &InputState::START}, {HeadlessKey::Space, &InputState::SPACE},
+      {HeadlessKey::Z, &InputState::BUTTON_1},   {HeadlessKey::X, &InputState::BUTTON_2},
+      {HeadlessKey::C, &InputState::BUTTON_3},   {HeadlessKey::S, &InputState::BUTTON_4},
   };
   for (const Case& c : cases) {
     game.Press(c.key);

@@ -56,10 +56,10 @@ TEST_F(MainLoopTest, EscapeClosesTheWindowAndShutsDownInOrder) {
   EXPECT_EQ(g_Textures[7], nullptr);
   EXPECT_EQ(g_Segments[1], nullptr);
 
-  std::vector<std::string> expected = {
-      "window create", "device create", "sound open",     "input open", "texture load", "sound load",
-      "window destroy", "texture release", "device release", "sound stop-all", "sound free", "sound close",
-      "input close"};
+  std::vector<std::string> expected = {"window create",  "device create",  "sound open",     "input open",
+                                       "texture load",   "sound load",     "window destroy", "texture release",
+                                       "device release", "sound stop-all", "sound free",     "sound close",
+                                       "input close"};
   EXPECT_EQ(Lifecycle(game), expected);
 }
 
@@ -117,14 +117,14 @@ TEST_P(StartupFailureTest, ReturnsZeroWithoutTheShutDown) {
   EXPECT_EQ(HeadlessFrame(), -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, StartupFailureTest,
-    ::testing::Values(StartupFailure{"Window", [](HeadlessOptions& o) { o.failWindow = true; }, nullptr},
-                      StartupFailure{"Device", [](HeadlessOptions& o) { o.noDevice = true; },
-                                     "DirectXデバイス生成失敗"},
-                      StartupFailure{"Music", [](HeadlessOptions& o) { o.audio = &kNoMixer; },
-                                     "DirectMusicPerformance8の初期化に失敗"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Steps, StartupFailureTest,
+                         ::testing::Values(StartupFailure{"Window", [](HeadlessOptions& o) { o.failWindow = true; },
+                                                          nullptr},
+                                           StartupFailure{"Device", [](HeadlessOptions& o) { o.noDevice = true; },
+                                                          "DirectXデバイス生成失敗"},
+                                           StartupFailure{"Music", [](HeadlessOptions& o) { o.audio = &kNoMixer; },
+                                                          "DirectMusicPerformance8の初期化に失敗"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainLoopTest, ErrorBoxTextIsCutAtA127ByteCharacterBoundary) {
   ASSERT_TRUE(game.Start());

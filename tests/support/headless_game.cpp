@@ -24,12 +24,15 @@ size_t ElementSize(GlobalType type) {
   switch (type) {
     case GlobalType::U8:
     case GlobalType::I8:
-    case GlobalType::Bool: return 1;
+    case GlobalType::Bool:
+      return 1;
     case GlobalType::U16:
-    case GlobalType::I16: return 2;
+    case GlobalType::I16:
+      return 2;
     case GlobalType::I32:
     case GlobalType::U32:
-    case GlobalType::F32: return 4;
+    case GlobalType::F32:
+      return 4;
   }
   return 0;
 }
@@ -65,9 +68,9 @@ void WriteTinyPng(const std::string& path) {
 }
 
 void WriteEmptyWav(const std::string& path) {
-  static const unsigned char kWav[] = {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ',
-                                       16,  0,   0,   0,   1,  0, 1, 0, 0x44, 0xAC, 0, 0, 0x88, 0x58, 1, 0,
-                                       2,   0,   16,  0,   'd', 'a', 't', 'a', 0, 0, 0, 0};
+  static const unsigned char kWav[] = {'R', 'I', 'F', 'F', 36, 0, 0,   0,   'W', 'A',  'V',  'E', 'f', 'm',  't',
+                                       ' ', 16,  0,   0,   0,  1, 0,   1,   0,   0x44, 0xAC, 0,   0,   0x88, 0x58,
+                                       1,   0,   2,   0,   16, 0, 'd', 'a', 't', 'a',  0,    0,   0,   0};
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(kWav), sizeof kWav);
 }
 

@@ -29,13 +29,13 @@
 #include "platform/headless/headless.h"
 
 struct RecordedDraw {
-  bool clear;             // a clear (colour in clearColour) instead of a quad
+  bool clear;  // a clear (colour in clearColour) instead of a quad
   uint32_t clearColour;
-  int slot;               // the g_Textures slot holding the texture; -1 none (null), -2 not in any slot
+  int slot;  // the g_Textures slot holding the texture; -1 none (null), -2 not in any slot
   const Texture* texture;
-  QuadVertex quad[4];     // top-left, top-right, bottom-right, bottom-left
-  uint32_t colour;        // quad[0].diffuse
-  DeviceState state;      // blend and alpha-op state
+  QuadVertex quad[4];  // top-left, top-right, bottom-right, bottom-left
+  uint32_t colour;     // quad[0].diffuse
+  DeviceState state;   // blend and alpha-op state
 };
 
 struct SoundCall {
@@ -46,7 +46,7 @@ struct SoundCall {
 
 class HeadlessGame {
  public:
-  HeadlessGame();  // resets the game's globals to their initial values
+  HeadlessGame();   // resets the game's globals to their initial values
   ~HeadlessGame();  // closes the window and lets the program shut down
   HeadlessGame(const HeadlessGame&) = delete;
   HeadlessGame& operator=(const HeadlessGame&) = delete;

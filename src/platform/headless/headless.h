@@ -26,12 +26,12 @@ enum class HeadlessKey : uint32_t {
 bool HeadlessKeyFromName(const char* name, HeadlessKey* out);
 
 struct HeadlessOptions {
-  uint32_t startTimeMs = 0;     // the clock's first reading; it wraps at 32 bits
-  int64_t calendarSeconds = 0;  // the calendar time, which seeds the random generator
-  int answer = ANSWER_NO;       // the answer to the start-up question
-  int keyboards = 1;            // attached keyboards; -1: the input system cannot be opened
-  bool failWindow = false;      // the native window cannot be created
-  bool noDevice = false;        // no device of any kind can be created
+  uint32_t startTimeMs = 0;             // the clock's first reading; it wraps at 32 bits
+  int64_t calendarSeconds = 0;          // the calendar time, which seeds the random generator
+  int answer = ANSWER_NO;               // the answer to the start-up question
+  int keyboards = 1;                    // attached keyboards; -1: the input system cannot be opened
+  bool failWindow = false;              // the native window cannot be created
+  bool noDevice = false;                // no device of any kind can be created
   const AudioBackend* audio = nullptr;  // a real mixer to log around; null: files only checked by header
   // Called on the game's thread: once when the message loop first looks at an empty queue (start-up is
   // over, no frame has run), and at the sleep that ends each frame.
@@ -83,10 +83,10 @@ const char* HeadlessWindowTitle();
 
 // Draw recording: off until turned on; each frame's start empties the list.
 struct HeadlessDraw {
-  bool clear;             // a clear of the back buffer (colour in clearColour) rather than a quad
+  bool clear;  // a clear of the back buffer (colour in clearColour) rather than a quad
   uint32_t clearColour;
-  QuadVertex quad[4];     // corners top-left, top-right, bottom-right, bottom-left
-  DeviceState state;      // texture, blend and alpha-op state the quad was drawn with
+  QuadVertex quad[4];  // corners top-left, top-right, bottom-right, bottom-left
+  DeviceState state;   // texture, blend and alpha-op state the quad was drawn with
 };
 void HeadlessRecordDraws(bool on);
 size_t HeadlessDrawCount();

@@ -16,9 +16,7 @@ int s_Frame = -1;
 bool s_FrameOpen = false;
 bool s_LoopStarted = false;
 
-void CopyText(char* out, size_t size, const char* text) {
-  std::snprintf(out, size, "%s", text ? text : "");
-}
+void CopyText(char* out, size_t size, const char* text) { std::snprintf(out, size, "%s", text ? text : ""); }
 
 // Window, boxes and debugger output
 
@@ -313,10 +311,10 @@ bool HeadlessKeyFromName(const char* name, HeadlessKey* out) {
     const char* name;
     HeadlessKey key;
   } kNames[] = {
-      {"left", HeadlessKey::Left},     {"right", HeadlessKey::Right},   {"up", HeadlessKey::Up},
-      {"down", HeadlessKey::Down},     {"return", HeadlessKey::Return}, {"escape", HeadlessKey::Escape},
-      {"space", HeadlessKey::Space},   {"z", HeadlessKey::Z},           {"x", HeadlessKey::X},
-      {"c", HeadlessKey::C},           {"s", HeadlessKey::S},
+      {"left", HeadlessKey::Left},   {"right", HeadlessKey::Right},   {"up", HeadlessKey::Up},
+      {"down", HeadlessKey::Down},   {"return", HeadlessKey::Return}, {"escape", HeadlessKey::Escape},
+      {"space", HeadlessKey::Space}, {"z", HeadlessKey::Z},           {"x", HeadlessKey::X},
+      {"c", HeadlessKey::C},         {"s", HeadlessKey::S},
   };
   for (const auto& k : kNames)
     if (std::strcmp(k.name, name) == 0) {
@@ -331,18 +329,8 @@ const HeadlessEvent& HeadlessEventAt(size_t index) { return s_Events[index]; }
 const char* HeadlessWindowTitle() { return s_Title; }
 
 const char* HeadlessEventKindName(HeadlessEventKind kind) {
-  switch (kind) {
-    case HeadlessEventKind::Question: return "question";
-    case HeadlessEventKind::ErrorBox: return "error";
-    case HeadlessEventKind::Debug: return "debug";
-    case HeadlessEventKind::Title: return "title";
-    case HeadlessEventKind::Window: return "window";
-    case HeadlessEventKind::Device: return "device";
-    case HeadlessEventKind::Texture: return "texture";
-    case HeadlessEventKind::Input: return "input";
-    case HeadlessEventKind::Sound: return "sound";
-    case HeadlessEventKind::Movie: return "movie";
-    case HeadlessEventKind::File: return "file";
-  }
-  return "";
+  // In the order of HeadlessEventKind.
+  static constexpr const char* kNames[] = {"question", "error", "debug", "title", "window", "device",
+                                           "texture",  "input", "sound", "movie", "file"};
+  return kNames[static_cast<int>(kind)];
 }
