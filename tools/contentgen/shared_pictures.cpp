@@ -165,12 +165,13 @@ std::unique_ptr<Canvas> MenuCA() {
 std::unique_ptr<Canvas> MenuSE() {
   auto c = std::make_unique<Canvas>(512, 128);
   cairo_t* cr = c->cr();
-  // Column 0, a ring drawn both normally and additively: opaque on the key.
+  // Column 0, a ring drawn both normally and additively: opaque on the key. Captions sit across it, so it
+  // stays a slim band with its marks outside.
   {
     const double cx = 64, cy = 64;
     cairo_new_path(cr);
     cairo_arc(cr, cx, cy, 57, 0, 2 * M_PI);
-    cairo_arc_negative(cr, cx, cy, 47, 2 * M_PI, 0);
+    cairo_arc_negative(cr, cx, cy, 50, 2 * M_PI, 0);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 4, 0, 124);
     cairo_pattern_add_color_stop_rgb(p, 0, pal::kIce.r, pal::kIce.g, pal::kIce.b);
     cairo_pattern_add_color_stop_rgb(p, 0.5, pal::kCyan.r, pal::kCyan.g, pal::kCyan.b);
@@ -180,26 +181,21 @@ std::unique_ptr<Canvas> MenuSE() {
     cairo_pattern_destroy(p);
     SetColour(cr, pal::kNavy);
     cairo_set_line_width(cr, 1.5);
-    cairo_arc(cr, cx, cy, 52, 0, 2 * M_PI);
+    cairo_arc(cr, cx, cy, 53.5, 0, 2 * M_PI);
     cairo_stroke(cr);
     // Four notches show the turn.
     for (int k = 0; k < 4; ++k) {
-      const double a = k * M_PI / 2;
       cairo_save(cr);
       cairo_translate(cr, cx, cy);
-      cairo_rotate(cr, a);
-      cairo_rectangle(cr, 40, -4, 20, 8);
+      cairo_rotate(cr, k * M_PI / 2);
+      cairo_rectangle(cr, 47, -4, 15, 8);
       SetColour(cr, pal::kIce);
       cairo_fill(cr);
-      cairo_rectangle(cr, 42, -2, 16, 4);
+      cairo_rectangle(cr, 49, -2, 11, 4);
       SetColour(cr, pal::kCyan);
       cairo_fill(cr);
       cairo_restore(cr);
     }
-    cairo_arc(cr, cx, cy, 41, 0, 2 * M_PI);
-    cairo_arc_negative(cr, cx, cy, 38.5, 2 * M_PI, 0);
-    SetColour(cr, Scale(pal::kCyan, 0.8));
-    cairo_fill(cr);
   }
   // Column 1: a framed panel, drawn additively (burst, zoom, description panel).
   {
@@ -236,9 +232,13 @@ std::unique_ptr<Canvas> MenuSE() {
     SetColour(cr, Scale(accent, 0.35));
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-    // Corner light: upper left on the right frame, lower right on the left one (it is drawn turned).
-    const double cx = col == 2 ? x + 20 : x + 108, cy = col == 2 ? 20 : 108;
-    RadialDisc(cr, cx, cy, 14, {{0, Hex(0xffffff)}, {0.4, accent}, {1, {0, 0, 0}}});
+    // Marks at the middle of each side.
+    SetColour(cr, Mix(accent, Hex(0xffffff), 0.5));
+    cairo_rectangle(cr, x + 54, 5, 20, 5);
+    cairo_rectangle(cr, x + 54, 118, 20, 5);
+    cairo_rectangle(cr, x + 5, 54, 5, 20);
+    cairo_rectangle(cr, x + 118, 54, 5, 20);
+    cairo_fill(cr);
   }
   return c;
 }
@@ -650,36 +650,44 @@ std::unique_ptr<Canvas> Logo() {
   auto c = std::make_unique<Canvas>(338, 174);
   cairo_t* cr = c->cr();
   // Emblem: a ring with a ball bouncing inside it.
-  const double cx = 74, cy = 87;
-  cairo_arc(cr, cx, cy, 54, 0, 2 * M_PI);
+  const double cx = 62, cy = 87;
+  cairo_arc(cr, cx, cy, 50, 0, 2 * M_PI);
   SetColour(cr, Hex(0x10183a));
   cairo_fill(cr);
-  cairo_arc(cr, cx, cy, 54, 0, 2 * M_PI);
+  cairo_arc(cr, cx, cy, 50, 0, 2 * M_PI);
   SetColour(cr, pal::kCyan);
   cairo_set_line_width(cr, 6);
   cairo_stroke(cr);
-  cairo_move_to(cr, cx - 30, cy + 34);
-  cairo_line_to(cr, cx + 8, cy - 36);
-  cairo_line_to(cr, cx + 34, cy + 10);
+  cairo_move_to(cr, cx - 26, cy + 30);
+  cairo_line_to(cr, cx + 6, cy - 32);
+  cairo_line_to(cr, cx + 28, cy + 8);
   SetColour(cr, pal::kGold);
   cairo_set_line_width(cr, 4);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_stroke(cr);
-  RadialDisc(cr, cx + 31, cy + 7, 14, {{0, Hex(0xffb0a0)}, {0.5, pal::kBallRed}, {1, Hex(0x801818)}});
+  // The ball, lit from the upper left; no pixel may come near the white key.
+  cairo_pattern_t* ball = cairo_pattern_create_radial(cx + 24, cy + 4, 1, cx + 28, cy + 8, 11);
+  cairo_pattern_add_color_stop_rgb(ball, 0, 1.0, 0.69, 0.63);
+  cairo_pattern_add_color_stop_rgb(ball, 0.5, pal::kBallRed.r, pal::kBallRed.g, pal::kBallRed.b);
+  cairo_pattern_add_color_stop_rgb(ball, 1, 0.5, 0.09, 0.09);
+  cairo_set_source(cr, ball);
+  cairo_arc(cr, cx + 28, cy + 8, 11, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_pattern_destroy(ball);
   TextStyle name;
   name.font = Font::kLatin;
-  name.size = 46;
+  name.size = 42;
   name.fill = Hex(0xbfe6ff);
   name.outline = 2;
   name.outlineColour = Hex(0x1f5fa8);
   name.spacing = 2;
-  DrawText(cr, "PELLOX", 236, 74, name);
+  DrawText(cr, "PELLOX", 230, 74, name);
   TextStyle team;
   team.font = Font::kLatinCondensed;
   team.size = 17;
   team.fill = pal::kCyan;
   team.spacing = 5;
-  DrawText(cr, "GAME PROJECT", 236, 118, team);
+  DrawText(cr, "GAME PROJECT", 230, 116, team);
   return c;
 }
 
