@@ -249,7 +249,6 @@ void AddFigure(MidiTrack& track, const std::vector<Chord>& chords, uint32_t from
                uint32_t stepTicks, int low, int high, int velocity, Humaniser& human) {
   if (chords.empty()) return;
   const size_t steps = std::strlen(figure);
-  const uint32_t start = from, end = to;
   std::vector<int> previous;
   const Chord* voiced = nullptr;
   std::vector<int> voicing;
@@ -257,7 +256,7 @@ void AddFigure(MidiTrack& track, const std::vector<Chord>& chords, uint32_t from
     if (c.tick < from) Voice(c, low, high, &previous);
   std::vector<size_t> open;  // notes sounding, extended by '-'
   size_t i = 0;
-  for (uint32_t tick = start; tick < end; tick += stepTicks, ++i) {
+  for (uint32_t tick = from; tick < to; tick += stepTicks, ++i) {
     const Chord& c = ChordAt(chords, tick);
     if (&c != voiced) {
       voicing = Voice(c, low, high, &previous);
@@ -271,7 +270,7 @@ void AddFigure(MidiTrack& track, const std::vector<Chord>& chords, uint32_t from
     }
     open.clear();
     if (step == '.') continue;
-    const bool strong = (tick - start) % kPpq == 0;
+    const bool strong = (tick - from) % kPpq == 0;
     std::vector<int> keys;
     if (step == 'X') {
       keys = voicing;
@@ -294,7 +293,7 @@ void AddBass(MidiTrack& track, const std::vector<Chord>& chords, uint32_t from, 
              int velocity, Humaniser& human) {
   if (chords.empty()) return;
   const size_t steps = std::strlen(line);
-  const uint32_t step = kPpq / 2, start = from, end = to;
+  const uint32_t step = kPpq / 2;
   const uint32_t songEnd = chords.back().tick + chords.back().length;
   auto place = [&](int pc) {
     int key = low;
@@ -303,7 +302,7 @@ void AddBass(MidiTrack& track, const std::vector<Chord>& chords, uint32_t from, 
   };
   int last = -1;
   size_t i = 0;
-  for (uint32_t tick = start; tick < end; tick += step, ++i) {
+  for (uint32_t tick = from; tick < to; tick += step, ++i) {
     const Chord& c = ChordAt(chords, tick);
     const char s = line[i % steps];
     if (s == '-') {
@@ -337,7 +336,7 @@ void AddBass(MidiTrack& track, const std::vector<Chord>& chords, uint32_t from, 
       default:
         Fail("bad bass step", line);
     }
-    const bool strong = (tick - start) % kPpq == 0;
+    const bool strong = (tick - from) % kPpq == 0;
     last = static_cast<int>(track.notes.size());
     track.notes.push_back({tick, step, static_cast<uint8_t>(key), Clamp(human.Vary(velocity + (strong ? 6 : 0), 4))});
   }
