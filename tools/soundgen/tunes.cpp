@@ -10,10 +10,10 @@
 namespace {
 
 struct Voice {
-  const char* name;
-  int program, volume, pan, reverb, chorus;
-  int velocity;
-  float legato;  // sounding part of each written length
+  const char* name = "";
+  int program = 0, volume = 0, pan = 64, reverb = 0, chorus = 0;
+  int velocity = 0;
+  float legato = 1;  // sounding part of each written length
 };
 
 struct Section {
@@ -34,8 +34,7 @@ struct Tune {
   const char* title;
   int bpm;
   uint32_t seed;
-  Voice lead[2], counter, pad, figure, bass;
-  uint32_t figureStep;
+  Voice lead[2], counter, pad, figure, bass;  // the figure steps in eighths
   int padLow, padHigh, figureLow, figureHigh, bassLow;
   std::vector<Groove> grooves;
   std::vector<Section> sections;
@@ -99,8 +98,8 @@ bool Build(const Tune& tune, const std::string& dir) {
     }
     if (s.pad) AddHeldChords(pad, chords, from, to, tune.padLow, tune.padHigh, tune.pad.velocity, human);
     if (*s.figure)
-      AddFigure(figure, chords, from, to, s.figure, tune.figureStep, tune.figureLow, tune.figureHigh,
-                tune.figure.velocity, human);
+      AddFigure(figure, chords, from, to, s.figure, kPpq / 2, tune.figureLow, tune.figureHigh, tune.figure.velocity,
+                human);
     if (*s.bass) AddBass(bass, chords, from, to, s.bass, tune.bassLow, tune.bass.velocity, human);
     if (s.groove >= 0) AddDrums(drums, tune.grooves[s.groove], from, bars, beats, s.drumFlags, human);
   }
@@ -127,28 +126,22 @@ Tune TitleTune() {
       "C6e A5e F6e A5e C6e A5e F6e A5e | D6e B5e G6e B5e D6e B5e G6e F6e";
   const char* aChords = "C | G/B | Am | Em/G | F | C/E | Dm7 | G";
   const char* a2Chords = "C | G/B | Am | Em/G | F | C/E | Dm7 G7 | C";
-  Tune t{"my.mid",
-         "Pellox Title",
-         120,
-         0x5eed0001,
-         {{"Piano", 0, 104, 60, 40, 0, 92, 0.92f}, {"Flute", 73, 100, 68, 50, 10, 96, 0.96f}},
-         {"Glockenspiel", 9, 58, 80, 50, 0, 80, 0.8f},
-         {"Strings", 48, 66, 64, 60, 20, 62, 1.0f},
-         {"Guitar", 24, 74, 40, 40, 0, 70, 1.0f},
-         {"Bass", 33, 96, 64, 20, 0, 92, 0.9f},
-         kPpq / 2,
-         55,
-         76,
-         52,
-         76,
-         28,
-         {{{{
-                36,
-                "x...x...........",
-            },
-            {42, "o.o.o.o.o.o.o.o."}}},
-          {{{36, "X.......x.x....."}, {38, "....X.......X..."}, {42, "x.o.x.o.x.o.x.o."}}}},
-         {}};
+  Tune t{.file = "my.mid",
+         .title = "Pellox Title",
+         .bpm = 120,
+         .seed = 0x5eed0001,
+         .lead = {{"Piano", 0, 104, 60, 40, 0, 92, 0.92f}, {"Flute", 73, 100, 68, 50, 10, 96, 0.96f}},
+         .counter = {"Glockenspiel", 9, 58, 80, 50, 0, 80, 0.8f},
+         .pad = {"Strings", 48, 66, 64, 60, 20, 62, 1.0f},
+         .figure = {"Guitar", 24, 74, 40, 40, 0, 70, 1.0f},
+         .bass = {"Bass", 33, 96, 64, 20, 0, 92, 0.9f},
+         .padLow = 55,
+         .padHigh = 76,
+         .figureLow = 52,
+         .figureHigh = 76,
+         .bassLow = 28,
+         .grooves = {{{{36, "x...x..........."}, {42, "o.o.o.o.o.o.o.o."}}},
+                     {{{36, "X.......x.x....."}, {38, "....X.......X..."}, {42, "x.o.x.o.x.o.x.o."}}}}};
   t.sections = {
       {.chords = "C | Am | F | G",
        .groove = 0,
@@ -204,23 +197,20 @@ Tune MenuTune() {
       "A5w | G5q F5q E5q C5q";
   const char* aChords = "Fmaj7 | Em7 A7 | Dm7 | Cm7 F7 | Bbmaj7 | Am7 D7 | Gm7 | C7sus C7";
   const char* a2Chords = "Fmaj7 | Em7 A7 | Dm7 | Cm7 F7 | Bbmaj7 | Am7 D7 | Gm7 C7 | Fmaj7";
-  Tune t{"glow.mid",
-         "Pellox Menu",
-         96,
-         0x5eed0002,
-         {{"Vibraphone", 11, 104, 58, 60, 20, 92, 0.95f}, {"Flute", 73, 96, 70, 60, 10, 92, 0.96f}},
-         {"Unused", 0, 0, 64, 0, 0, 0, 1.0f},
-         {"Warm pad", 89, 60, 64, 70, 30, 60, 1.0f},
-         {"Electric piano", 4, 76, 44, 45, 20, 66, 1.0f},
-         {"Fretless bass", 35, 96, 64, 25, 0, 90, 0.95f},
-         kPpq / 2,
-         53,
-         74,
-         55,
-         74,
-         29,
-         {{{{36, "x.........x....."}, {37, "....x.......x..."}, {42, "o.o.o.o.o.o.o.o."}}}},
-         {}};
+  Tune t{.file = "glow.mid",
+         .title = "Pellox Menu",
+         .bpm = 96,
+         .seed = 0x5eed0002,
+         .lead = {{"Vibraphone", 11, 104, 58, 60, 20, 92, 0.95f}, {"Flute", 73, 96, 70, 60, 10, 92, 0.96f}},
+         .pad = {"Warm pad", 89, 60, 64, 70, 30, 60, 1.0f},
+         .figure = {"Electric piano", 4, 76, 44, 45, 20, 66, 1.0f},
+         .bass = {"Fretless bass", 35, 96, 64, 25, 0, 90, 0.95f},
+         .padLow = 53,
+         .padHigh = 74,
+         .figureLow = 55,
+         .figureHigh = 74,
+         .bassLow = 29,
+         .grooves = {{{{36, "x.........x....."}, {37, "....x.......x..."}, {42, "o.o.o.o.o.o.o.o."}}}}};
   const char* comp = "X--X-.X-";
   const char* line = "R--R5-A-";
   t.sections = {
@@ -249,24 +239,23 @@ Tune SelectTune() {
   const char* b =
       "B5q. A5e G5q E5q | C6q. B5e A5q G5q | B5h D6h | A5h F#5q A5q | G5q. F#5e E5q G5q | C6q. B5e A5q E6q | "
       "D6q C6q B5q A5q | F#5h A5h";
-  Tune t{"fld.mid",
-         "Pellox Stage Select",
-         132,
-         0x5eed0003,
-         {{"Square lead", 80, 84, 64, 45, 10, 90, 0.85f}, {"Flute", 73, 100, 70, 55, 10, 96, 0.95f}},
-         {"Unused", 0, 0, 64, 0, 0, 0, 1.0f},
-         {"Synth strings", 50, 56, 64, 60, 20, 58, 1.0f},
-         {"Steel guitar", 25, 72, 40, 40, 10, 68, 1.0f},
-         {"Finger bass", 33, 98, 64, 20, 0, 92, 0.85f},
-         kPpq / 2,
-         55,
-         76,
-         52,
-         72,
-         31,
-         {{{{36, "X.......X......."}, {42, "x.x.x.x.x.x.x.x."}}},
-          {{{36, "X.....x.X.x....."}, {38, "....X.......X..."}, {42, "x.x.x.x.x.x.x.x."}, {54, "....o.......o..."}}}},
-         {}};
+  Tune t{
+      .file = "fld.mid",
+      .title = "Pellox Stage Select",
+      .bpm = 132,
+      .seed = 0x5eed0003,
+      .lead = {{"Square lead", 80, 84, 64, 45, 10, 90, 0.85f}, {"Flute", 73, 100, 70, 55, 10, 96, 0.95f}},
+      .pad = {"Synth strings", 50, 56, 64, 60, 20, 58, 1.0f},
+      .figure = {"Steel guitar", 25, 72, 40, 40, 10, 68, 1.0f},
+      .bass = {"Finger bass", 33, 98, 64, 20, 0, 92, 0.85f},
+      .padLow = 55,
+      .padHigh = 76,
+      .figureLow = 52,
+      .figureHigh = 72,
+      .bassLow = 31,
+      .grooves = {
+          {{{36, "X.......X......."}, {42, "x.x.x.x.x.x.x.x."}}},
+          {{{36, "X.....x.X.x....."}, {38, "....X.......X..."}, {42, "x.x.x.x.x.x.x.x."}, {54, "....o.......o..."}}}}};
   const char* strum = "X-.XX-.X";
   const char* line = "R-RR5-OR";
   t.sections = {
@@ -311,23 +300,20 @@ Tune HowToTune() {
   const char* b =
       "C6h. A5q | G5q. E5e G5q C6q | D6q. C6e Bb5q F5q | A5w | F5q. E5e D5q A5q | B5q. A5e G5q D5q | "
       "F5q G5q A5q D6q | C#6h. rq";
-  Tune t{"mist.mid",
-         "Pellox How To",
-         84,
-         0x5eed0004,
-         {{"Celesta", 8, 104, 60, 70, 20, 90, 0.95f}, {"Ocarina", 79, 96, 68, 70, 10, 90, 0.95f}},
-         {"Unused", 0, 0, 64, 0, 0, 0, 1.0f},
-         {"New age pad", 88, 62, 64, 80, 40, 58, 1.0f},
-         {"Harp", 46, 74, 44, 60, 10, 64, 1.0f},
-         {"Acoustic bass", 32, 92, 64, 30, 0, 86, 0.95f},
-         kPpq / 2,
-         50,
-         72,
-         50,
-         74,
-         33,
-         {{{{36, "x.......o......."}, {70, "o.x.o.x.o.x.o.x."}, {37, "........o......."}}}},
-         {}};
+  Tune t{.file = "mist.mid",
+         .title = "Pellox How To",
+         .bpm = 84,
+         .seed = 0x5eed0004,
+         .lead = {{"Celesta", 8, 104, 60, 70, 20, 90, 0.95f}, {"Ocarina", 79, 96, 68, 70, 10, 90, 0.95f}},
+         .pad = {"New age pad", 88, 62, 64, 80, 40, 58, 1.0f},
+         .figure = {"Harp", 46, 74, 44, 60, 10, 64, 1.0f},
+         .bass = {"Acoustic bass", 32, 92, 64, 30, 0, 86, 0.95f},
+         .padLow = 50,
+         .padHigh = 72,
+         .figureLow = 50,
+         .figureHigh = 74,
+         .bassLow = 33,
+         .grooves = {{{{36, "x.......o......."}, {70, "o.x.o.x.o.x.o.x."}, {37, "........o......."}}}}};
   const char* harp = "01232123";
   t.sections = {
       {.chords = "Dm | G | Dm | C | Bb | F/A | Gm | A",
@@ -366,24 +352,22 @@ Tune EndingTune() {
       "C6q. Bb5e C6q Eb6q | D6h. Bb5q | Bb5q. C6e D6q G5q | Eb6w | Ab6q. G6e F6q Eb6q | D6q. Eb6e F6q Bb5q | "
       "G6h Eb6q F6q | D6h B5h";
   const char* choir = "Eb5w | F5w | D5w | G5w | C5w | D5w | Eb5w | D5h B4h";
-  Tune t{"abyssal.mid",
-         "Pellox Ending",
-         72,
-         0x5eed0005,
-         {{"Piano", 0, 104, 60, 60, 0, 90, 0.98f}, {"Strings lead", 48, 108, 64, 70, 20, 96, 1.0f}},
-         {"Choir", 52, 70, 72, 80, 20, 70, 1.0f},
-         {"Slow strings", 49, 64, 60, 80, 20, 60, 1.0f},
-         {"Piano arpeggio", 0, 70, 48, 60, 0, 56, 1.0f},
-         {"Cello", 42, 96, 64, 40, 0, 88, 1.0f},
-         kPpq / 2,
-         53,
-         72,
-         48,
-         72,
-         36,
-         {{{{36, "x.......o......."}, {37, "........o......."}, {42, "o...o...o...o..."}}},
-          {{{36, "x.....o.x......."}, {38, "........X......."}, {51, "x...x...x...x..."}}}},
-         {}};
+  Tune t{.file = "abyssal.mid",
+         .title = "Pellox Ending",
+         .bpm = 72,
+         .seed = 0x5eed0005,
+         .lead = {{"Piano", 0, 104, 60, 60, 0, 90, 0.98f}, {"Strings lead", 48, 108, 64, 70, 20, 96, 1.0f}},
+         .counter = {"Choir", 52, 70, 72, 80, 20, 70, 1.0f},
+         .pad = {"Slow strings", 49, 64, 60, 80, 20, 60, 1.0f},
+         .figure = {"Piano arpeggio", 0, 70, 48, 60, 0, 56, 1.0f},
+         .bass = {"Cello", 42, 96, 64, 40, 0, 88, 1.0f},
+         .padLow = 53,
+         .padHigh = 72,
+         .figureLow = 48,
+         .figureHigh = 72,
+         .bassLow = 36,
+         .grooves = {{{{36, "x.......o......."}, {37, "........o......."}, {42, "o...o...o...o..."}}},
+                     {{{36, "x.....o.x......."}, {38, "........X......."}, {51, "x...x...x...x..."}}}}};
   const char* arp = "01232123";
   t.sections = {
       {.chords = "Cm | Ab", .figure = arp, .pad = true, .bass = "R-------"},
@@ -421,24 +405,23 @@ Tune StageTune() {
   const char* b =
       "F5h. A5q | E5h C6h | A5q. G5e F5q C6q | B5h G5h | F6q. E6e D6q A5q | G5q. A5e B5q E6q | C6h. A5q | B5h D6h";
   const char* aChords = "Am7 | Fmaj7 | G | Em7 | Am7 | Fmaj7 | G | Em7";
-  Tune t{"planet.mid",
-         "Pellox Stage",
-         112,
-         0x5eed0006,
-         {{"Marimba", 12, 108, 60, 45, 0, 94, 0.9f}, {"Square lead", 80, 76, 68, 50, 20, 86, 0.9f}},
-         {"Unused", 0, 0, 64, 0, 0, 0, 1.0f},
-         {"Polysynth pad", 90, 54, 64, 70, 30, 56, 1.0f},
-         {"Electric piano", 5, 72, 44, 40, 20, 66, 0.9f},
-         {"Synth bass", 38, 92, 64, 15, 0, 90, 0.85f},
-         kPpq / 2,
-         52,
-         74,
-         55,
-         76,
-         28,
-         {{{{36, "X.........x....."}, {42, "xoxoxoxoxoxoxoxo"}}},
-          {{{36, "X.....x...x....."}, {38, "....X.......X..."}, {42, "xoxoxoxoxoxoxoxo"}, {46, "..............o."}}}},
-         {}};
+  Tune t{
+      .file = "planet.mid",
+      .title = "Pellox Stage",
+      .bpm = 112,
+      .seed = 0x5eed0006,
+      .lead = {{"Marimba", 12, 108, 60, 45, 0, 94, 0.9f}, {"Square lead", 80, 76, 68, 50, 20, 86, 0.9f}},
+      .pad = {"Polysynth pad", 90, 54, 64, 70, 30, 56, 1.0f},
+      .figure = {"Electric piano", 5, 72, 44, 40, 20, 66, 0.9f},
+      .bass = {"Synth bass", 38, 92, 64, 15, 0, 90, 0.85f},
+      .padLow = 52,
+      .padHigh = 74,
+      .figureLow = 55,
+      .figureHigh = 76,
+      .bassLow = 28,
+      .grooves = {
+          {{{36, "X.........x....."}, {42, "xoxoxoxoxoxoxoxo"}}},
+          {{{36, "X.....x...x....."}, {38, "....X.......X..."}, {42, "xoxoxoxoxoxoxoxo"}, {46, "..............o."}}}}};
   const char* comp = "X..X..X.";
   const char* line = "R-.RO-5.";
   t.sections = {
