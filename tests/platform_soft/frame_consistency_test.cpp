@@ -29,6 +29,18 @@ TEST_F(DeviceTest, BusyFrameIsTheSameOnEveryPathAndThreadCount) {
   ReleaseBusyFrameTextures(&t);
 }
 
+TEST_F(DeviceTest, ThreadsStartAndStopBetweenFrames) {
+  // Helpers are started and stopped again and again, each time after a frame that woke them.
+  for (int i = 0; i < 60; ++i) {
+    SoftDeviceSetThreads(2 + i % 7);
+    DeviceClear(0xFF000000u | uint32_t(i));
+    softtest::DrawRect(0, 240, 640, 480, 0xFFFF0000u);
+    Pixels p = Read();
+    ASSERT_EQ(At(p, 639, 239), 0xFF000000u | uint32_t(i)) << i;
+    ASSERT_EQ(At(p, 639, 240), 0xFFFF0000u) << i;
+  }
+}
+
 TEST_F(DeviceTest, RandomRectanglesAreTheSameOnBothPaths) {
   // Fractional positions, both orientations, repeated, offset and mirrored texture rectangles, every blend.
   std::vector<uint32_t> texels(7 * 5);

@@ -1,10 +1,13 @@
 // Band drawing on several threads. Each band is drawn whole by one thread, commands in order, so the result is
 // the same as drawing everything on one thread. The caller draws bands too, so a helper that wakes late only
 // costs time; bands are claimed through one word that also carries the job's generation, which keeps a late
-// helper from touching the next job.
+// helper from touching the next job. Helpers sleep on a condition variable (atomic waits of this standard
+// library can miss a wake-up and hang the process at exit).
 #include "platform/soft/soft_pool.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -16,9 +19,11 @@ struct Pool {
   int count = 0;
   uint32_t* target = nullptr;
   std::atomic<uint64_t> claim{kBandCount};  // generation << 32 | next band; nothing claimable at first
-  std::atomic<uint32_t> generation{0};
+  std::mutex mutex;
+  std::condition_variable wake, finished;
+  uint32_t generation = 0;  // guarded by mutex
+  bool stop = false;        // guarded by mutex
   std::atomic<int> done{0};
-  std::atomic<bool> stop{false};
   std::vector<std::thread> helpers;
 
   ~Pool() { StopHelpers(); }
@@ -38,30 +43,40 @@ struct Pool {
     int band;
     while (Claim(gen, &band)) {
       DrawBand(commands, count, target, band * kBandRows, (band + 1) * kBandRows);
-      if (done.fetch_add(1, std::memory_order_acq_rel) + 1 == kBandCount) done.notify_all();
+      if (done.fetch_add(1, std::memory_order_acq_rel) + 1 == kBandCount) {
+        { std::lock_guard<std::mutex> lock(mutex); }
+        finished.notify_all();
+      }
     }
   }
 
   void Helper() {
-    uint32_t seen = generation.load(std::memory_order_acquire);
+    uint32_t seen;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      seen = generation;
+    }
     for (;;) {
-      // A helper that starts after StopHelpers has already bumped the generation must not wait for another bump.
-      if (stop.load(std::memory_order_acquire)) return;
-      generation.wait(seen, std::memory_order_acquire);
-      seen = generation.load(std::memory_order_acquire);
-      if (stop.load(std::memory_order_acquire)) return;
+      {
+        std::unique_lock<std::mutex> lock(mutex);
+        wake.wait(lock, [&] { return stop || generation != seen; });
+        if (stop) return;
+        seen = generation;
+      }
       RunBands(seen);
     }
   }
 
   void StopHelpers() {
     if (helpers.empty()) return;
-    stop.store(true, std::memory_order_release);
-    generation.fetch_add(1, std::memory_order_acq_rel);
-    generation.notify_all();
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      stop = true;
+    }
+    wake.notify_all();
     for (std::thread& t : helpers) t.join();
     helpers.clear();
-    stop.store(false, std::memory_order_release);
+    stop = false;
   }
 };
 
@@ -86,17 +101,20 @@ void PoolDraw(const Command* commands, int count, uint32_t* target) {
     DrawBand(commands, count, target, 0, SCREEN_HEIGHT);
     return;
   }
-  uint32_t gen = p.generation.load(std::memory_order_relaxed) + 1;
-  p.commands = commands;
-  p.count = count;
-  p.target = target;
-  p.done.store(0, std::memory_order_relaxed);
-  p.claim.store(uint64_t(gen) << 32, std::memory_order_release);
-  p.generation.store(gen, std::memory_order_release);
-  p.generation.notify_all();
+  uint32_t gen;
+  {
+    std::lock_guard<std::mutex> lock(p.mutex);
+    gen = ++p.generation;
+    p.commands = commands;
+    p.count = count;
+    p.target = target;
+    p.done.store(0, std::memory_order_relaxed);
+    p.claim.store(uint64_t(gen) << 32, std::memory_order_release);
+  }
+  p.wake.notify_all();
   p.RunBands(gen);
-  for (int d = p.done.load(std::memory_order_acquire); d != kBandCount; d = p.done.load(std::memory_order_acquire))
-    p.done.wait(d, std::memory_order_acquire);
+  std::unique_lock<std::mutex> lock(p.mutex);
+  p.finished.wait(lock, [&] { return p.done.load(std::memory_order_acquire) == kBandCount; });
 }
 
 }  // namespace soft
