@@ -33,7 +33,7 @@ struct OptionPicture {
   const char* path;
 };
 constexpr OptionPicture kOptionPictures[] = {
-    {5, "img/menuKA.png"},  {6, "img/noiz.png"},   {7, "img/menuYA.png"},
+    {5, "img/menuKA.png"},   {6, "img/noiz.png"},   {7, "img/menuYA.png"},
     {8, "img/optionCA.png"}, {9, "img/backMO.png"}, {10, "img/noizMO3.png"},
 };
 
@@ -94,8 +94,7 @@ void DrawOptionItems() {
     DrawSprite(4, cx, cy, 62.0f, 62.0f, 45.0f * g_DegToRad, 0.0f, 0.0f, 0.25f, 1.0f);
     DrawSprite(3, cx, cy, 75.0f * g_OptionItemScaleX[i], 20.0f, 0.0f, v / 14.0f, 1.0f, (v + 1.0f) / 14.0f);
     float row = static_cast<float>(i);
-    DrawSprite(8, static_cast<float>(130 + 120 * i), cy, 100.0f, 40.0f, 0.0f, row / 3.0f, 1.0f,
-               (row + 1.0f) / 3.0f);
+    DrawSprite(8, static_cast<float>(130 + 120 * i), cy, 100.0f, 40.0f, 0.0f, row / 3.0f, 1.0f, (row + 1.0f) / 3.0f);
   }
   DrawSprite(8, 130.0f, 400.0f, 100.0f, 40.0f, 0.0f, 2.0f / 3.0f, 1.0f, 1.0f);
 }

@@ -86,8 +86,7 @@ void UpdateOptionsCursor() {
       g_OptionCursorMoveCount = 30;
       g_OptionCursorStepY = -19.0f;
       g_OptionCursorStepX = g_OptionCursor == 1 ? -4.0f : 4.0f;
-    } else if (g_Input[i].DOWN != 0 && g_OptionCursor < 2 && g_OptionCursorMoveCount == 0 &&
-               g_OptionFlipping == 0) {
+    } else if (g_Input[i].DOWN != 0 && g_OptionCursor < 2 && g_OptionCursorMoveCount == 0 && g_OptionFlipping == 0) {
       g_OptionCursorMoveCount = 30;
       g_OptionCursorStepY = 19.0f;
       g_OptionCursorStepX = g_OptionCursor == 1 ? -4.0f : 4.0f;
@@ -99,8 +98,8 @@ void UpdateOptionsCursor() {
     g_OptionCursorY += std::sin(static_cast<float>(g_OptionCursorMoveCount) * g_DegToRad) * g_OptionCursorStepY;
     g_OptionCursorMoveCount -= 1;
   }
-  DrawSprite(4, g_OptionCursorX, g_OptionCursorY, 50.0f, 50.0f, g_OptionCursorAngle + 0.0174532887f, 0.0f, 0.0f,
-             0.25f, 1.0f);
+  DrawSprite(4, g_OptionCursorX, g_OptionCursorY, 50.0f, 50.0f, g_OptionCursorAngle + 0.0174532887f, 0.0f, 0.0f, 0.25f,
+             1.0f);
 }
 
 void DrawOptionDescription() {
@@ -132,8 +131,8 @@ void UpdateOptionsBack() {
     g_OptionZoomActive = 0;
   }
   // Drawn on the stopping frame too, at size 0, which shows nothing.
-  DrawSprite(4, 130.0f, 380.0f, g_OptionZoomSize, g_OptionZoomSize, g_OptionZoomSize * g_DegToRad, 0.25f, 0.0f,
-             0.5f, 1.0f);
+  DrawSprite(4, 130.0f, 380.0f, g_OptionZoomSize, g_OptionZoomSize, g_OptionZoomSize * g_DegToRad, 0.25f, 0.0f, 0.5f,
+             1.0f);
 }
 
 void UpdateOptionsFade() {

@@ -1,5 +1,7 @@
 // The ending scene on a controlled clock: the staff roll's timing, the exit with the progress reset, the
 // fade-out that START starts during the fade-in, and the drifting squares from a fixed seed.
+#include "scenes/ending.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "scenes/ending.h"
 #include "scenes/option_values.h"
 #include "shell/frame.h"
 #include "shell/input.h"
@@ -57,8 +58,8 @@ class EndingTest : public ::testing::Test {
 };
 
 struct LineSpan {
-  int first = -1, last = -1;       // frames in which the line was current
-  int fadeInEnd = -1;              // frame that reached 255 and started the hold
+  int first = -1, last = -1;  // frames in which the line was current
+  int fadeInEnd = -1;         // frame that reached 255 and started the hold
   int fadeOutStart = -1, pauseStart = -1;
 };
 

@@ -39,11 +39,20 @@ const MovieBackend kScriptedMovies = {
 // One frame as the frame routine runs it, for the two scenes here.
 void Frame() {
   switch (g_FrameNo) {
-    case 30: InitLogoScene(nullptr); [[fallthrough]];
-    case 31: RunLogoScene(nullptr); break;
-    case 40: InitMovieScene(nullptr); [[fallthrough]];
-    case 41: RunMovieScene(nullptr); break;
-    default: break;
+    case 30:
+      InitLogoScene(nullptr);
+      [[fallthrough]];
+    case 31:
+      RunLogoScene(nullptr);
+      break;
+    case 40:
+      InitMovieScene(nullptr);
+      [[fallthrough]];
+    case 41:
+      RunMovieScene(nullptr);
+      break;
+    default:
+      break;
   }
 }
 
@@ -98,8 +107,7 @@ struct MovieEnd {
 };
 
 TEST_F(LogoMovieTest, TheMovieEndsOnceByItsEventOrStart) {
-  const MovieEnd cases[] = {
-      {"its end event", true, false}, {"START", false, true}, {"both in one frame", true, true}};
+  const MovieEnd cases[] = {{"its end event", true, false}, {"START", false, true}, {"both in one frame", true, true}};
   for (const MovieEnd& c : cases) {
     SCOPED_TRACE(c.name);
     g_Script = {};

@@ -16,8 +16,7 @@ class OptionsSceneTest : public GameTest {
     fs::path root = dir.Path();
     fs::remove(root / "img");
     fs::create_directory(root / "img");
-    for (const char* name :
-         {"menuKA.png", "noiz.png", "menuYA.png", "optionCA.png", "backMO.png", "noizMO3.png"})
+    for (const char* name : {"menuKA.png", "noiz.png", "menuYA.png", "optionCA.png", "backMO.png", "noizMO3.png"})
       WriteTinyPng((root / "img" / name).string());
   }
 };
@@ -41,8 +40,7 @@ TEST_F(OptionsSceneTest, TheCardIsCulledWhileItsScaleIsNegative) {
     ASSERT_EQ(cards, 1) << frame;
   }
   // Each scale shows on the frame after the one that set it: negative for flip frames 10 to 18.
-  for (int frame = 1; frame <= 20; ++frame)
-    EXPECT_EQ(mirrored[frame - 1], frame >= 11 && frame <= 19) << frame;
+  for (int frame = 1; frame <= 20; ++frame) EXPECT_EQ(mirrored[frame - 1], frame >= 11 && frame <= 19) << frame;
   EXPECT_EQ(g_OptionValue[0], 11);
   EXPECT_EQ(game.ErrorBoxes(), std::vector<std::string>{});
 }

@@ -1,5 +1,7 @@
 // The options scene driven step by step on its globals: the card flip, the inputs it must ignore, state
 // left over from an earlier visit, and the progress reset on leaving.
+#include "scenes/options.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,7 +13,6 @@
 
 #include "platform/backend.h"
 #include "scenes/option_values.h"
-#include "scenes/options.h"
 #include "shell/frame.h"
 #include "shell/input.h"
 #include "shell/scenes.h"
@@ -80,9 +81,7 @@ class OptionsTest : public ::testing::Test {
     ASSERT_EQ(g_OptionFadingIn, 0);
     g_SoundLog.clear();
   }
-  void WriteResetFile(const char* text) {
-    std::ofstream(g_ResetValueFileName) << text;
-  }
+  void WriteResetFile(const char* text) { std::ofstream(g_ResetValueFileName) << text; }
 
   std::filesystem::path previous_, dir_;
 };
@@ -238,7 +237,6 @@ TEST_F(OptionsTest, AFlipOrMotionCutOffByLeavingDoesNotRunOnAtTheNextVisit) {
   EXPECT_EQ(g_OptionZoomActive, 0);
   EXPECT_EQ(g_SoundLog, std::vector<std::string>{});
 }
-
 
 struct ResetCase {
   const char* fileText;  // null: no reset value file
