@@ -35,8 +35,8 @@ std::unique_ptr<Canvas> Staff() {
     const std::string credit = lines[n].credit;
     TextStyle role;
     role.font = Font::kJapanese;
-    role.size = 15;
-    role.fill = pal::kCyan;
+    role.size = 18;
+    role.fill = Mix(pal::kCyan, Hex(0xffffff), 0.5);
     role.maxWidth = 600;
     TextStyle main;
     main.font = n == 0 ? Font::kLatin : Font::kLatinCondensed;
@@ -57,8 +57,8 @@ std::unique_ptr<Canvas> Staff() {
       main.spacing = 4;
       DrawText(cr, credit, 320, y + 58, main);
     } else {
-      DrawText(cr, lines[n].role, 320, y + 20, role);
-      DrawText(cr, credit, 320, y + 52, main);
+      DrawText(cr, lines[n].role, 320, y + 19, role);
+      DrawText(cr, credit, 320, y + 53, main);
     }
   }
   return c;
