@@ -33,12 +33,19 @@ void Compare(const char* name, bool binaryAlphaTexels) {
       soft::ShadeSpan<M>(span.data(), texels.data(), int(texels.size()), c, bl);
       for (size_t i = 0; i < texels.size(); ++i) soft::Shade<M>(&single[i], texels[i], c, bl);
       EXPECT_EQ(span, single) << name << " colour " << std::hex << colour << " modulate " << modulate;
+      if (M == PixelMode::Mask || M == PixelMode::Fade) {  // shortcuts of normal blending for white vertices
+        if ((colour & 0xFFFFFFu) != 0xFFFFFFu || (M == PixelMode::Mask && modulate && colour >> 24 != 255)) continue;
+        std::vector<uint32_t> normal = below;
+        for (size_t i = 0; i < texels.size(); ++i) soft::Shade<PixelMode::Normal>(&normal[i], texels[i], c, bl);
+        EXPECT_EQ(span, normal) << name << " as normal blending, colour " << std::hex << colour;
+      }
     }
 }
 
 TEST(PixelArithmetic, SpansMatchSinglePixels) {
   Compare<PixelMode::Copy>("copy", false);
   Compare<PixelMode::Mask>("mask", true);
+  Compare<PixelMode::Fade>("fade", true);
   Compare<PixelMode::Replace>("replace", false);
   Compare<PixelMode::Normal>("normal", false);
   Compare<PixelMode::Add>("additive", false);

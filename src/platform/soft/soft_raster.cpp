@@ -278,6 +278,7 @@ PixelMode PickMode(const RenderState& s, const SoftTexture* tex, bool flat, uint
   if (s.srcBlend == BLEND_SRCALPHA && s.destBlend == BLEND_INVSRCALPHA) {
     if (white && fullAlpha && tex->opaque) return PixelMode::Copy;
     if (white && fullAlpha && tex->binaryAlpha) return PixelMode::Mask;
+    if (white && tex->binaryAlpha) return PixelMode::Fade;
     return PixelMode::Normal;
   }
   if (s.srcBlend == BLEND_SRCALPHA && s.destBlend == BLEND_ONE) return PixelMode::Add;
@@ -407,6 +408,9 @@ void DrawBand(const Command* commands, int count, uint32_t* target, int yBegin, 
         break;
       case PixelMode::Mask:
         DrawCommandRows<PixelMode::Mask>(c, target, y0, y1);
+        break;
+      case PixelMode::Fade:
+        DrawCommandRows<PixelMode::Fade>(c, target, y0, y1);
         break;
       case PixelMode::Replace:
         DrawCommandRows<PixelMode::Replace>(c, target, y0, y1);

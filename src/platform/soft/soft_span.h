@@ -53,6 +53,13 @@ inline void Shade(uint32_t* d, uint32_t t, const FlatColour& c, const Blend& bl)
     *d = t | 0xFF000000u;
   } else if constexpr (M == PixelMode::Mask) {
     if (t >> 24) *d = t | 0xFF000000u;
+  } else if constexpr (M == PixelMode::Fade) {
+    if (!(t >> 24)) return;
+    uint32_t a = bl.modulateAlpha ? c.a : 255, ia = 255 - a, p = *d;
+    uint32_t r = Div255(((t >> 16) & 255) * a + ((p >> 16) & 255) * ia);
+    uint32_t g = Div255(((t >> 8) & 255) * a + ((p >> 8) & 255) * ia);
+    uint32_t b = Div255((t & 255) * a + (p & 255) * ia);
+    *d = 0xFF000000u | r << 16 | g << 8 | b;
   } else {
     uint32_t r = Div255(((t >> 16) & 255) * c.r);
     uint32_t g = Div255(((t >> 8) & 255) * c.g);
@@ -121,6 +128,15 @@ inline __m128i Four(__m128i t, __m128i d, __m128i colour16) {
   } else if constexpr (M == PixelMode::Mask) {
     __m128i keep = _mm_srai_epi32(t, 31);  // binary alpha: the top bit says opaque
     return _mm_or_si128(_mm_and_si128(keep, _mm_or_si128(t, opaque)), _mm_andnot_si128(keep, d));
+  } else if constexpr (M == PixelMode::Fade) {
+    __m128i a = BroadcastAlpha(colour16), ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
+    __m128i lo = Div255(
+        _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(t, zero), a), _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), ia)));
+    __m128i hi = Div255(
+        _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(t, zero), a), _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), ia)));
+    __m128i keep = _mm_srai_epi32(t, 31);
+    __m128i blended = _mm_or_si128(_mm_packus_epi16(lo, hi), opaque);
+    return _mm_or_si128(_mm_and_si128(keep, blended), _mm_andnot_si128(keep, d));
   } else {
     __m128i lo = Pair<M>(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(d, zero), colour16);
     __m128i hi = Pair<M>(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(d, zero), colour16);
