@@ -31,8 +31,8 @@ struct MenuPicture {
   const char* path;
 };
 constexpr MenuPicture kMenuPictures[] = {
-    {5, "img/menuRI.png"},  {6, "img/menuSQ.png"},      {7, "img/menuBA.png"},  {8, "img/menuKA.png"},
-    {9, "img/noiz.png"},    {10, "img/menuYA.png"},     {11, "img/backMO.png"}, {12, "img/selectME2.png"},
+    {5, "img/menuRI.png"},  {6, "img/menuSQ.png"},   {7, "img/menuBA.png"},  {8, "img/menuKA.png"},
+    {9, "img/noiz.png"},    {10, "img/menuYA.png"},  {11, "img/backMO.png"}, {12, "img/selectME2.png"},
     {13, "img/noizMO.png"}, {14, "img/noizMO2.png"},
 };
 

@@ -4,12 +4,12 @@
 
 // One moving picture of the menu: an orbit ball, a ring ball, a choice panel or the decision zoom.
 struct MenuSprite {
-  float x;       // offset from the orbit centre (balls) or from the panel's base point
+  float x;  // offset from the orbit centre (balls) or from the panel's base point
   float y;
-  float sizeX;   // ellipse or ring radius (balls), half width (panels)
+  float sizeX;  // ellipse or ring radius (balls), half width (panels)
   float sizeY;
-  float angle;   // degrees on the orbit (balls), radians (decision zoom)
-  float speed;   // degrees per frame, signed
+  float angle;  // degrees on the orbit (balls), radians (decision zoom)
+  float speed;  // degrees per frame, signed
   int32_t column;
   uint8_t visible;
 };

@@ -21,9 +21,9 @@ PELLOX_GLOBAL(g_MenuLastWasDown);
 
 namespace {
 
-constexpr int TURN_FRAMES = 19;  // 18 steps of 5 degrees, then the turn ends
-constexpr int SOUND_TURN = 9;    // "wav/mecha06.wav"
-constexpr int SOUND_DECIDE = 11; // "wav/shoot22.wav"
+constexpr int TURN_FRAMES = 19;   // 18 steps of 5 degrees, then the turn ends
+constexpr int SOUND_TURN = 9;     // "wav/mecha06.wav"
+constexpr int SOUND_DECIDE = 11;  // "wav/shoot22.wav"
 
 void ReverseAllBalls() {
   for (MenuSprite& ball : g_MenuOrbitBalls) ball.speed = -ball.speed;
@@ -98,10 +98,18 @@ void UpdateMenuFades() {
 
   g_MenuDeciding = 0;
   switch (g_MenuCursor) {
-    case 0: g_FrameNo = 60; break;
-    case 1: g_FrameNo = 70; break;
-    case 2: g_FrameNo = 80; break;
-    case 3: PostQuitMessage(0); break;
+    case 0:
+      g_FrameNo = 60;
+      break;
+    case 1:
+      g_FrameNo = 70;
+      break;
+    case 2:
+      g_FrameNo = 80;
+      break;
+    case 3:
+      PostQuitMessage(0);
+      break;
   }
   StopAllSounds();
 }

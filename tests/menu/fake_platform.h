@@ -41,7 +41,7 @@ inline void AudioEffect(Sound* s) { g_Sounds.push_back("effect " + std::to_strin
 inline void AudioStop() { g_Sounds.push_back("stop"); }
 inline void AudioCloseNone() {}
 inline const AudioBackend kAudio = {AudioOpenOk, AudioLoadToken, AudioFreeNone, AudioMusic,
-                                    AudioEffect, AudioStop,     AudioCloseNone};
+                                    AudioEffect, AudioStop,      AudioCloseNone};
 
 struct Draw {
   int slot;
@@ -74,9 +74,26 @@ inline void NoRelease(Texture*) {}
 inline void NoSize(const Texture*, int* w, int* h) { *w = *h = 0; }
 inline bool NoRead(uint32_t*) { return false; }
 inline void NoImage(const uint32_t*, int, int, int) {}
-inline const DeviceOps kDevice = {DeviceKind::Reference, Nothing, Nothing, Nothing, NoClear, NoFlag, NoFactor,
-                                  DestFactor, NoOp, Bind, RecordQuad, Zero, Zero, LoadToken, NoCreate, NoUpdate,
-                                  NoRelease, NoSize, NoRead, NoImage};
+inline const DeviceOps kDevice = {DeviceKind::Reference,
+                                  Nothing,
+                                  Nothing,
+                                  Nothing,
+                                  NoClear,
+                                  NoFlag,
+                                  NoFactor,
+                                  DestFactor,
+                                  NoOp,
+                                  Bind,
+                                  RecordQuad,
+                                  Zero,
+                                  Zero,
+                                  LoadToken,
+                                  NoCreate,
+                                  NoUpdate,
+                                  NoRelease,
+                                  NoSize,
+                                  NoRead,
+                                  NoImage};
 inline const DeviceOps* CreateDevice(DeviceKind, WindowHandle, bool) { return &kDevice; }
 inline const DeviceBackend kDeviceBackend = {CreateDevice};
 

@@ -30,7 +30,8 @@ constexpr MenuSprite kBefore = {0.0f, 0.0f, 1.0f, 2.0f, 3.0f, 6.0f, 1, 0};
 std::string SixtyRecords() {
   std::string text;
   for (int n = 0; n < 60; ++n)
-    text += std::to_string(n) + " " + std::to_string(n) + " " + std::to_string(n) + " 3 " + std::to_string(n % 4) + "\n";
+    text +=
+        std::to_string(n) + " " + std::to_string(n) + " " + std::to_string(n) + " 3 " + std::to_string(n % 4) + "\n";
   return text;
 }
 

@@ -39,12 +39,11 @@ TEST_P(StageSelectExitTest, FadesOutFor85FramesThenLeaves) {
   EXPECT_EQ(fake::g_Sounds, c.lastSounds);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Exits, StageSelectExitTest,
-    ::testing::Values(ExitCase{"start", true, false, 10, {"stop", "music 31"}},
-                      ExitCase{"space", false, true, 50, {"stop", "music 26"}},
-                      ExitCase{"start_and_space", true, true, 50, {"stop", "music 26"}}),
-    [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Exits, StageSelectExitTest,
+                         ::testing::Values(ExitCase{"start", true, false, 10, {"stop", "music 31"}},
+                                           ExitCase{"space", false, true, 50, {"stop", "music 26"}},
+                                           ExitCase{"start_and_space", true, true, 50, {"stop", "music 26"}}),
+                         [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(StageSelectTest, FirstFrameStartsTheStageSelectMusic) {
   RunFrames(2);
@@ -53,7 +52,7 @@ TEST_F(StageSelectTest, FirstFrameStartsTheStageSelectMusic) {
 
 struct PanelCase {
   int32_t stage;
-  int32_t flag;              // the stage's progress entry
+  int32_t flag;               // the stage's progress entry
   std::vector<float> cellUs;  // u0 of every cell drawn from the stage picture, in order
 };
 
