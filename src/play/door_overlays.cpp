@@ -81,7 +81,7 @@ void TestClear() {
   }
 }
 
-void RunClearOverlay() {
+void RunClearOverlay(const DoorOverlayRules& rules) {
   float y = g_ClearDoorY;
   DrawSprite(kSlotClearUp, g_ClearDoorX, y, 321.0f, 240.75f, 0.0f, 0.0f, 1.0f, 1.0f);
   DrawSprite(kSlotClearDown, g_ClearDoorX, 480.0f - y, 321.0f, 241.75f, 0.0f, 0.0f, 1.0f, 1.0f);
@@ -95,18 +95,19 @@ void RunClearOverlay() {
   g_ClearDoorY = y;
 
   bool space = SpaceHeld();
-  if ((g_FrameTime > g_TargetSeenTime + 2500u || space) && g_ClearSaved == 0) SaveClear();
+  if ((g_FrameTime > g_TargetSeenTime + 2500u || space) && g_ClearSaved == 0) rules.saveClear();
   if (g_FrameTime > g_TargetSeenTime + 3000u || space) {
     g_Cleared = 0;
     g_ClearDoorX = 320.0f;
     g_ClearDoorY = -240.0f;
+    if (rules.leaveClear) rules.leaveClear();
     g_StageLoadPending = 1;
   }
 }
 
-void TestFail() {
+void TestFail(const DoorOverlayRules& rules) {
   g_Failed = 1;
-  if (g_FrameTime > g_FailCheckTime + 2000u && g_FrameTime < g_FailCheckTime + 3500u) return;
+  if (g_FrameTime > g_FailCheckTime + 2000u && g_FrameTime < g_FailCheckTime + rules.failHeldUntil) return;
   // A queue run below zero (a last round longer than the queue) is used up too; a stage that cannot
   // be played never fails.
   if (g_QueueLength > 0 || g_BallsInFlight != 0 || g_PlacedTotal != g_LaunchedTotal || g_Cleared == 1 ||
@@ -116,7 +117,7 @@ void TestFail() {
   }
 }
 
-void RunFailOverlay() {
+void RunFailOverlay(const DoorOverlayRules& rules) {
   float y = g_MissDoorY;
   DrawSprite(kSlotMissUp, g_MissDoorX, y, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 0.98f);
   DrawSprite(kSlotMissDown, g_MissDoorX, 480.0f - y, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
@@ -134,7 +135,7 @@ void RunFailOverlay() {
     g_StageLoadPending = 1;
     g_FailReloadDone = 1;
   }
-  if (g_FrameTime > g_FailCheckTime + 3000u || space) {
+  if (g_FrameTime > g_FailCheckTime + rules.failLeaveAfter || space) {
     g_Failed = 0;
     g_MissDoorX = 320.0f;
     g_MissDoorY = -240.0f;
@@ -143,23 +144,23 @@ void RunFailOverlay() {
   }
 }
 
-void RunIntroOverlay() {
+void RunIntroOverlay(const DoorOverlayRules& rules) {
   float x = g_IntroDoorX;
   float y = g_IntroDoorY;
   uint32_t t = g_StageStartTime;
-  DrawSprite(kSlotIntroRight, 638.0f - x, y, 324.0f, 243.0f, 0.02f, 0.0f, 1.0f, 1.0f);
-  DrawSprite(kSlotIntroLeft, x + 2.0f, y, 324.0f, 243.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(rules.introRightSlot, 638.0f - x, y, 324.0f, 243.0f, 0.02f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(rules.introLeftSlot, x + 2.0f, y, 324.0f, 243.0f, 0.0f, 0.0f, 1.0f, 1.0f);
 
-  if (g_FrameTime < t + 2750u) {
+  if (g_FrameTime < t + rules.introClosingUntil) {
     if (x >= 290.0f && x <= 310.0f) {
-      if (g_FirstIntro == 0)
+      if (g_FirstIntro == 0 || !rules.firstIntroSilent)
         g_ShakeTrigger = 1;
       else
         g_FirstIntro = 0;
     }
     if (x >= 310.0f) {
       x = 320.0f;
-      DrawSign(kSlotIntroSign);
+      DrawSign(rules.introSignSlot);
     } else {
       x += 20.0f;
     }
@@ -167,7 +168,7 @@ void RunIntroOverlay() {
   bool space = SpaceHeld();
   if ((g_FrameTime > t + 2750u && g_FrameTime < t + 3500u) || space) {
     if (x <= -310.0f)
-      x = -320.0f;
+      x = rules.introOpenStop;
     else
       x -= 13.0f;
     if (g_DoorSoundPlayed == 0) {
@@ -175,12 +176,12 @@ void RunIntroOverlay() {
       g_DoorSoundPlayed = 1;
     }
   }
-  if (g_FrameTime > t + 3500u || space) {
+  if (g_FrameTime > t + rules.introEndAfter || space) {
     g_IntroActive = 0;
     g_DoorSoundPlayed = 0;
   }
   g_IntroDoorX = x;
-  DrawDoorStageNumber(x, y, g_ShakeX, g_ShakeY);
+  if (rules.drawStageNumber) DrawDoorStageNumber(x, y, g_ShakeX, g_ShakeY);
 }
 
 }  // namespace
@@ -195,14 +196,20 @@ void DrawDoorStageNumber(float x, float y, float shakeX, float shakeY) {
   DrawSprite(kSlotNumbers, x - 120.0f + shakeX, y + shakeY, 60.0f, 50.0f, c / 5.0f, 0.52f, (c + 1.0f) / 5.0f, 1.0f);
 }
 
-void UpdateStageOverlays() {
+const DoorOverlayRules g_StageDoorRules = {
+    3500, 3000, kSlotIntroRight, kSlotIntroLeft, kSlotIntroSign, 2750, true, -320.0f, 3500, true, SaveClear, nullptr,
+};
+
+void RunDoorOverlays(const DoorOverlayRules& rules) {
   SetNormalBlend();
   TestClear();
-  if (g_Cleared == 1) RunClearOverlay();
-  TestFail();
-  if (g_Failed == 1) RunFailOverlay();
-  if (g_IntroActive == 1) RunIntroOverlay();
+  if (g_Cleared == 1) RunClearOverlay(rules);
+  TestFail(rules);
+  if (g_Failed == 1) RunFailOverlay(rules);
+  if (g_IntroActive == 1) RunIntroOverlay(rules);
 }
+
+void UpdateStageOverlays() { RunDoorOverlays(g_StageDoorRules); }
 
 void UpdateScreenShake() {
   if (g_ShakeTrigger != 1) return;

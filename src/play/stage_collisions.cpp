@@ -262,17 +262,19 @@ void ClearFaceFlags() {
   }
 }
 
-void CollideBlockFaces() {
+void CollideBlockFaces(FaceTest test) {
   ClearFaceFlags();
   for (int c = 0; c < GRID_CELLS; ++c) {
     for (int b = 0; b < BALL_COUNT; ++b) {
       for (int f = 0; f < FACE_COUNT; ++f) {
         Face face = static_cast<Face>(f);
-        if (g_Cells[c].code != BLOCK_EMPTY && FaceFlags(face)[b] == 0) TestFace(b, c, face);
+        if (g_Cells[c].code != BLOCK_EMPTY && FaceFlags(face)[b] == 0) test(b, c, face);
       }
     }
   }
 }
+
+void CollideBlockFaces() { CollideBlockFaces(TestFace); }
 
 void FixCorners() {
   for (int b = 0; b < BALL_COUNT; ++b) {

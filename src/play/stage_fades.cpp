@@ -1,4 +1,4 @@
-// The stage scene's fade-in over the closed intro sign and its fade-out with the scene switch.
+// The fade-in over the closed intro sign and the fade-out, and the stage scene's switch at its end.
 #include "play/door_overlays.h"
 #include "play/stage_state.h"
 #include "play/stage_steps.h"
@@ -22,28 +22,33 @@ uint8_t LeaveDestination() {
 
 }  // namespace
 
-void UpdateStageFades() {
+void RunFadeIn(int signSlot, bool drawStageNumber) {
   if (g_FadeInAlpha <= 0) {
     g_FadeInAlpha = 0;
     g_FadeInActive = 0;
   } else {
     g_FadeInAlpha -= 3;
   }
-  if (g_FadeInActive == 1) {
-    if (g_FrameTime < g_StageStartTime + 2750u) {
-      DrawSprite(kSlotIntroSign, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
-      DrawDoorStageNumber(320.0f, 240.0f, 0.0f, 0.0f);
-    }
-    DrawFadeOverlay(g_FadeInAlpha);
+  if (g_FadeInActive != 1) return;
+  if (g_FrameTime < g_StageStartTime + 2750u) {
+    DrawSprite(signSlot, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+    if (drawStageNumber) DrawDoorStageNumber(320.0f, 240.0f, 0.0f, 0.0f);
   }
+  DrawFadeOverlay(g_FadeInAlpha);
+}
 
-  if (g_LeaveStage != 1) return;
+bool StepFadeOut() {
   if (g_FadeOutAlpha >= 255)
     g_FadeOutAlpha = 255;
   else
     g_FadeOutAlpha += 3;
   DrawFadeOverlay(g_FadeOutAlpha);
-  if (g_FadeOutAlpha < 255) return;
+  return g_FadeOutAlpha >= 255;
+}
+
+void UpdateStageFades() {
+  RunFadeIn(kSlotIntroSign, true);
+  if (g_LeaveStage != 1 || !StepFadeOut()) return;
   uint8_t destination = LeaveDestination();
   g_FrameNo = destination;
   StopAllSounds();

@@ -53,5 +53,9 @@ void BreakCell(int cell);
 // once), then the block breaks or the bounce sounds.
 void ReflectOffBlock(int b, int cell, Face face);
 void ClearFaceFlags();
+// Ball b against one face of a cell whose code is not 0 and whose flag for that side the ball lacks.
+using FaceTest = void (*)(int b, int cell, Face face);
+// Clears the flags, then tests every face of every cell against every ball, cells in index order.
+void CollideBlockFaces(FaceTest test);
 void CollideBlockFaces();
 void FixCorners();
