@@ -109,6 +109,16 @@ inline void Install() {
   g_Draws.clear();
 }
 
+// Empties the slots again, so a later game in the same process never frees a token.
+inline void Uninstall() {
+  for (Sound*& s : g_Segments) s = nullptr;
+  for (Texture*& t : g_Textures) t = nullptr;
+  DeviceRelease();
+  InstallAudioBackend(nullptr);
+  InstallDeviceBackend(nullptr);
+  InstallClockBackend(nullptr);
+}
+
 // The draws of one texture slot, in order.
 inline std::vector<Draw> DrawsOf(int slot) {
   std::vector<Draw> out;

@@ -29,6 +29,8 @@ class MenuTest : public ::testing::Test {
     InitMenuScene(nullptr);
   }
 
+  void TearDown() override { fake::Uninstall(); }
+
   void RunFrames(int n) {
     for (int i = 0; i < n; ++i) RunMenuScene(nullptr);
   }

@@ -24,6 +24,8 @@ class StageSelectTest : public ::testing::Test {
     fake::g_Sounds.clear();
   }
 
+  void TearDown() override { fake::Uninstall(); }
+
   void RunFrames(int n) {
     for (int i = 0; i < n; ++i) RunStageSelectScene(nullptr);
   }
