@@ -2,6 +2,7 @@
 #include <png.h>
 
 #include <cmath>
+#include <utility>
 
 #include "platform/device.h"
 #include "shell/graphics.h"
@@ -73,35 +74,44 @@ TEST_F(DeviceTest, FullScreenSpriteCoversTheScreenOnce) {
 }
 
 TEST_F(DeviceTest, AdjacentQuadsCoverEachPixelOnce) {
-  // A turned grid of quads sharing corners and edges, and a row of rectangles at fractional positions.
+  // Grids of 6x6 quads sharing corners and edges: o + i * I + j * J. Integer lattices put edges and fan
+  // diagonals exactly through pixel centres, where only the fill rule decides.
+  struct Grid {
+    const char* name;
+    float ox, oy, ix, iy, jx, jy;
+    double area, tolerance;
+  };
+  const float c = 23.7f * std::cos(0.3f), s = 23.7f * std::sin(0.3f);
+  const Grid grids[] = {
+      {"turned, fractional", 200.3f, 100.1f, c, s, -s, c, 36 * 23.7 * 23.7, 150},
+      {"turned, integer", 450, 150, 8, 5, -5, 8, 36 * 89, 8},
+      {"upright, integer", 20, 20, 10, 0, 0, 10, 3600, 0},
+      {"upright, fractional", 3.3f, 400.5f, 7.37f, 0, 0, 3.25f, 44 * 19, 0},  // columns 4..47, rows 401..419
+  };
   CountingBlend();
-  DeviceClear(kBlack);
-  const int n = 6;
-  float gx[n + 1][n + 1], gy[n + 1][n + 1];
-  for (int j = 0; j <= n; ++j)
-    for (int i = 0; i <= n; ++i) {
-      float a = 0.3f, s = 23.7f;
-      gx[j][i] = 200.3f + (i * std::cos(a) - j * std::sin(a)) * s;
-      gy[j][i] = 100.1f + (i * std::sin(a) + j * std::cos(a)) * s;
+  for (const Grid& g : grids) {
+    DeviceClear(kBlack);
+    auto corner = [&](int i, int j) { return std::pair{g.ox + i * g.ix + j * g.jx, g.oy + i * g.iy + j * g.jy}; };
+    for (int j = 0; j < 6; ++j)
+      for (int i = 0; i < 6; ++i) {
+        auto [x0, y0] = corner(i, j);
+        auto [x1, y1] = corner(i + 1, j);
+        auto [x2, y2] = corner(i + 1, j + 1);
+        auto [x3, y3] = corner(i, j + 1);
+        const QuadVertex q[4] = {{x0, y0, 0, 1, 0xFF010101u, 0, 0},
+                                 {x1, y1, 0, 1, 0xFF010101u, 1, 0},
+                                 {x2, y2, 0, 1, 0xFF010101u, 1, 1},
+                                 {x3, y3, 0, 1, 0xFF010101u, 0, 1}};
+        DeviceDrawQuad(q);
+      }
+    int covered = 0, twice = 0;
+    for (uint32_t v : Read()) {
+      covered += v != kBlack;
+      twice += v != kBlack && v != 0xFF010101u;
     }
-  for (int j = 0; j < n; ++j)
-    for (int i = 0; i < n; ++i) {
-      const QuadVertex q[4] = {{gx[j][i], gy[j][i], 0, 1, 0xFF010101u, 0, 0},
-                               {gx[j][i + 1], gy[j][i + 1], 0, 1, 0xFF010101u, 1, 0},
-                               {gx[j + 1][i + 1], gy[j + 1][i + 1], 0, 1, 0xFF010101u, 1, 1},
-                               {gx[j + 1][i], gy[j + 1][i], 0, 1, 0xFF010101u, 0, 1}};
-      DeviceDrawQuad(q);
-    }
-  float x = 3.3f;
-  for (int i = 0; i < 20; ++i, x += 7.37f) DrawRect(x, 400.5f, x + 7.37f, 420.25f, 0xFF010101u);
-  Pixels p = Read();
-  int covered = 0;
-  for (uint32_t v : p) {
-    ASSERT_TRUE(v == kBlack || v == 0xFF010101u) << std::hex << v;
-    covered += v != kBlack;
+    EXPECT_EQ(twice, 0) << g.name;
+    EXPECT_NEAR(covered, g.area, g.tolerance) << g.name;
   }
-  // The grid's area is (6 * 23.7)^2 and the row's 147.4 x 20; pixel counts stay close to the areas.
-  EXPECT_NEAR(covered, 6 * 23.7 * 6 * 23.7 + 147.4 * 20, 150);
 }
 
 // A 2x2 picture: red, green / blue, white.
