@@ -43,12 +43,17 @@ void Compare(const char* name, bool binaryAlphaTexels) {
 }
 
 TEST(PixelArithmetic, SpansMatchSinglePixels) {
-  Compare<PixelMode::Copy>("copy", false);
-  Compare<PixelMode::Mask>("mask", true);
-  Compare<PixelMode::Fade>("fade", true);
-  Compare<PixelMode::Replace>("replace", false);
-  Compare<PixelMode::Normal>("normal", false);
-  Compare<PixelMode::Add>("additive", false);
+  const bool avx2 = soft::g_SpanAvx2;
+  for (bool wide : {false, true}) {  // four and eight at a time, where the machine has both
+    soft::g_SpanAvx2 = wide && avx2;
+    Compare<PixelMode::Copy>("copy", false);
+    Compare<PixelMode::Mask>("mask", true);
+    Compare<PixelMode::Fade>("fade", true);
+    Compare<PixelMode::Replace>("replace", false);
+    Compare<PixelMode::Normal>("normal", false);
+    Compare<PixelMode::Add>("additive", false);
+  }
+  soft::g_SpanAvx2 = avx2;
 }
 
 TEST(PixelArithmetic, RoundingIsToNearest) {

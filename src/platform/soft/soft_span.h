@@ -10,6 +10,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define SOFT_AVX2_DISPATCH 1
+#define SOFT_AVX2 __attribute__((target("avx2")))
+#endif
 
 namespace soft {
 
@@ -149,11 +154,94 @@ inline __m128i Four(__m128i t, __m128i d, __m128i colour16) {
 }  // namespace simd
 #endif
 
+#if defined(SOFT_AVX2_DISPATCH)
+namespace avx2 {
+
+// The same arithmetic as simd:: on eight pixels, for machines that have AVX2 (chosen at run time). Unpacking
+// and packing work within 128-bit halves, so pixel order comes back as it went in.
+SOFT_AVX2 inline __m256i Div255(__m256i x) {
+  x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+SOFT_AVX2 inline __m256i BroadcastAlpha(__m256i x) {
+  return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(x, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+template <PixelMode M>
+SOFT_AVX2 inline __m256i Pair(__m256i t16, __m256i d16, __m256i colour16) {
+  if constexpr (M == PixelMode::Fade) {
+    __m256i a = BroadcastAlpha(colour16), ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+    return Div255(_mm256_add_epi16(_mm256_mullo_epi16(t16, a), _mm256_mullo_epi16(d16, ia)));
+  }
+  __m256i s = Div255(_mm256_mullo_epi16(t16, colour16));
+  if constexpr (M == PixelMode::Replace) return s;
+  __m256i a = BroadcastAlpha(s);
+  if constexpr (M == PixelMode::Normal) {
+    __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+    return Div255(_mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d16, ia)));
+  } else {
+    return Div255(_mm256_mullo_epi16(s, a));
+  }
+}
+
+template <PixelMode M>
+SOFT_AVX2 inline __m256i Eight(__m256i t, __m256i d, __m256i colour16) {
+  const __m256i zero = _mm256_setzero_si256(), opaque = _mm256_set1_epi32(int(0xFF000000u));
+  if constexpr (M == PixelMode::Copy) return _mm256_or_si256(t, opaque);
+  __m256i keep = _mm256_srai_epi32(t, 31);
+  if constexpr (M == PixelMode::Mask)
+    return _mm256_or_si256(_mm256_and_si256(keep, _mm256_or_si256(t, opaque)), _mm256_andnot_si256(keep, d));
+  __m256i lo = Pair<M>(_mm256_unpacklo_epi8(t, zero), _mm256_unpacklo_epi8(d, zero), colour16);
+  __m256i hi = Pair<M>(_mm256_unpackhi_epi8(t, zero), _mm256_unpackhi_epi8(d, zero), colour16);
+  __m256i out = _mm256_packus_epi16(lo, hi);
+  if constexpr (M == PixelMode::Add) out = _mm256_adds_epu8(out, d);
+  out = _mm256_or_si256(out, opaque);
+  if constexpr (M == PixelMode::Fade) out = _mm256_or_si256(_mm256_and_si256(keep, out), _mm256_andnot_si256(keep, d));
+  return out;
+}
+
+// Shades whole groups of eight; returns how many pixels it did.
+template <PixelMode M>
+SOFT_AVX2 int Span(uint32_t* __restrict d, const uint32_t* __restrict s, int n, uint32_t b, uint32_t g, uint32_t r,
+                   uint32_t a) {
+  __m256i colour16 = _mm256_setr_epi16(short(b), short(g), short(r), short(a), short(b), short(g), short(r), short(a),
+                                       short(b), short(g), short(r), short(a), short(b), short(g), short(r), short(a));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+    __m256i* p = reinterpret_cast<__m256i*>(d + i);
+    _mm256_storeu_si256(p, Eight<M>(t, _mm256_loadu_si256(p), colour16));
+  }
+  return i;
+}
+
+inline bool Detect() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+
+}  // namespace avx2
+#endif
+
+// Whether spans use AVX2; on by default where the processor has it (tests switch it off to check the rest).
+inline bool g_SpanAvx2 =
+#if defined(SOFT_AVX2_DISPATCH)
+    avx2::Detect();
+#else
+    false;
+#endif
+
 // n fragments from n contiguous texels.
 template <PixelMode M>
 inline void ShadeSpan(uint32_t* __restrict d, const uint32_t* __restrict s, int n, const FlatColour& c,
                       const Blend& bl) {
   int i = 0;
+#if defined(SOFT_AVX2_DISPATCH)
+  if constexpr (M != PixelMode::Generic) {
+    if (g_SpanAvx2) i = avx2::Span<M>(d, s, n, c.b, c.g, c.r, bl.modulateAlpha ? c.a : 255);
+  }
+#endif
 #if defined(__SSE2__)
   if constexpr (M != PixelMode::Generic) {
     uint16_t alpha = uint16_t(bl.modulateAlpha ? c.a : 255);
