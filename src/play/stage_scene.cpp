@@ -27,6 +27,8 @@ constexpr const char* kStagePictures[] = {
 constexpr int kFirstStageSlot = 5;
 constexpr int kMusicStage = 31;  // mid/planet.mid
 
+}  // namespace
+
 // A clear or miss overlay cut short by leaving the scene would otherwise carry its timers and flags into
 // the next visit (a stale fail window shows the miss doors over a fresh stage), so end them here.
 void EndLeftoverOverlays() {
@@ -46,7 +48,13 @@ void EndLeftoverOverlays() {
   g_ClearSaved = 0;
 }
 
-}  // namespace
+void LoadStagePictures(WindowHandle window) {
+  for (int i = 0; i < static_cast<int>(sizeof kStagePictures / sizeof kStagePictures[0]); ++i) {
+    int slot = kFirstStageSlot + i;
+    if (LoadTexture(slot, kStagePictures[i], COLOUR_KEY_GREEN) != 0)
+      ShowError(window, "no_%dをテクスチャとして読み込めませんでした", slot);
+  }
+}
 
 void ResetStageRecords() {
   for (StageObject& ball : g_Balls) {
@@ -74,11 +82,7 @@ void ResetStageRecords() {
 }
 
 void InitStageScene(WindowHandle window) {
-  for (int i = 0; i < static_cast<int>(sizeof kStagePictures / sizeof kStagePictures[0]); ++i) {
-    int slot = kFirstStageSlot + i;
-    if (LoadTexture(slot, kStagePictures[i], COLOUR_KEY_GREEN) != 0)
-      ShowError(window, "no_%dをテクスチャとして読み込めませんでした", slot);
-  }
+  LoadStagePictures(window);
   ClearPendingInput(true);
   ResetStageRecords();
 

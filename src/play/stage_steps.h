@@ -3,10 +3,16 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/window.h"
+
 // Scene cycle.
 void UpdateStageStartDelay();
+// The scene's eleven pictures into slots 5 to 15; an error box for each that fails to load.
+void LoadStagePictures(WindowHandle window);
 // Balls, cells and effect slots as a scene start leaves them.
 void ResetStageRecords();
+// Ends a clear or miss overlay that leaving a scene cut short, with its timers.
+void EndLeftoverOverlays();
 
 // Steps.
 void LoadStage();
