@@ -26,6 +26,18 @@ int s_ClassCount = 0;
 
 PlatformWindow s_Window = {false, nullptr};
 
+// The quit request is a flag, not a queued message: it is delivered once the queue is empty and can
+// never be lost to a full queue.
+bool s_QuitPending = false;
+int s_QuitCode = 0;
+
+bool TakeQuit(Message* out, bool remove) {
+  if (!s_QuitPending) return false;
+  *out = Message{nullptr, MSG_QUIT, static_cast<uintptr_t>(s_QuitCode), 0};
+  if (remove) s_QuitPending = false;
+  return true;
+}
+
 void Pump(bool wait) {
   if (g_PlatformWindow && g_PlatformWindow->pumpEvents) g_PlatformWindow->pumpEvents(wait);
 }
@@ -57,6 +69,7 @@ WindowHandle PlatformCreateWindow(const char* className, const char* title, int 
   if (!g_PlatformWindow->createNative(utf8, x, y, width, height)) return nullptr;
   s_Window.alive = true;
   s_Window.proc = proc;
+  s_QuitPending = false;  // a quit left by an earlier run in this process (tests) is not this window's
   return &s_Window;
 }
 
@@ -92,13 +105,16 @@ void PlatformGetClientSize(WindowHandle window, int* width, int* height) {
 
 bool PlatformPeekMessage(Message* out) {
   if (s_Count == 0) Pump(false);
-  if (s_Count == 0) return false;
+  if (s_Count == 0) return TakeQuit(out, false);
   *out = s_Queue[s_Head];
   return true;
 }
 
 int PlatformGetMessage(Message* out) {
-  while (s_Count == 0) Pump(true);
+  while (s_Count == 0) {
+    if (TakeQuit(out, true)) return 0;
+    Pump(true);
+  }
   *out = s_Queue[s_Head];
   s_Head = (s_Head + 1) % kQueueSize;
   --s_Count;
@@ -117,7 +133,8 @@ void PlatformPostMessage(WindowHandle window, uint32_t message, uintptr_t wParam
 }
 
 void PlatformPostQuitMessage(int exitCode) {
-  PlatformPostMessage(nullptr, MSG_QUIT, static_cast<uintptr_t>(exitCode), 0);
+  s_QuitPending = true;
+  s_QuitCode = exitCode;
 }
 
 intptr_t PlatformDefWindowProc(WindowHandle window, uint32_t message, uintptr_t, intptr_t) {
