@@ -11,20 +11,11 @@
 
 namespace {
 
-constexpr const char* kStagePictures[] = {
-    "img/backC.png",    // 5
-    "img/block.png",    // 6
-    "img/button2.png",  // 7
-    "img/player.png",   // 8
-    "img/o-ra.png",     // 9
-    "img/ref.png",      // 10
-    "img/stage2.png",   // 11
-    "img/point.png",    // 12
-    "img/gra.png",      // 13
-    "img/set.png",      // 14
-    "img/line.png",     // 15
+constexpr SlotPicture kStagePictures[] = {
+    {5, "img/backC.png"}, {6, "img/block.png"}, {7, "img/button2.png"}, {8, "img/player.png"},
+    {9, "img/o-ra.png"},  {10, "img/ref.png"},  {11, "img/stage2.png"}, {12, "img/point.png"},
+    {13, "img/gra.png"},  {14, "img/set.png"},  {15, "img/line.png"},
 };
-constexpr int kFirstStageSlot = 5;
 constexpr int kMusicStage = 31;  // mid/planet.mid
 
 }  // namespace
@@ -48,13 +39,7 @@ void EndLeftoverOverlays() {
   g_ClearSaved = 0;
 }
 
-void LoadStagePictures(WindowHandle window) {
-  for (int i = 0; i < static_cast<int>(sizeof kStagePictures / sizeof kStagePictures[0]); ++i) {
-    int slot = kFirstStageSlot + i;
-    if (LoadTexture(slot, kStagePictures[i], COLOUR_KEY_GREEN) != 0)
-      ShowError(window, "no_%dをテクスチャとして読み込めませんでした", slot);
-  }
-}
+void LoadStagePictures(WindowHandle window) { LoadSlotPictures(window, kStagePictures); }
 
 void ResetStageRecords() {
   for (StageObject& ball : g_Balls) {

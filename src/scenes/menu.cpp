@@ -26,11 +26,7 @@ PELLOX_GLOBAL(g_MenuLeaving);
 
 namespace {
 
-struct MenuPicture {
-  int slot;
-  const char* path;
-};
-constexpr MenuPicture kMenuPictures[] = {
+constexpr SlotPicture kMenuPictures[] = {
     {5, "img/menuRI.png"},  {6, "img/menuSQ.png"},   {7, "img/menuBA.png"},  {8, "img/menuKA.png"},
     {9, "img/noiz.png"},    {10, "img/menuYA.png"},  {11, "img/backMO.png"}, {12, "img/selectME2.png"},
     {13, "img/noizMO.png"}, {14, "img/noizMO2.png"},
@@ -41,9 +37,7 @@ constexpr int MENU_MUSIC = 26;  // "mid/glow.mid"
 }  // namespace
 
 void InitMenuScene(WindowHandle window) {
-  for (const MenuPicture& picture : kMenuPictures)
-    if (LoadTexture(picture.slot, picture.path, COLOUR_KEY_GREEN) != 0)
-      ShowError(window, "no_%dをテクスチャとして読み込めませんでした", picture.slot);
+  LoadSlotPictures(window, kMenuPictures);
   SetSceneRenderStates();
 
   ReadMenuBallFile(g_MenuBallFileName);

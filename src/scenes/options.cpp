@@ -28,11 +28,7 @@ PELLOX_GLOBAL(g_OptionResetValue);
 
 namespace {
 
-struct OptionPicture {
-  int slot;
-  const char* path;
-};
-constexpr OptionPicture kOptionPictures[] = {
+constexpr SlotPicture kOptionPictures[] = {
     {5, "img/menuKA.png"},   {6, "img/noiz.png"},   {7, "img/menuYA.png"},
     {8, "img/optionCA.png"}, {9, "img/backMO.png"}, {10, "img/noizMO3.png"},
 };
@@ -40,10 +36,7 @@ constexpr OptionPicture kOptionPictures[] = {
 }  // namespace
 
 void InitOptionsScene(WindowHandle window) {
-  for (const OptionPicture& p : kOptionPictures) {
-    if (LoadTexture(p.slot, p.path, COLOUR_KEY_GREEN) != 0)
-      ShowError(window, "no_%dをテクスチャとして読み込めませんでした", p.slot);
-  }
+  LoadSlotPictures(window, kOptionPictures);
   SetSceneRenderStates();
 
   g_OptionItemScaleX[0] = g_OptionItemScaleX[1] = 1.0f;

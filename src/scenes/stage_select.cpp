@@ -26,11 +26,7 @@ PELLOX_GLOBAL(g_SelectHintRow);
 
 namespace {
 
-struct SelectPicture {
-  int slot;
-  const char* path;
-};
-constexpr SelectPicture kSelectPictures[] = {
+constexpr SlotPicture kSelectPictures[] = {
     {5, "img/selectME.png"}, {6, "img/backMO2.png"}, {7, "img/select.png"},
     {8, "img/menuYA.png"},   {9, "img/stage.png"},   {10, "img/clear.png"},
 };
@@ -40,9 +36,7 @@ constexpr int SELECT_MUSIC = 27;  // "mid/fld.mid"
 }  // namespace
 
 void InitStageSelectScene(WindowHandle window) {
-  for (const SelectPicture& picture : kSelectPictures)
-    if (LoadTexture(picture.slot, picture.path, COLOUR_KEY_GREEN) != 0)
-      ShowError(window, "no_%dをテクスチャとして読み込めませんでした", picture.slot);
+  LoadSlotPictures(window, kSelectPictures);
   SetSceneRenderStates();
 
   constexpr float kRestY[3] = {240.0f, 720.0f, -240.0f};

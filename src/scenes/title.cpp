@@ -20,12 +20,7 @@ PELLOX_GLOBAL(g_TitleStartPressed);
 
 namespace {
 
-struct SlotFile {
-  int slot;
-  const char* path;
-};
-
-constexpr SlotFile kSharedPictures[] = {
+constexpr SlotPicture kSharedPictures[] = {
     {0, "img/black.png"},   {1, "img/white.png"},   {2, "img/backME.png"},  {3, "img/menuCA.png"},
     {4, "img/menuSE.png"},  {20, "img/doorSL.png"}, {21, "img/doorSR.png"}, {22, "img/doorCU.png"},
     {23, "img/doorCD.png"}, {24, "img/doorMU.png"}, {25, "img/doorMD.png"}, {26, "img/doorHR.png"},
@@ -59,9 +54,7 @@ constexpr int kSoundStart = 14;  // wav/pyoro62.wav
 }  // namespace
 
 void InitTitleScene(WindowHandle window) {
-  for (const SlotFile& p : kSharedPictures)
-    if (LoadTexture(p.slot, p.path, COLOUR_KEY_GREEN) != 0)
-      ShowError(window, "no_%dをテクスチャとして読み込めませんでした", p.slot);
+  LoadSlotPictures(window, kSharedPictures);
   if (LoadTexture(kSlotTitle, "img/title.png", COLOUR_KEY_GREEN) != 0)
     ShowError(window, "titleをテクスチャとして読み込めませんでした");
   if (LoadTexture(kSlotFade, "img/now.png", COLOUR_KEY_GREEN) != 0)

@@ -48,6 +48,12 @@ int32_t LoadTexture(int slot, const char* path, uint32_t colourKey) {
   return DeviceLoadTexture(path, colourKey, &g_Textures[slot]);
 }
 
+void LoadSlotPictures(WindowHandle window, std::span<const SlotPicture> pictures) {
+  for (const SlotPicture& picture : pictures)
+    if (LoadTexture(picture.slot, picture.path, COLOUR_KEY_GREEN) != 0)
+      ShowError(window, "no_%dをテクスチャとして読み込めませんでした", picture.slot);
+}
+
 void SetSceneRenderStates() {
   DeviceSetTextureAlphaOp(ALPHAOP_MODULATE);
   SetNormalBlend();

@@ -1,6 +1,7 @@
 // The device, the 50 texture slots and the render states the scenes switch.
 #pragma once
 #include <cstdint>
+#include <span>
 
 #include "platform/device.h"
 #include "platform/window.h"
@@ -16,6 +17,15 @@ int32_t InitDirect3D(WindowHandle window, int32_t windowed);
 void ReleaseDirect3D();
 // Loads the picture into the slot, releasing what it held. 0 on success.
 int32_t LoadTexture(int slot, const char* path, uint32_t colourKey);
+
+// A picture a scene loads into a texture slot when it starts.
+struct SlotPicture {
+  int slot;
+  const char* path;
+};
+// Loads each picture keyed on green; one that fails is named by its slot in an error box and the rest
+// still load.
+void LoadSlotPictures(WindowHandle window, std::span<const SlotPicture> pictures);
 void SetSceneRenderStates();
 void SetNormalBlend();
 void SetAdditiveBlend();
