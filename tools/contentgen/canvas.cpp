@@ -254,12 +254,8 @@ void PaintTextPath(cairo_t* cr, cairo_path_t* path, double tx, double ty, double
     cairo_stroke_preserve(cr);
   }
   if (style.gradient) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, ty + inkTop, 0, ty + inkBottom);
-    cairo_pattern_add_color_stop_rgb(p, 0, style.fill.r, style.fill.g, style.fill.b);
-    cairo_pattern_add_color_stop_rgb(p, 1, style.fillBottom.r, style.fillBottom.g, style.fillBottom.b);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    FillVertical(cr, ty + inkTop, ty + inkBottom, style.fill, style.fillBottom);
+    cairo_new_path(cr);
   } else {
     SetColour(cr, style.fill);
     cairo_fill(cr);
@@ -304,6 +300,15 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
 }
 
 void SetColour(cairo_t* cr, Rgb c, double a) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
+
+void FillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom) {
+  cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
+  cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
+  cairo_pattern_add_color_stop_rgb(p, 1, bottom.r, bottom.g, bottom.b);
+  cairo_set_source(cr, p);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(p);
+}
 
 void RadialDisc(cairo_t* cr, double cx, double cy, double radius, const std::vector<std::pair<double, Rgb>>& stops) {
   cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius);

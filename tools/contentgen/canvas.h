@@ -92,6 +92,8 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void SetColour(cairo_t* cr, Rgb c, double a = 1.0);
 // A disc whose colour runs from centre to edge through the given stops (t 0..1 along the radius).
 void RadialDisc(cairo_t* cr, double cx, double cy, double radius, const std::vector<std::pair<double, Rgb>>& stops);
+// Fills the current path with a gradient from top at y0 to bottom at y1, keeping the path.
+void FillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom);
 // A glossy ball: shaded sphere with a highlight.
 void DrawBall(cairo_t* cr, double cx, double cy, double radius, Rgb colour);
 

@@ -70,12 +70,8 @@ std::unique_ptr<Canvas> Mirelwood() {
   auto c = std::make_unique<Canvas>(480, 360);
   cairo_t* cr = c->cr();
   cairo_rectangle(cr, 0, 0, 480, 360);
-  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 250);
-  cairo_pattern_add_color_stop_rgb(sky, 0, 0.02, 0.03, 0.10);
-  cairo_pattern_add_color_stop_rgb(sky, 1, 0.16, 0.10, 0.30);
-  cairo_set_source(cr, sky);
-  cairo_fill(cr);
-  cairo_pattern_destroy(sky);
+  FillVertical(cr, 0, 250, {0.02, 0.03, 0.10}, {0.16, 0.10, 0.30});
+  cairo_new_path(cr);
   RadialDisc(cr, 340, 90, 70, {{0, Hex(0x3a3a6a)}, {1, Hex(0x0c0c26)}});
   cairo_arc(cr, 340, 90, 34, 0, 2 * M_PI);
   SetColour(cr, Hex(0xe8ecff));
@@ -91,12 +87,8 @@ std::unique_ptr<Canvas> Mirelwood() {
   }
   // Water with the moon's reflection.
   cairo_rectangle(cr, 0, 250, 480, 110);
-  cairo_pattern_t* water = cairo_pattern_create_linear(0, 250, 0, 360);
-  cairo_pattern_add_color_stop_rgb(water, 0, 0.10, 0.08, 0.24);
-  cairo_pattern_add_color_stop_rgb(water, 1, 0.01, 0.01, 0.05);
-  cairo_set_source(cr, water);
-  cairo_fill(cr);
-  cairo_pattern_destroy(water);
+  FillVertical(cr, 250, 360, {0.10, 0.08, 0.24}, {0.01, 0.01, 0.05});
+  cairo_new_path(cr);
   for (int k = 0; k < 9; ++k) {
     const double y = 262 + k * 10, w = 50 - k * 4;
     cairo_rectangle(cr, 340 - w / 2 + (k % 2) * 6, y, w, 2);

@@ -201,14 +201,8 @@ std::unique_ptr<Canvas> MenuSE() {
   {
     const double x = 128;
     FillBlack(cr, x, 0, 128, 128);
-    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 0, 128);
-    cairo_pattern_add_color_stop_rgb(fill, 0, 0.06, 0.12, 0.30);
-    cairo_pattern_add_color_stop_rgb(fill, 1, 0.02, 0.04, 0.12);
-    cairo_set_source(cr, fill);
     cairo_rectangle(cr, x + 6, 6, 116, 116);
-    cairo_fill(cr);
-    cairo_pattern_destroy(fill);
-    cairo_rectangle(cr, x + 6, 6, 116, 116);
+    FillVertical(cr, 0, 128, {0.06, 0.12, 0.30}, {0.02, 0.04, 0.12});
     GlowStroke(cr, pal::kCyan, 3, 2);
     for (int k = 0; k < 4; ++k) {
       const double sx = k & 1 ? 1 : -1, sy = k & 2 ? 1 : -1;
@@ -452,12 +446,7 @@ std::unique_ptr<Canvas> DoorNo() {
 // A sign on the closed doors: a banner with a big line and a Japanese line.
 void DrawBanner(cairo_t* cr, double x, double y, double w, double h, Rgb accent) {
   RoundedRect(cr, x, y, w, h, 18);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
-  cairo_pattern_add_color_stop_rgb(p, 0, 0.10, 0.14, 0.30);
-  cairo_pattern_add_color_stop_rgb(p, 1, 0.03, 0.05, 0.13);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
+  FillVertical(cr, y, y + h, {0.10, 0.14, 0.30}, {0.03, 0.05, 0.13});
   SetColour(cr, accent);
   cairo_set_line_width(cr, 4);
   cairo_stroke(cr);
