@@ -1,8 +1,10 @@
 // The options scene through the whole program: the flipping card is drawn with a negative width, which
-// the device culls, from the frame after its scale turns negative until the flip ends.
+// the device culls, from the frame after its scale turns negative until the flip ends; the tilted pattern
+// sets no blend and takes the one the frame before left.
 #include <filesystem>
 
 #include "scenes/option_values.h"
+#include "scenes/options.h"
 #include "shell/frame.h"
 #include "support/headless_game.h"
 
@@ -43,6 +45,32 @@ TEST_F(OptionsSceneTest, TheCardIsCulledWhileItsScaleIsNegative) {
   for (int frame = 1; frame <= 20; ++frame) EXPECT_EQ(mirrored[frame - 1], frame >= 11 && frame <= 19) << frame;
   EXPECT_EQ(g_OptionValue[0], 11);
   EXPECT_EQ(game.ErrorBoxes(), std::vector<std::string>{});
+}
+
+// The pattern over the red backdrop is normal-blended after a frame that ended on a fade overlay, and
+// additive (brighter) after one that ended on the description panel.
+TEST_F(OptionsSceneTest, ThePatternTakesTheBlendLeftByTheFrameBefore) {
+  ASSERT_TRUE(game.Start());
+  g_FrameNo = 80;
+  game.RecordDraws();
+  auto patternIsAdditive = [&] {
+    for (const RecordedDraw& d : game.Draws())
+      if (!d.clear && d.slot == 9) return d.state.destBlend == BLEND_ONE;
+    ADD_FAILURE() << "no pattern drawn";
+    return false;
+  };
+  // The fade-in draws its overlay in frames 0 to 84.
+  for (int frame = 0; frame <= 87; ++frame) {
+    ASSERT_EQ(game.RunFrames(1), 1);
+    EXPECT_EQ(patternIsAdditive(), frame >= 86) << frame;
+  }
+  g_OptionCursor = 2;  // the back item
+  game.Press(HeadlessKey::Return);
+  ASSERT_EQ(game.RunFrames(1), 1);
+  EXPECT_EQ(g_OptionLeaving, 1);
+  EXPECT_TRUE(patternIsAdditive());
+  ASSERT_EQ(game.RunFrames(1), 1);
+  EXPECT_FALSE(patternIsAdditive());  // the fade-out's overlay of the frame before
 }
 
 }  // namespace
