@@ -72,12 +72,7 @@ bool LoadStageFiles(const char* stageFile, const char* itemFile, float cellTopY)
 
   for (int i = 0; i < BALL_COUNT; ++i) {
     StageObject& ball = g_Balls[i];
-    ball.x = LAUNCH_X;
-    ball.y = LAUNCH_Y;
-    ball.dx = 0.0f;
-    ball.dy = 0.0f;
-    ball.active = 0;
-    ball.launched = 0;
+    ParkBallOnLauncher(ball);
     // Balls past the last pair are shots beyond the queue: universal and spent at once.
     ball.code = i < ITEM_PAIRS ? g_ItemTypes[i + 1] : 0;
     ball.bounces = i < ITEM_PAIRS ? g_ItemBounces[i + 1] : 0;

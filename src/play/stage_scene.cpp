@@ -42,14 +42,7 @@ void EndLeftoverOverlays() {
 void LoadStagePictures(WindowHandle window) { LoadSlotPictures(window, kStagePictures); }
 
 void ResetStageRecords() {
-  for (StageObject& ball : g_Balls) {
-    ball.x = LAUNCH_X;
-    ball.y = LAUNCH_Y;
-    ball.dx = 0.0f;
-    ball.dy = 0.0f;
-    ball.active = 0;
-    ball.launched = 0;
-  }
+  for (StageObject& ball : g_Balls) ParkBallOnLauncher(ball);
   for (StageObject& cell : g_Cells) {
     cell.active = 0;
     cell.frame = 0;

@@ -53,6 +53,16 @@ constexpr int STAGES = 30;
 constexpr float LAUNCH_X = 230.0f;
 constexpr float LAUNCH_Y = 445.0f;
 
+// A ball back on the launcher, at rest and not yet launched.
+inline void ParkBallOnLauncher(StageObject& ball) {
+  ball.x = LAUNCH_X;
+  ball.y = LAUNCH_Y;
+  ball.dx = 0.0f;
+  ball.dy = 0.0f;
+  ball.active = 0;
+  ball.launched = 0;
+}
+
 // Tables.
 extern StageObject g_Cells[CELL_RECORDS];
 extern StageObject g_Balls[BALL_COUNT];
