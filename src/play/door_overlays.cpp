@@ -75,7 +75,8 @@ void TestClear() {
     g_TargetSeenTime = g_FrameTime;
     target = true;
   }
-  if (target && wasCleared == 1) {
+  // A stage that cannot be played ends a clear as its targets would, or the doors stay shut for the next.
+  if ((target || g_StageUnplayable) && wasCleared == 1) {
     g_ClearDoorX = 320.0f;
     g_ClearDoorY = -240.0f;
   }

@@ -128,6 +128,21 @@ TEST_F(OverlayTest, ClearDoorsCloseWithAShakeAndTheNextStageEndsThem) {
   EXPECT_EQ(Count("effect 13"), 1);
 }
 
+TEST_F(OverlayTest, NextStageThatCannotBePlayedStillEndsTheClearDoors) {
+  ClearStage(3);
+  g_ClearDoorY = -240.0f;
+  Frames(300);
+  ASSERT_EQ(g_ClearDoorY, 240.0f);
+  g_StageUnplayable = 1;  // the next stage loaded, without a target
+  Frames(1);
+  EXPECT_EQ(g_Cleared, 0);
+  EXPECT_EQ(g_ClearDoorY, -240.0f);
+  g_StageUnplayable = 0;  // a later clear closes its doors from the top again, with a shake
+  ClearStage(5);
+  Frames(11);
+  EXPECT_EQ(g_ClearDoorY, -220.0f);
+}
+
 TEST_F(OverlayTest, MissDoorsReloadTheSameStageAtTwoSecondsAndVanishAtThree) {
   Put(0, 0, BLOCK_TARGET);
   g_StageNo = 7;
