@@ -33,15 +33,20 @@ int CollectToken(std::FILE* file, int first, char* buf, int size, bool allowFloa
   return n;
 }
 
-}  // namespace
-
-bool ReadInt(std::FILE* file, int32_t* out) {
+// The characters of the next number after white space, into buf; false at the end of the file, or where
+// no number stands or it is too long to fit.
+bool ReadNumberText(std::FILE* file, char* buf, int size, bool allowFloat) {
   if (!file) return false;
   int c = SkipSpace(file);
   if (c == EOF) return false;
+  return CollectToken(file, c, buf, size, allowFloat) > 0;
+}
+
+}  // namespace
+
+bool ReadInt(std::FILE* file, int32_t* out) {
   char buf[32];
-  int n = CollectToken(file, c, buf, sizeof buf, false);
-  if (n <= 0) return false;
+  if (!ReadNumberText(file, buf, sizeof buf, false)) return false;
   char* end = nullptr;
   errno = 0;
   long long v = std::strtoll(buf, &end, 10);
@@ -51,12 +56,8 @@ bool ReadInt(std::FILE* file, int32_t* out) {
 }
 
 bool ReadFloat(std::FILE* file, float* out) {
-  if (!file) return false;
-  int c = SkipSpace(file);
-  if (c == EOF) return false;
   char buf[64];
-  int n = CollectToken(file, c, buf, sizeof buf, true);
-  if (n <= 0) return false;
+  if (!ReadNumberText(file, buf, sizeof buf, true)) return false;
   char* end = nullptr;
   errno = 0;
   float v = std::strtof(buf, &end);
