@@ -19,5 +19,6 @@ run: build
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
+# BENCH_ARGS passes options to Google Benchmark, e.g. BENCH_ARGS=--benchmark_filter=Logic
 bench: build
-	@if [ -x $(BUILD_DIR)/bench/pellox-bench ]; then cd $(BUILD_DIR)/game && ../bench/pellox-bench; else echo "no benchmarks built"; fi
+	@if [ -x $(BUILD_DIR)/bench/pellox-bench ]; then cd $(BUILD_DIR)/game && ../bench/pellox-bench $(BENCH_ARGS); else echo "no benchmarks built"; fi
