@@ -1,5 +1,6 @@
 # Copies content/ into the game folder. The progress record is the player's data: it is only seeded
-# when missing, never overwritten.
+# when missing, never overwritten. A source "NAME.utf8" is the game's text file NAME kept readable:
+# its "#" comments are dropped and it is converted to Shift-JIS (CP932), which the game reads.
 file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*)
 foreach(f ${files})
   if(f MATCHES "(^|/)clearC\\.txt$" AND EXISTS ${DST}/${f})
@@ -7,5 +8,21 @@ foreach(f ${files})
   endif()
   get_filename_component(dir ${DST}/${f} DIRECTORY)
   file(MAKE_DIRECTORY ${dir})
+  if(f MATCHES "\\.utf8$")
+    string(REGEX REPLACE "\\.utf8$" "" out "${f}")
+    file(READ ${SRC}/${f} text)
+    string(REGEX REPLACE "#[^\n]*" "" text "${text}")
+    file(WRITE ${DST}/${out}.tmp "${text}")
+    execute_process(COMMAND iconv -f UTF-8 -t CP932 ${DST}/${out}.tmp
+                    OUTPUT_FILE ${DST}/${out}.sjis RESULT_VARIABLE rc ERROR_VARIABLE err)
+    file(REMOVE ${DST}/${out}.tmp)
+    if(NOT rc EQUAL 0)
+      file(REMOVE ${DST}/${out}.sjis)
+      message(FATAL_ERROR "${f}: cannot convert to Shift-JIS: ${err}")
+    endif()
+    file(COPY_FILE ${DST}/${out}.sjis ${DST}/${out} ONLY_IF_DIFFERENT)
+    file(REMOVE ${DST}/${out}.sjis)
+    continue()
+  endif()
   file(COPY_FILE ${SRC}/${f} ${DST}/${f} ONLY_IF_DIFFERENT)
 endforeach()

@@ -1,5 +1,104 @@
-// Placeholder until this scene is built.
+// The how-to scene: its start, the 100-ms start delay, the loader of the tutorial stages and the frame
+// routine. The field is the stage scene's, drawn by its steps; the script plays it.
+#include "play/howto_state.h"
+#include "play/howto_steps.h"
+#include "play/stage_globals.h"
+#include "play/stage_state.h"
+#include "play/stage_steps.h"
+#include "shell/frame.h"
+#include "shell/graphics.h"
+#include "shell/input.h"
 #include "shell/scenes.h"
+#include "shell/sound.h"
 
-void InitHowToScene(WindowHandle) {}
-void RunHowToScene(WindowHandle) {}
+namespace {
+
+constexpr int kMusicHowTo = 28;  // mid/mist.mid
+
+}  // namespace
+
+void InitHowToScene(WindowHandle window) {
+  LoadStagePictures(window);
+  SetSceneRenderStates();
+  ClearPendingInput(true);
+  for (uint8_t& key : g_HowToKeys) key = 0;
+  ResetStageRecords();
+
+  g_StageNo = 1;
+  g_HowToMessageState = 0;
+  g_HowToMessageIndex = 0;
+  g_HowToScriptIndex = 0;
+  g_FadeInAlpha = 255;
+  g_FadeOutAlpha = 0;
+  g_LeaveStage = 0;
+  g_StageLoadPending = 1;
+  g_FadeInActive = 1;
+  g_BarrelCount = 1;
+  g_StageStartPending = 1;
+  g_StageRunning = 0;
+  g_Paused = 0;
+  EndLeftoverOverlays();
+
+  LoadSound(kMusicHowTo, "mid/mist.mid", true);
+  StopAllSounds();
+  g_IntroActive = 1;
+  g_HowToScriptActive = 1;
+  g_FrameNo = 71;
+}
+
+void UpdateHowToStartDelay() {
+  if (g_StageStartPending) {
+    g_StageStartTime = g_FrameTime;
+    g_StageStartPending = 0;
+  }
+  if (g_FrameTime > g_StageStartTime + 100u && !g_StageStartPending && !g_StageRunning) {
+    g_StageRunning = 1;
+    g_SceneFrame = 0;
+  }
+}
+
+void LoadHowToStage() {
+  if (!g_StageLoadPending) return;
+  if (g_StageNo < 1) g_StageNo = 1;
+  if (g_StageNo > HOWTO_STAGES) g_StageNo = HOWTO_STAGES;
+  LoadStageFiles(g_HowToStageFiles[g_StageNo - 1], g_HowToItemFiles[g_StageNo - 1], 20.0f);
+  // A tutorial stage is never turned away: an empty one simply counts as cleared.
+  g_StageUnplayable = 0;
+  g_StageLoadPending = 0;
+  g_StageStartTime = g_FrameTime;
+  if (!g_HowToScriptActive) g_IntroActive = 1;
+}
+
+void RunHowToScene(WindowHandle) {
+  if (g_SceneFrame++ == 0) PlayMusic(kMusicHowTo);
+  UpdateHowToStartDelay();
+  if (g_StageRunning) {
+    LoadHowToStage();
+    DrawStageBackground();
+    DrawBlocks();
+    DrawBalls();
+    DrawLauncher();
+    DrawStageNumber();
+    DrawQueueHud();
+    DrawAimPreview();
+    DrawBlockBursts();
+    DrawBallBursts();
+    DrawReplayDot();
+    UpdateHowToRules();
+    DrawHowToMessagePanel();
+    DrawHowToDoorOverlays();
+    UpdateScreenShake();
+    RunHowToScript();
+    UpdateHowToFades();
+  }
+  for (int d = 0; d < g_InputDeviceCount; ++d) {
+    InputState& in = g_Input[d];
+    if (!in.SPACE) continue;
+    in.SPACE = 0;
+    g_StageLoadPending = 1;
+    g_LeaveStage = 1;
+    g_HowToScriptIndex = 0;
+    g_HowToMessageIndex = 0;
+    g_HowToScriptActive = 0;
+  }
+}

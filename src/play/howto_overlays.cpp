@@ -1,0 +1,48 @@
+// The how-to's door overlays and fades: the stage scene's, with the tutorial's own intro doors and
+// timings, and a clear that hands over to the script instead of saving progress.
+#include "play/door_overlays.h"
+#include "play/howto_state.h"
+#include "play/howto_steps.h"
+#include "play/stage_state.h"
+#include "shell/frame.h"
+#include "shell/sound.h"
+
+namespace {
+
+constexpr int kSlotIntroRight = 26;  // img/doorHR.png
+constexpr int kSlotIntroLeft = 27;   // img/doorHL.png
+constexpr int kSlotIntroSign = 32;   // img/doorHH.png
+constexpr int kMusicMenu = 26;       // mid/glow.mid
+
+// The tutorial stage is loaded again; the script decides whether it moves on.
+void SaveHowToClear() {
+  g_ClearSaved = 1;
+  HandOverClear();
+  g_StageLoadPending = 1;
+}
+
+const DoorOverlayRules kHowToDoorRules = {
+    4000,    3500, kSlotIntroRight, kSlotIntroLeft, kSlotIntroSign, 2500, false,
+    -350.0f, 5000, false,           SaveHowToClear, HandOverClear,
+};
+
+}  // namespace
+
+void HandOverClear() {
+  int32_t next = g_HowToScriptIndex + 1;
+  if (next < 1 || next >= HOWTO_SCRIPT_ENTRIES) return;  // the last entry has no next one
+  if (g_HowToScript[next].command != 11) return;
+  g_HowToAdvance = 1;
+  g_HowToMessageState = 0;
+  g_HowToScriptActive = 1;
+}
+
+void DrawHowToDoorOverlays() { RunDoorOverlays(kHowToDoorRules); }
+
+void UpdateHowToFades() {
+  RunFadeIn(kSlotIntroSign, false);
+  if (!g_LeaveStage || !StepFadeOut()) return;
+  StopAllSounds();
+  PlayMusic(kMusicMenu);
+  g_FrameNo = 50;
+}

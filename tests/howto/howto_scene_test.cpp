@@ -1,0 +1,74 @@
+// The shipped tutorial in the whole game: chosen in the menu, its five stages played by the script and
+// cleared, every message acknowledged with Return, and back to the menu at its end or on Space.
+#include <set>
+
+#include "play/howto_state.h"
+#include "play/stage_globals.h"
+#include "play/stage_state.h"
+#include "shell/frame.h"
+#include "support/headless_game.h"
+
+namespace {
+
+class HowToSceneTest : public GameTest {
+ protected:
+  // From the title through the menu's second item into the how-to scene.
+  void EnterFromTheMenu() {
+    ASSERT_TRUE(game.Start());
+    g_FrameNo = 0;
+    game.RunFrames(100);
+    Tap(HeadlessKey::Return);
+    ASSERT_LT(game.RunUntil([&] { return g_FrameNo == 51 && game.Get("g_MenuFadingIn") == "0"; }, 600), 600);
+    Tap(HeadlessKey::Up);
+    ASSERT_LT(game.RunUntil([&] { return game.Get("g_MenuTurning") == "0"; }, 100), 100);
+    ASSERT_EQ(game.Get("g_MenuCursor"), "1");
+    Tap(HeadlessKey::Return);
+    ASSERT_LT(game.RunUntil([] { return g_FrameNo == 71; }, 300), 300);
+  }
+  void Tap(HeadlessKey key) {
+    game.Press(key);
+    game.RunFrames(1);
+    game.Release(key);
+  }
+};
+
+TEST_F(HowToSceneTest, TheTutorialPlaysItsFiveStagesAndReturnsToTheMenu) {
+  EnterFromTheMenu();
+  std::set<int> cleared;
+  int messages = 0, failed = 0, frames = 0;
+  bool wasCleared = false;
+  while (g_FrameNo == 71 && frames < 8000) {
+    if (g_HowToMessageState == 1) {
+      ++messages;
+      Tap(HeadlessKey::Return);
+    } else {
+      game.RunFrames(1);
+    }
+    ++frames;
+    if (g_Cleared && !wasCleared) cleared.insert(g_StageNo);
+    wasCleared = g_Cleared;
+    failed += g_Failed;
+  }
+  EXPECT_EQ(g_FrameNo, 50);  // the menu starts on the next frame
+  EXPECT_LT(frames, 8000);
+  EXPECT_EQ(cleared, (std::set<int>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(failed, 0);
+  EXPECT_EQ(messages, 25);
+  EXPECT_EQ(g_HowToScriptIndex, 0);  // the end command
+  EXPECT_EQ(game.Sounds().back(), "play-music mid/glow.mid");
+  EXPECT_EQ(game.ErrorBoxes(), std::vector<std::string>{});
+  game.RunFrames(1);
+  EXPECT_EQ(g_FrameNo, 51);
+}
+
+TEST_F(HowToSceneTest, SpaceLeavesForTheMenu) {
+  EnterFromTheMenu();
+  ASSERT_LT(game.RunUntil([] { return g_HowToMessageState == 1; }, 1000), 1000);
+  Tap(HeadlessKey::Space);
+  EXPECT_EQ(g_LeaveStage, 1);
+  EXPECT_EQ(g_HowToScriptActive, 0);
+  EXPECT_EQ(game.RunUntil([] { return g_FrameNo == 50; }, 200), 85);
+  EXPECT_EQ(game.Sounds().back(), "play-music mid/glow.mid");
+}
+
+}  // namespace
