@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -109,13 +108,7 @@ bool Write(const std::string& path, Samples s, double peak) {
     if (static_cast<int>(s.size() - 1 - i) < fade) v *= double(s.size() - 1 - i) / fade;
     put16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767))));
   }
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
-    return false;
-  }
-  bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-  return std::fclose(f) == 0 && ok;
+  return WriteFileBytes(path, out);
 }
 
 const std::vector<std::pair<double, double>> kBell = {{1, 1}, {2.76, 0.35}, {5.4, 0.15}, {8.9, 0.06}};

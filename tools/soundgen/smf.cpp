@@ -1,7 +1,8 @@
 #include "smf.h"
 
 #include <algorithm>
-#include <cstdio>
+
+#include "soundgen.h"
 
 namespace {
 
@@ -89,12 +90,5 @@ bool WriteSmf(const std::string& path, const Song& song) {
     AppendTrack(file, std::move(events), song.lengthTicks);
   }
 
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
-    return false;
-  }
-  bool ok = std::fwrite(file.data(), 1, file.size(), f) == file.size();
-  ok = std::fclose(f) == 0 && ok;
-  return ok;
+  return WriteFileBytes(path, file);
 }
