@@ -182,20 +182,16 @@ bool WritePngFile(const char* path, const uint32_t* argb, int width, int height)
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   unsigned char* volatile row = static_cast<unsigned char*>(std::malloc(size_t(width) * 3));
-  if (!png || !info || !row) {
+  // A write that cannot finish leaves no half-written file behind.
+  auto abandon = [&] {
     png_destroy_write_struct(&png, &info);
     std::free(row);
     std::fclose(f);
     std::remove(path);
     return false;
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::free(row);
-    std::fclose(f);
-    std::remove(path);
-    return false;
-  }
+  };
+  if (!png || !info || !row) return abandon();
+  if (setjmp(png_jmpbuf(png))) return abandon();
   png_init_io(png, f);
   png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
