@@ -31,6 +31,8 @@ class StageSceneTest : public GameTest {
                           "set",    "line",   "black",   "menuSE", "menuCA", "doorSL", "doorSR", "doorCU", "doorCD",
                           "doorMU", "doorMD", "doorNo",  "doorSW", "doorCH", "doorMH", "now"})
       WriteTinyPng(std::string("img/") + p + ".png");
+    // Only the stages written here: the shipped ones are not part of these cases.
+    fs::remove_all("text/Cmap");
     fs::create_directories("text/Cmap");
     // Stage 1: a row of breakable blocks under one target. Three balls, one shot per round.
     std::ofstream stage("text/Cmap/stage1.txt");
