@@ -2,6 +2,7 @@
 // included), keeps the regions the drawing samples, and tiles where it is drawn with wrapping coordinates.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -108,7 +109,8 @@ RawPicture ReadRaw(const char* relative) {
 
 // Whether the game's decoder is in place: it must read a plain PNG that libpng wrote.
 bool DecoderAvailable() {
-  const std::string path = (std::filesystem::temp_directory_path() / "pellox_decoder_probe.png").string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("pellox_decoder_probe_" + std::to_string(::getpid()) + ".png")).string();
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = image.height = 2;

@@ -3,6 +3,7 @@
 #include "scenes/ending.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,7 +33,8 @@ class EndingTest : public ::testing::Test {
   void SetUp() override {
     previous_ = std::filesystem::current_path();
     dir_ = std::filesystem::temp_directory_path() /
-           (std::string("pellox-ending-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           (std::string("pellox-ending-") + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_ / "text/menu");
     std::filesystem::current_path(dir_);

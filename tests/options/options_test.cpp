@@ -3,6 +3,7 @@
 #include "scenes/options.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -45,7 +46,7 @@ class OptionsTest : public ::testing::Test {
   void SetUp() override {
     previous_ = std::filesystem::current_path();
     dir_ = std::filesystem::temp_directory_path() /
-           ("pellox-options-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+           ("pellox-options-" + std::to_string(::getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_ / "text/menu");
