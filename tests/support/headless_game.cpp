@@ -1,6 +1,7 @@
 // The harness: WinMain on its own thread, handing control back to the test at every frame's end.
 #include "support/headless_game.h"
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include <climits>
@@ -133,6 +134,8 @@ bool HeadlessGame::Start() {
   gameTurn_ = true;
   thread_ = std::thread([this] {
     int code = WinMain(nullptr, nullptr, nullptr, 1);
+    // SDL keeps its error text per thread and frees it only for threads it started itself.
+    SDL_TLSCleanup();
     std::lock_guard lock(mutex_);
     exitCode_ = code;
     ended_ = true;
