@@ -1,0 +1,24 @@
+// Fuzzes the progress record: any bytes as "text/menu/clearC.txt", read by stage play and stage select,
+// then written back and read again.
+#include "play/progress_file.h"
+
+#include <cstring>
+
+#include "support/fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  EnterFuzzFolder();
+  WriteInput("text/menu/clearC.txt", data, size);
+  int32_t entries[STAGE_COUNT];
+  ReadProgressFile(entries);
+
+  // What the writer makes of any entry must read back as it was written: thirty fields that stay apart.
+  FUZZ_CHECK(WriteProgressFile(entries));
+  int32_t again[STAGE_COUNT];
+  ReadProgressFile(again);
+  for (int i = 0; i < STAGE_COUNT; ++i) {
+    int32_t written = entries[i] < 0 ? 0 : entries[i] > 9 ? 9 : entries[i];
+    FUZZ_CHECK(again[i] == written);
+  }
+  return 0;
+}
