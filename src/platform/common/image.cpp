@@ -41,6 +41,10 @@ bool ReadWholeFile(const char* path, FileBytes* out) {
   return true;
 }
 
+// More than any device takes as one texture. A header that claims more is a broken file, refused before the
+// decoders allocate its pixels (a few bytes could otherwise ask for gigabytes).
+constexpr uint32_t kMaxSide = 16384;
+
 uint32_t* AllocPixels(int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
   size_t count = size_t(width) * size_t(height);
@@ -84,6 +88,7 @@ bool DecodePng(const unsigned char* data, size_t size, Image* out) {
     return false;
   }
   png_set_read_fn(png, &reader, PngReadMemory);
+  png_set_user_limits(png, kMaxSide, kMaxSide);
   png_read_info(png, info);
   png_uint_32 width = 0, height = 0;
   int depth = 0, colourType = 0;
@@ -117,9 +122,31 @@ bool DecodePng(const unsigned char* data, size_t size, Image* out) {
   return true;
 }
 
+uint32_t ReadLe(const unsigned char* p, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | p[i];
+  return v;
+}
+
+// The size in the BMP header: 16-bit fields in the old OS/2 header, signed 32-bit ones (a negative height is
+// a top-down picture) in every later one.
+bool BmpSizeFits(const unsigned char* data, size_t size) {
+  if (size < 26) return false;
+  uint32_t header = ReadLe(data + 14, 4);
+  int64_t width, height;
+  if (header == 12) {
+    width = ReadLe(data + 18, 2);
+    height = ReadLe(data + 20, 2);
+  } else {
+    width = static_cast<int32_t>(ReadLe(data + 18, 4));
+    height = static_cast<int32_t>(ReadLe(data + 22, 4));
+  }
+  return width > 0 && width <= kMaxSide && height != 0 && height >= -int64_t(kMaxSide) && height <= kMaxSide;
+}
+
 // SDL's loader needs no video subsystem; the surface is converted to ARGB whatever its depth.
 bool DecodeBmp(const unsigned char* data, size_t size, Image* out) {
-  if (size > size_t(INT32_MAX)) return false;
+  if (size > size_t(INT32_MAX) || !BmpSizeFits(data, size)) return false;
   SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
   if (!rw) return false;
   SDL_Surface* loaded = SDL_LoadBMP_RW(rw, 1);
