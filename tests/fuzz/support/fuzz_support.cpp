@@ -12,6 +12,7 @@
 #include "platform/backend.h"
 #include "platform/device.h"
 #include "platform/soft/soft_device.h"
+#include "play/howto_state.h"
 #include "play/stage_globals.h"
 #include "play/stage_state.h"
 #include "shell/frame.h"
@@ -105,5 +106,37 @@ void PlayFuzzStage() {
       for (int32_t code : row) FUZZ_CHECK(code >= 0 && code < BLOCK_CODE_COUNT);
     for (const StageObject& ball : g_Balls) FUZZ_CHECK(ball.code >= 0 && ball.code < BALL_TYPE_COUNT);
     FUZZ_CHECK(g_BallsPerLaunch >= 1 && g_BallsPerLaunch <= ROUND_MAX);
+  }
+}
+
+void PlayFuzzHowTo(int frames) {
+  // Five small tutorial stages: a target, a breakable block, a deflector, and a ball queue for them.
+  static bool written = false;
+  if (!written) {
+    std::string field;
+    for (int cell = 0; cell < 264; ++cell) {
+      int code = cell == 24 ? 10 : cell == 30 ? 4 : cell == 41 ? 7 : 0;
+      field += std::to_string(code) + (cell % 11 == 10 ? "\n" : " ");
+    }
+    for (int n = 1; n <= HOWTO_STAGES; ++n) {
+      WriteText(g_HowToStageFiles[n - 1], field.c_str());
+      WriteText(g_HowToItemFiles[n - 1], "3 1 0 3 1 2 2 5");
+    }
+    written = true;
+  }
+  std::memset(g_Input, 0, sizeof g_Input);
+  g_InputDeviceCount = 1;
+  g_HowToFilesLoaded = 0;
+  g_FrameTime = 1000;
+  SetFuzzClock(g_FrameTime);
+  g_FrameNo = 70;
+  InitHowToScene(nullptr);
+  for (int frame = 0; frame < frames && g_FrameNo == 71; ++frame) {
+    g_FrameTime += 10;
+    SetFuzzClock(g_FrameTime);
+    if (frame % 5 == 4) g_Input[0].START = 0x80;
+    RunHowToScene(nullptr);
+    FUZZ_CHECK(g_StageNo >= 1 && g_StageNo <= HOWTO_STAGES);
+    FUZZ_CHECK(g_HowToMessageIndex >= 0 && g_HowToMessageIndex <= HOWTO_MESSAGE_LINES);
   }
 }

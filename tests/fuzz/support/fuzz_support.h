@@ -21,3 +21,7 @@ void UseReferenceDevice();
 // Plays the stage in the folder's "text/Cmap/stage1.txt" and "text/Cmap/item1.txt" for about a second of
 // game time: the intro skipped, shots aimed, placed and launched, as a player would.
 void PlayFuzzStage();
+
+// Plays the how-to scene from its start for the given frames on the folder's tutorial files (written once
+// by the first call where missing), with START pressed now and then to move the messages on.
+void PlayFuzzHowTo(int frames);
