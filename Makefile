@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test bench deps build
+.PHONY: run test bench deps build sanitize
 
 deps:
 	@bash scripts/deps.sh
@@ -16,8 +16,15 @@ build: deps $(BUILD_DIR)/build.ninja
 run: build
 	cd $(BUILD_DIR)/game && ./pellox
 
+# After the plain suite: the whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer
+# (scripts/sanitize.sh), then every fuzz target for a bounded time (scripts/fuzz.sh).
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	bash scripts/sanitize.sh
+	bash scripts/fuzz.sh
+
+sanitize: deps
+	bash scripts/sanitize.sh
 
 # BENCH_ARGS passes options to Google Benchmark, e.g. BENCH_ARGS=--benchmark_filter=Logic
 bench: build

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The whole test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/.
+# Any sanitizer report fails the test that made it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${SANITIZE_BUILD_DIR:-build-asan}
+jobs=${JOBS:-$(nproc)}
+
+# No single allocation above 1.1 GB: the largest picture the loaders take is 1 GB.
+export ASAN_OPTIONS="max_allocation_size_mb=1100"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1"
+
+[ -f "$dir/build.ninja" ] ||
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLOX_SANITIZE=address,undefined >/dev/null
+cmake --build "$dir" -j "$jobs"
+
+# Sound and the real window keep time with the wall clock: they run after the rest, when the machine is
+# quieter. Mesa unloads its driver before the leak report, so its leftovers cannot be told from ours there:
+# the window and OpenGL tests run without the leak check (memory errors are still caught).
+ctest --test-dir "$dir" --output-on-failure -j "$jobs" -LE 'audio|platform_sdl'
+ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L audio
+ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L platform_sdl
