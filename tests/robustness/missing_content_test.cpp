@@ -1,0 +1,260 @@
+// Every content file of the game folder missing, empty or cut to half its size, one at a time: the headless
+// game is started in the scene that reads the file and must show that file's error box and end through the
+// normal shut-down, or play on where the file only supplies values; never crash, hang or spoil progress.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "run_headless.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Kind { Picture, Sound, Movie, Text };
+enum class Damage { Missing, Empty, Half };
+
+struct ContentCase {
+  std::string path;                 // in the game folder
+  int scene;                        // the scene code the game starts in
+  std::vector<std::string> errors;  // error boxes a broken file gives, Shift-JIS; none for text
+  std::vector<std::string> sets;    // further --set NAME=VALUE
+  int frames = 30;                  // how long a game that plays on is watched
+  int returnEvery = 0;              // Return pressed every so many frames (moves the tutorial on)
+  std::string reach;                // "g_Name=V" the game must get to while playing on
+};
+
+Kind KindOf(const std::string& path) {
+  if (path.starts_with("img/")) return Kind::Picture;
+  if (path.starts_with("wav/") || path.starts_with("mid/")) return Kind::Sound;
+  if (path.starts_with("mov/")) return Kind::Movie;
+  return Kind::Text;
+}
+
+std::string NoSlot(int slot) {
+  char text[128];
+  std::snprintf(text, sizeof text, "no_%dをテクスチャとして読み込めませんでした", slot);
+  return text;
+}
+std::string SoundFailed(int slot) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%d 音ファイルのロードに失敗", slot);
+  return text;
+}
+
+struct SlotFile {
+  int slot;
+  const char* path;
+};
+
+constexpr SlotFile kStagePictures[] = {
+    {5, "img/backC.png"}, {6, "img/block.png"}, {7, "img/button2.png"}, {8, "img/player.png"},
+    {9, "img/o-ra.png"},  {10, "img/ref.png"},  {11, "img/stage2.png"}, {12, "img/point.png"},
+    {13, "img/gra.png"},  {14, "img/set.png"},  {15, "img/line.png"},
+};
+
+std::vector<ContentCase> Cases() {
+  std::vector<ContentCase> cases;
+  auto pictures = [&](int scene, std::initializer_list<SlotFile> files) {
+    for (const SlotFile& f : files) cases.push_back({f.path, scene, {NoSlot(f.slot)}});
+  };
+
+  // Logo and movie.
+  cases.push_back({"img/logo.bmp", 30, {"logo.bmp をテクスチャとして読み込めませんでした"}});
+  cases.push_back({"img/now.png", 30, {"nowをテクスチャとして読み込めませんでした"}});
+  cases.push_back({"mov/logo.mpg", 40, {"ムービーファイルが見つかりません"}, {}, 700, 0, "g_FrameNo=1"});
+
+  // The title: every shared picture and every sound.
+  pictures(0, {{0, "img/black.png"},
+               {1, "img/white.png"},
+               {2, "img/backME.png"},
+               {3, "img/menuCA.png"},
+               {4, "img/menuSE.png"},
+               {20, "img/doorSL.png"},
+               {21, "img/doorSR.png"},
+               {22, "img/doorCU.png"},
+               {23, "img/doorCD.png"},
+               {24, "img/doorMU.png"},
+               {25, "img/doorMD.png"},
+               {26, "img/doorHR.png"},
+               {27, "img/doorHL.png"},
+               {28, "img/doorNo.png"},
+               {29, "img/doorSW.png"},
+               {30, "img/doorCH.png"},
+               {31, "img/doorMH.png"},
+               {32, "img/doorHH.png"},
+               {33, "img/stand.png"}});
+  cases.push_back({"img/title.png", 0, {"titleをテクスチャとして読み込めませんでした"}});
+  cases.push_back({"img/now.png", 0, {"nowをテクスチャとして読み込めませんでした"}});
+  constexpr SlotFile kSounds[] = {
+      {1, "wav/chg.wav"},     {2, "wav/ok.wav"},        {3, "wav/shoot.wav"},    {4, "wav/line.wav"},
+      {5, "wav/bom.wav"},     {6, "wav/b_bund.wav"},    {7, "wav/w_bund.wav"},   {8, "wav/b_lost.wav"},
+      {9, "wav/mecha06.wav"}, {10, "wav/cursor05.wav"}, {11, "wav/shoot22.wav"}, {12, "wav/open.wav"},
+      {13, "wav/close.wav"},  {14, "wav/pyoro62.wav"},  {25, "mid/my.mid"},      {26, "mid/glow.mid"},
+      {27, "mid/fld.mid"},    {28, "mid/mist.mid"},     {29, "mid/abyssal.mid"},
+  };
+  for (const SlotFile& s : kSounds) cases.push_back({s.path, 0, {SoundFailed(s.slot)}});
+  cases.push_back({"mid/planet.mid", 0, {SoundFailed(30), SoundFailed(31)}});
+
+  // Menu, stage select, options, ending: their own pictures, the sounds they load again, their files.
+  pictures(50, {{5, "img/menuRI.png"},
+                {6, "img/menuSQ.png"},
+                {7, "img/menuBA.png"},
+                {8, "img/menuKA.png"},
+                {9, "img/noiz.png"},
+                {10, "img/menuYA.png"},
+                {11, "img/backMO.png"},
+                {12, "img/selectME2.png"},
+                {13, "img/noizMO.png"},
+                {14, "img/noizMO2.png"}});
+  cases.push_back({"text/menu/ball.txt", 50, {}, {}, 60});
+  pictures(60, {{5, "img/selectME.png"},
+                {6, "img/backMO2.png"},
+                {7, "img/select.png"},
+                {8, "img/menuYA.png"},
+                {9, "img/stage.png"},
+                {10, "img/clear.png"}});
+  cases.push_back({"mid/fld.mid", 60, {SoundFailed(27)}});
+  cases.push_back({"text/menu/clearC.txt", 60, {}, {}, 60});
+  pictures(80, {{5, "img/menuKA.png"},
+                {6, "img/noiz.png"},
+                {7, "img/menuYA.png"},
+                {8, "img/optionCA.png"},
+                {9, "img/backMO.png"},
+                {10, "img/noizMO3.png"}});
+  cases.push_back({"text/menu/clearC2.txt", 80, {}, {}, 60});
+  cases.push_back({"img/staff.png", 20, {"staff.pngをテクスチャとして読み込めませんでした"}});
+  cases.push_back({"img/mirelwood.png", 20, {"mirelwood.pngをテクスチャとして読み込めませんでした"}});
+  cases.push_back({"mid/abyssal.mid", 20, {SoundFailed(29)}});
+  // Return ends the staff roll at once; its fade-out writes the reset value into the progress file.
+  cases.push_back({"text/menu/clearC2.txt", 20, {}, {}, 150, 40, "g_FrameNo=1"});
+
+  // Stage play: its pictures, the progress file, every stage's two files.
+  for (const SlotFile& f : kStagePictures) cases.push_back({f.path, 10, {NoSlot(f.slot)}});
+  cases.push_back({"text/menu/clearC.txt", 10, {}, {}, 200});
+  for (int n = 1; n <= 30; ++n) {
+    std::string stage = "g_StageNo=" + std::to_string(n);
+    cases.push_back({"text/Cmap/stage" + std::to_string(n) + ".txt", 10, {}, {stage}, 200});
+    cases.push_back({"text/Cmap/item" + std::to_string(n) + ".txt", 10, {}, {stage}, 200});
+  }
+
+  // The how-to: the stage pictures, its tune, its script and messages, and its five stages, each reached by
+  // moving the messages on (the shipped tutorial takes about 760 frames a stage).
+  for (const SlotFile& f : kStagePictures) cases.push_back({f.path, 70, {NoSlot(f.slot)}});
+  cases.push_back({"mid/mist.mid", 70, {SoundFailed(28)}});
+  for (const char* file : {"text/Chowto/howto_s.txt", "text/Chowto/howtomes.txt"})
+    cases.push_back({file, 70, {}, {}, 300, 30});
+  for (int n = 1; n <= 5; ++n) {
+    std::string reach = "g_StageNo=" + std::to_string(n);
+    int frames = n == 1 ? 300 : 1500 + 800 * (n - 2);
+    cases.push_back({"text/Chowto/howto" + std::to_string(n) + ".txt", 70, {}, {}, frames, 30, reach});
+    cases.push_back({"text/Chowto/howtoit" + std::to_string(n) + ".txt", 70, {}, {}, frames, 30, reach});
+  }
+  return cases;
+}
+
+const std::vector<ContentCase>& AllCases() {
+  static const std::vector<ContentCase> cases = Cases();
+  return cases;
+}
+
+const char* DamageName(Damage d) { return d == Damage::Missing ? "missing" : d == Damage::Empty ? "empty" : "half"; }
+
+// What a damaged file of this kind gives: its error boxes, or nothing and the game plays on. The headless
+// sound checks only a file's header and the movie player plays what it can decode, so a half sound or
+// movie still plays.
+std::vector<std::string> ExpectedErrors(const ContentCase& c, Damage d) {
+  Kind kind = KindOf(c.path);
+  if (kind == Kind::Text) return {};
+  if ((kind == Kind::Sound || kind == Kind::Movie) && d == Damage::Half) return {};
+  return c.errors;
+}
+
+// One damaged copy of the file, one run of the game over it.
+void CheckDamage(const ContentCase& c, Damage damage) {
+  SCOPED_TRACE(std::string(DamageName(damage)) + " " + c.path + " in scene " + std::to_string(c.scene));
+  const fs::path original = fs::path(PELLOX_GAME_DIR) / c.path;
+  if (damage != Damage::Missing && !fs::exists(original)) return;  // not shipped (yet): only missing
+  GameFolderCopy folder;
+  const std::string file = folder.File(c.path);
+  fs::remove(file);
+  if (damage != Damage::Missing) {
+    std::string bytes = ReadFileText(original.string());
+    std::ofstream(file, std::ios::binary) << bytes.substr(0, damage == Damage::Half ? bytes.size() / 2 : 0);
+  }
+  const std::string progressFile = folder.File("text/menu/clearC.txt");
+  const std::string progressBefore = ReadFileText(progressFile);
+
+  std::vector<std::string> args = {
+      "--frames", std::to_string(c.frames), "--set", "g_FrameNo=" + std::to_string(c.scene),
+      "--watch",  "g_FrameNo,g_StageNo",    "--log"};
+  for (const std::string& s : c.sets) args.insert(args.end(), {"--set", s});
+  if (c.returnEvery > 0) {
+    std::ofstream keys(folder.File(".keys"));
+    for (int f = c.returnEvery; f < c.frames; f += c.returnEvery)
+      keys << f << " return down\n" << f + 1 << " return up\n";
+    args.insert(args.end(), {"--keys", folder.File(".keys")});
+  }
+  HeadlessRun run = RunHeadless(folder.Path(), args);
+
+  ASSERT_TRUE(run.finished) << "the game hung";
+  EXPECT_EQ(run.signal, 0) << run.errors;
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_EQ(run.errors.find("runtime error"), std::string::npos) << run.errors;
+  const std::vector<std::string> expected = ExpectedErrors(c, damage);
+  EXPECT_EQ(run.ErrorBoxes(), expected);
+  ASSERT_FALSE(run.lines.empty());
+  // Shut down in order: the sound closes last.
+  EXPECT_EQ(run.lines.back().substr(run.lines.back().find(' ') + 1), "sound close");
+  if (!expected.empty()) {
+    EXPECT_EQ(run.LastFrame(), 0) << "the error box ends the game after the frame that showed it";
+  } else {
+    EXPECT_EQ(run.LastFrame(), c.frames - 1) << "the game stopped before it was closed";
+    if (!c.reach.empty()) {
+      EXPECT_TRUE(run.Watched(c.reach)) << "never got to " << c.reach;
+    }
+  }
+  const std::string progress = ReadFileText(progressFile);
+  EXPECT_TRUE(progress == progressBefore || IsWholeProgressRecord(progress)) << "progress file: '" << progress << "'";
+}
+
+class MissingContentTest : public ::testing::TestWithParam<size_t> {};
+
+// The three damages at once, each in its own folder.
+TEST_P(MissingContentTest, GivesItsErrorBoxOrPlaysOnAndShutsDown) {
+  const ContentCase& c = AllCases()[GetParam()];
+  std::vector<std::thread> runs;
+  for (Damage damage : {Damage::Missing, Damage::Empty, Damage::Half}) runs.emplace_back(CheckDamage, c, damage);
+  for (std::thread& t : runs) t.join();
+}
+
+std::string CaseName(const ::testing::TestParamInfo<size_t>& info) {
+  const ContentCase& c = AllCases()[info.param];
+  std::string name;
+  for (char ch : c.path) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  return name + "_in_" + std::to_string(c.scene);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFile, MissingContentTest, ::testing::Range(size_t{0}, AllCases().size()), CaseName);
+
+// The table must name every file the build puts in the game folder, so a new one is not left untested.
+TEST(MissingContentTable, CoversEveryFileOfTheGameFolder) {
+  std::set<std::string> listed;
+  for (const ContentCase& c : AllCases()) listed.insert(c.path);
+  const fs::path game = PELLOX_GAME_DIR;
+  for (const char* dir : {"img", "wav", "mid", "mov", "text"}) {
+    if (!fs::exists(game / dir)) continue;
+    for (const auto& entry : fs::recursive_directory_iterator(game / dir))
+      if (entry.is_regular_file()) {
+        EXPECT_TRUE(listed.count(fs::relative(entry.path(), game).string())) << fs::relative(entry.path(), game);
+      }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,142 @@
+// The headless runner as a child process: a private game folder, arguments, a time limit, the output.
+#include "run_headless.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/headless_game.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+GameFolderCopy::GameFolderCopy() {
+  std::string pattern = (fs::temp_directory_path() / "pellox-content-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    ADD_FAILURE() << "cannot make a temporary folder";
+    return;
+  }
+  path_ = pattern;
+  const fs::path game = PELLOX_GAME_DIR;
+  for (const char* dir : {"img", "wav", "mid", "mov", "text"}) {
+    if (!fs::exists(game / dir)) continue;
+    fs::create_directories(fs::path(path_) / dir);
+    for (const auto& entry : fs::recursive_directory_iterator(game / dir)) {
+      fs::path to = fs::path(path_) / fs::relative(entry.path(), game);
+      if (entry.is_directory())
+        fs::create_directories(to);
+      else if (std::string(dir) == "text")
+        fs::copy_file(entry.path(), to);
+      else
+        fs::create_symlink(entry.path(), to);
+    }
+  }
+}
+
+GameFolderCopy::~GameFolderCopy() {
+  std::error_code ec;
+  if (!path_.empty()) fs::remove_all(path_, ec);
+}
+
+std::vector<std::string> HeadlessRun::ErrorBoxes() const {
+  std::vector<std::string> out;
+  for (const std::string& line : lines) {
+    std::istringstream in(line);
+    std::string frame, kind;
+    in >> frame >> kind;
+    if (kind != "error") continue;
+    std::string text;
+    std::getline(in, text);
+    if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+    out.push_back(ToSjis(text));
+  }
+  return out;
+}
+
+int HeadlessRun::LastFrame() const {
+  int last = -1;
+  for (const std::string& line : lines) {
+    char* end = nullptr;
+    long frame = std::strtol(line.c_str(), &end, 10);
+    if (end != line.c_str() && frame > last) last = static_cast<int>(frame);
+  }
+  return last;
+}
+
+bool HeadlessRun::Watched(const std::string& nameValue) const {
+  for (const std::string& line : lines) {
+    std::istringstream in(line);
+    std::string word;
+    while (in >> word)
+      if (word == nameValue) return true;
+  }
+  return false;
+}
+
+HeadlessRun RunHeadless(const std::string& folder, const std::vector<std::string>& args, int limitSeconds) {
+  HeadlessRun run;
+  const std::string program = std::string(PELLOX_GAME_DIR) + "/pellox-headless";
+  const std::string out = folder + "/.run.out", err = folder + "/.run.err";
+  std::vector<std::string> all = {program, "--dir", folder};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = -1;
+  int spawned = posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
+  if (spawned != 0) {
+    ADD_FAILURE() << "cannot start " << program;
+    return run;
+  }
+  // <chrono> cannot be built with the tests' Shift-JIS execution character set: count 5-ms naps instead.
+  int status = 0;
+  for (int naps = 0;; ++naps) {
+    pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) {
+      run.finished = true;
+      break;
+    }
+    if (naps > limitSeconds * 200) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      break;
+    }
+    usleep(5000);
+  }
+  if (run.finished && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+  if (run.finished && WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+  std::ifstream lines(out);
+  for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
+  run.errors = ReadFileText(err);
+  fs::remove(out);
+  fs::remove(err);
+  return run;
+}
+
+bool IsWholeProgressRecord(const std::string& text) {
+  if (text.size() != 60) return false;
+  for (size_t i = 0; i < text.size(); i += 2)
+    if (text[i] != ' ' || text[i + 1] < '0' || text[i + 1] > '9') return false;
+  return true;
+}
+
+std::string ReadFileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}

@@ -1,0 +1,41 @@
+// Runs build/game/pellox-headless in a throwaway copy of the game folder and collects what it printed, for the
+// tests that break content files and play the game over them.
+#pragma once
+#include <string>
+#include <vector>
+
+// A copy of build/game's data folders in a fresh temporary folder: text/ copied (the game writes its
+// progress there), every other file linked. Removed with the object.
+class GameFolderCopy {
+ public:
+  GameFolderCopy();
+  ~GameFolderCopy();
+  GameFolderCopy(const GameFolderCopy&) = delete;
+  GameFolderCopy& operator=(const GameFolderCopy&) = delete;
+  const std::string& Path() const { return path_; }
+  std::string File(const std::string& relative) const { return path_ + "/" + relative; }
+
+ private:
+  std::string path_;
+};
+
+struct HeadlessRun {
+  bool finished = false;           // false: still running after the time limit, and killed
+  int exitCode = -1;               // when it exited normally
+  int signal = 0;                  // the signal that ended it, 0 for a normal exit
+  std::vector<std::string> lines;  // stdout, one entry per line
+  std::string errors;              // stderr
+  // The texts of the error boxes, in order, Shift-JIS (the log prints UTF-8).
+  std::vector<std::string> ErrorBoxes() const;
+  // The last frame the log mentions, -1 when none.
+  int LastFrame() const;
+  // Whether some frame line of --watch shows NAME=VALUE.
+  bool Watched(const std::string& nameValue) const;
+};
+
+// Runs pellox-headless --dir folder with the arguments, for at most limitSeconds of wall time.
+HeadlessRun RunHeadless(const std::string& folder, const std::vector<std::string>& args, int limitSeconds = 180);
+
+// Whether text is a whole progress record: thirty "%2d" fields of one digit each, nothing else.
+bool IsWholeProgressRecord(const std::string& text);
+std::string ReadFileText(const std::string& path);
