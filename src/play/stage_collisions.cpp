@@ -264,12 +264,40 @@ void ClearFaceFlags() {
 
 void CollideBlockFaces(FaceTest test) {
   ClearFaceFlags();
+  // A ball whose rectangle misses the cell's box fails every face test of that cell, and such a test changes only
+  // the scratch rectangles: those tests are left out (a full field against thirty balls is some thirty thousand
+  // tests a frame). If the last test due was one of them, it runs at the end, so the scratch rectangles end as
+  // they would; the ball's flags are still those it had then, as only its own tests change them. No test moves a
+  // ball or a block, so the rectangles hold for the whole pass.
+  Rect balls[BALL_COUNT];
+  for (int b = 0; b < BALL_COUNT; ++b) balls[b] = BallRectOf(g_Balls[b]);
+  int skippedCell = -1, skippedBall = 0;
   for (int c = 0; c < GRID_CELLS; ++c) {
+    if (g_Cells[c].code == BLOCK_EMPTY) continue;
+    const int32_t cx = static_cast<int32_t>(g_Cells[c].x), cy = static_cast<int32_t>(g_Cells[c].y);
+    const Rect box = {cx - 20, cy - 20, cx + 20, cy + 20};
     for (int b = 0; b < BALL_COUNT; ++b) {
+      if (!RectsOverlap(box, balls[b])) {
+        if (!g_HitRightFace[b] || !g_HitLeftFace[b] || !g_HitTopFace[b] || !g_HitBottomFace[b]) {
+          skippedCell = c;
+          skippedBall = b;
+        }
+        continue;
+      }
       for (int f = 0; f < FACE_COUNT; ++f) {
         Face face = static_cast<Face>(f);
-        if (g_Cells[c].code != BLOCK_EMPTY && FaceFlags(face)[b] == 0) test(b, c, face);
+        if (g_Cells[c].code == BLOCK_EMPTY || FaceFlags(face)[b] != 0) continue;
+        test(b, c, face);
+        skippedCell = -1;
       }
+    }
+  }
+  if (skippedCell < 0) return;
+  for (int f = FACE_COUNT - 1; f >= 0; --f) {
+    Face face = static_cast<Face>(f);
+    if (FaceFlags(face)[skippedBall] == 0) {
+      test(skippedBall, skippedCell, face);
+      return;
     }
   }
 }

@@ -53,7 +53,9 @@ void BreakCell(int cell);
 // once), then the block breaks or the bounce sounds.
 void ReflectOffBlock(int b, int cell, Face face);
 void ClearFaceFlags();
-// Ball b against one face of a cell whose code is not 0 and whose flag for that side the ball lacks.
+// Ball b against one face of a cell whose code is not 0 and whose flag for that side the ball lacks. A test acts
+// only when its face rectangle, which lies within (cx - 20, cy - 20, cx + 20, cy + 20), overlaps its ball part,
+// which lies within the ball's rectangle; otherwise it changes nothing but g_TestRect and g_BallRect.
 using FaceTest = void (*)(int b, int cell, Face face);
 // Clears the flags, then tests every face of every cell against every ball, cells in index order.
 void CollideBlockFaces(FaceTest test);
