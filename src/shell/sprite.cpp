@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "shell/global_registry.h"
 #include "shell/graphics.h"
@@ -48,14 +49,30 @@ void MatrixRotationZ(Matrix4* out, float radians) {
   out->m[1][1] = c;
 }
 
+namespace {
+
+// Four floats worked side by side; each lane rounds exactly as the same float operations one by one would.
+typedef float Lanes __attribute__((vector_size(16)));
+
+// One row of a product: out[c] = 0 + row[0] b[0][c] + row[1] b[1][c] + row[2] b[2][c] + row[3] b[3][c], summed in
+// that order, the four columns at once.
+inline void RowTimes(const float row[4], const Matrix4& b, float out[4]) {
+  Lanes sum = {0.0f, 0.0f, 0.0f, 0.0f};
+#pragma GCC unroll 4
+  for (int k = 0; k < 4; ++k) {
+    Lanes column;
+    std::memcpy(&column, b.m[k], sizeof column);
+    sum += row[k] * column;
+  }
+  std::memcpy(out, &sum, sizeof sum);
+}
+
+}  // namespace
+
 void MatrixMultiply(Matrix4* out, const Matrix4* a, const Matrix4* b) {
   Matrix4 t;
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) {
-      float sum = 0.0f;
-      for (int k = 0; k < 4; ++k) sum += a->m[r][k] * b->m[k][c];
-      t.m[r][c] = sum;
-    }
+#pragma GCC unroll 4
+  for (int r = 0; r < 4; ++r) RowTimes(a->m[r], *b, t.m[r]);
   *out = t;
 }
 
@@ -83,25 +100,41 @@ void SetQuadTexCoords(float u0, float v0, float u1, float v1) {
   g_Quad[3].v = v1;
 }
 
+// A corner's position is the fourth row of Translation(corner) x first x second..., and that row depends only on
+// the fourth rows before it: the first three corners take that row alone. The last corner forms the whole
+// product, which the transform leaves in g_MatWork.
 void TransformQuad(Matrix4 first, Matrix4 second) {
-  for (int i = 0; i < 4; ++i) {
-    MatrixTranslation(&g_MatWork, g_QuadCorners[i].x, g_QuadCorners[i].y, 0.0f);
-    MatrixMultiply(&g_MatWork, &g_MatWork, &first);
-    MatrixMultiply(&g_MatWork, &g_MatWork, &second);
-    g_Quad[i].x = g_MatWork.m[3][0];
-    g_Quad[i].y = g_MatWork.m[3][1];
+  for (int i = 0; i < 3; ++i) {
+    const float corner[4] = {g_QuadCorners[i].x, g_QuadCorners[i].y, 0.0f, 1.0f};
+    float a[4], b[4];
+    RowTimes(corner, first, a);
+    RowTimes(a, second, b);
+    g_Quad[i].x = b[0];
+    g_Quad[i].y = b[1];
   }
+  MatrixTranslation(&g_MatWork, g_QuadCorners[3].x, g_QuadCorners[3].y, 0.0f);
+  MatrixMultiply(&g_MatWork, &g_MatWork, &first);
+  MatrixMultiply(&g_MatWork, &g_MatWork, &second);
+  g_Quad[3].x = g_MatWork.m[3][0];
+  g_Quad[3].y = g_MatWork.m[3][1];
 }
 
 void TransformQuadRotated(Matrix4 first, Matrix4 second, Matrix4 third) {
-  for (int i = 0; i < 4; ++i) {
-    MatrixTranslation(&g_MatWork, g_QuadCorners[i].x, g_QuadCorners[i].y, 0.0f);
-    MatrixMultiply(&g_MatWork, &g_MatWork, &first);
-    MatrixMultiply(&g_MatWork, &g_MatWork, &second);
-    MatrixMultiply(&g_MatWork, &g_MatWork, &third);
-    g_Quad[i].x = g_MatWork.m[3][0];
-    g_Quad[i].y = g_MatWork.m[3][1];
+  for (int i = 0; i < 3; ++i) {
+    const float corner[4] = {g_QuadCorners[i].x, g_QuadCorners[i].y, 0.0f, 1.0f};
+    float a[4], b[4], c[4];
+    RowTimes(corner, first, a);
+    RowTimes(a, second, b);
+    RowTimes(b, third, c);
+    g_Quad[i].x = c[0];
+    g_Quad[i].y = c[1];
   }
+  MatrixTranslation(&g_MatWork, g_QuadCorners[3].x, g_QuadCorners[3].y, 0.0f);
+  MatrixMultiply(&g_MatWork, &g_MatWork, &first);
+  MatrixMultiply(&g_MatWork, &g_MatWork, &second);
+  MatrixMultiply(&g_MatWork, &g_MatWork, &third);
+  g_Quad[3].x = g_MatWork.m[3][0];
+  g_Quad[3].y = g_MatWork.m[3][1];
 }
 
 void SetQuadColour(uint32_t argb) {
