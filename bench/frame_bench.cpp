@@ -68,6 +68,12 @@ void SceneCounters(benchmark::State& state, const BusyScene& scene) {
   state.counters["Mpx"] = pixels / double(scene.frames.size()) / 1e6;
 }
 
+// The timed frames of a logic measurement, in a function of their own so a profiler can be told to look at them
+// alone: valgrind --tool=callgrind --toggle-collect='*RunLogicBatch*' pellox-bench --benchmark_filter=Logic/stage
+[[gnu::noinline]] void RunLogicBatch() {
+  for (int i = 0; i < kLogicBatch; ++i) RunGameFrame();
+}
+
 void LogicFrames(benchmark::State& state, const char* name) {
   const BusyScene* scene = FindBusyScene(name);
   if (!scene) {
@@ -79,7 +85,7 @@ void LogicFrames(benchmark::State& state, const char* name) {
     scene->state.Restore();
     long before = ThreadAllocations();
     Clock::time_point start = Clock::now();
-    for (int i = 0; i < kLogicBatch; ++i) RunGameFrame();
+    RunLogicBatch();
     std::chrono::duration<double> took = Clock::now() - start;
     allocations += ThreadAllocations() - before;
     state.SetIterationTime(took.count() / kLogicBatch);
@@ -184,8 +190,10 @@ const DeviceOps* OpenGlDevice(DeviceKind kind) {
 
 void RegisterFrameBenchmarks() {
   for (const char* scene : kScenes)
+    // The time reported is a sixteenth of each batch's: a short minimum keeps the run to a second or so.
     benchmark::RegisterBenchmark((std::string("Logic/") + scene).c_str(), LogicFrames, scene)
         ->UseManualTime()
+        ->MinTime(0.05)
         ->Unit(benchmark::kMicrosecond);
   for (const char* scene : kScenes) {
     for (int threads : {1, 4, 8, 0})

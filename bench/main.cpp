@@ -16,15 +16,16 @@ std::string BenchGameDir() { return PELLOX_GAME_DIR; }
 
 namespace {
 
-// The console table as usual, and every result kept for the targets.
+// The console table as usual, and every result kept for the targets (with repetitions, their median).
 class Reporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+      bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.error_occurred || run.iterations == 0 || !(median || run.run_type == Run::RT_Iteration)) continue;
       Result r;
-      r.seconds = run.real_accumulated_time / double(run.iterations);
+      r.seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
       for (const auto& [name, counter] : run.counters) r.counters[name] = counter.value;
       StoreResult(run.run_name.function_name, r);
     }
