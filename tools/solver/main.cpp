@@ -193,18 +193,31 @@ int main(int argc, char** argv) {
     return clears.empty() ? 0 : 1;
   }
   if (command == "survey" && !args.empty()) {
+    // The robust choices of the first round and the cells each breaks; --budget and --type stand in
+    // for every ball's own, to see what a ball of that kind could do here.
     int stage = StageArg(args[0].c_str());
     Node start = solver.Start(stage);
+    int budget = 0, type = -1;
+    for (size_t k = 1; k + 1 < args.size(); k += 2) {
+      if (args[k] == "--budget") budget = std::atoi(args[k + 1].c_str());
+      if (args[k] == "--type") type = std::atoi(args[k + 1].c_str());
+    }
+    sim.Restore(start.snap);
+    for (StageObject& ball : g_Balls) {
+      if (budget > 0) ball.bounces = budget;
+      if (type >= 0) ball.code = type;
+    }
+    sim.Save(&start.snap);
+    std::string before = GridKey();
     SearchOptions options;
-    std::vector<Choice> choices = solver.RoundChoices(start, options);
-    for (const Choice& c : choices) {
+    for (const Choice& c : solver.RoundChoices(start, options)) {
       std::printf("aims");
       for (int t : c.aims) std::printf(" %.1f", 270.0 - t / 10.0);
-      int broken = 0;
-      sim.Restore(start.snap);
-      std::string before = GridKey();
-      for (size_t k = 0; k < before.size(); ++k) broken += before[k] != c.outcome.grid[k];
-      std::printf(": %s%d cells broken, %d frames\n", c.outcome.cleared ? "CLEAR, " : "", broken, c.longest);
+      std::printf(":%s", c.outcome.cleared ? " CLEAR" : "");
+      for (size_t k = 0; k < before.size(); ++k)
+        if (before[k] != c.outcome.grid[k])
+          std::printf(" %c%zu,%zu", before[k] == BLOCK_TARGET ? 'T' : 'b', k / 11, k % 11);
+      std::printf(" (%d frames)\n", c.longest);
     }
     return 0;
   }

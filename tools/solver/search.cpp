@@ -146,24 +146,44 @@ std::vector<Choice> Solver::SoloChoices(const Node& node, int shot, int scanStep
     for (size_t r = 0; r < runs.size(); ++r)
       if (!runs[r].done && attempt < runs[r].centres.size()) open.push_back(r);
     if (open.empty()) break;
-    // The aim and its two extremes; the replay check later flies every step between.
-    constexpr int kTries = 3;
-    std::vector<std::string> checked = ParallelMap(static_cast<int>(open.size()) * kTries, [&](int i) {
-      const Run& run = runs[open[static_cast<size_t>(i / kTries)]];
-      return Encode(fly(run.centres[attempt], (i % kTries - 1) * kNudge));
-    });
-    for (size_t o = 0; o < open.size(); ++o) {
-      Choice ch;
-      ch.aims = {runs[open[o]].centres[attempt]};
-      ch.outcome = Decode(checked[o * kTries + 1]);
-      bool same = true;
-      for (int d = 0; d < kTries; ++d) {
-        Outcome out = Decode(checked[o * kTries + static_cast<size_t>(d)]);
-        same = same && SameEffect(out, ch.outcome);
-        ch.longest = std::max(ch.longest, out.frames);
+    // The aim and its two extremes first; the steps between only for the aims that pass.
+    std::vector<Choice> passed;
+    std::vector<size_t> passedRun;
+    for (const std::vector<int>& deltas : {std::vector<int>{0, -kNudge, kNudge}, std::vector<int>{-2, -1, 1, 2}}) {
+      const std::vector<size_t> runsNow = passed.empty() ? open : passedRun;
+      if (runsNow.empty()) break;
+      size_t n = deltas.size();
+      std::vector<std::string> checked = ParallelMap(static_cast<int>(runsNow.size() * n), [&](int i) {
+        const Run& run = runs[runsNow[static_cast<size_t>(i) / n]];
+        return Encode(fly(run.centres[attempt], deltas[static_cast<size_t>(i) % n]));
+      });
+      std::vector<Choice> next;
+      std::vector<size_t> nextRun;
+      for (size_t o = 0; o < runsNow.size(); ++o) {
+        Choice ch;
+        if (passed.empty()) {
+          ch.aims = {runs[runsNow[o]].centres[attempt]};
+          ch.outcome = Decode(checked[o * n]);
+        } else {
+          ch = passed[o];
+        }
+        bool same = true;
+        for (size_t d = 0; d < n; ++d) {
+          Outcome out = Decode(checked[o * n + d]);
+          same = same && SameEffect(out, ch.outcome);
+          ch.longest = std::max(ch.longest, out.frames);
+        }
+        if (!same) continue;
+        next.push_back(ch);
+        nextRun.push_back(runsNow[o]);
       }
-      if (!same) continue;
-      runs[open[o]].done = true;
+      passed = next;
+      passedRun = nextRun;
+      if (passed.empty()) break;
+    }
+    for (size_t o = 0; o < passed.size(); ++o) {
+      const Choice& ch = passed[o];
+      runs[passedRun[o]].done = true;
       bool dup = false;
       for (Choice& other : choices) {
         if (!SameEffect(other.outcome, ch.outcome)) continue;
@@ -245,8 +265,8 @@ std::vector<Choice> Solver::RoundChoices(const Node& node, const SearchOptions& 
     }
   }
   std::vector<std::pair<int, int>> nudges;  // (shot or -1 for all, delta)
-  nudges.push_back({-1, -kNudge});
-  nudges.push_back({-1, kNudge});
+  for (int d = -kNudge; d <= kNudge; ++d)
+    if (d != 0) nudges.push_back({-1, d});
   for (int s = 0; s < k; ++s) {
     nudges.push_back({s, -kNudge});
     nudges.push_back({s, kNudge});
@@ -295,15 +315,26 @@ bool Solver::Solve(int stage, const SearchOptions& options, Plan* plan) {
     if (options.verbose)
       std::fprintf(stderr, "expand %d: round %d, %d targets, %d blocks: %zu choices\n", expansions, node->round + 1,
                    node->targets, node->blocks, choices.size());
-    // A clear wins at once, the quickest first.
-    const Choice* best = nullptr;
+    // A clear wins once its whole replay clears with every nudge; the quickest first.
+    std::vector<const Choice*> clears;
     for (const Choice& c : choices)
-      if (c.outcome.cleared && (!best || c.longest < best->longest)) best = &c;
-    if (best) {
-      plan->stage = stage;
-      plan->rounds = node->path;
-      plan->rounds.push_back({best->aims, best->longest + 1 + kWaitMargin});
-      return true;
+      if (c.outcome.cleared) clears.push_back(&c);
+    std::stable_sort(clears.begin(), clears.end(),
+                     [](const Choice* a, const Choice* b) { return a->longest < b->longest; });
+    for (const Choice* c : clears) {
+      Plan candidate;
+      candidate.stage = stage;
+      candidate.rounds = node->path;
+      candidate.rounds.push_back({c->aims, c->longest + 1 + kWaitMargin});
+      int launch = 0;
+      PlanEvents(candidate, &launch);
+      bool ok = true;
+      for (int f : Verify(candidate, launch + c->longest + 200)) ok = ok && f >= 0;
+      if (options.verbose) std::fprintf(stderr, "  clear found, replay %s\n", ok ? "holds" : "fails");
+      if (ok) {
+        *plan = candidate;
+        return true;
+      }
     }
     if (node->round + 1 >= rounds) continue;
     for (const Choice& c : choices) {
