@@ -7,7 +7,7 @@
 
 namespace stages_test {
 
-constexpr int kShippedStages = 10;
+constexpr int kShippedStages = 30;
 
 inline std::string StageFile(int stage) {
   return std::string(PELLOX_GAME_DIR) + "/text/Cmap/stage" + std::to_string(stage) + ".txt";
