@@ -2,15 +2,22 @@
 // and Mesa's OpenGL drawing the same recorded frames.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "bench/alloc_count.h"
 #include "bench/benchmarks.h"
 #include "bench/busy_scenes.h"
+#include "bench/results.h"
+#include "bench/spawn.h"
 #include "platform/gl/gl_device.h"
 #include "platform/soft/soft_device.h"
 
@@ -18,6 +25,7 @@ namespace bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
 
 const char* const kScenes[] = {"stage", "menu", "select", "ending"};
 
@@ -209,6 +217,38 @@ void RegisterFrameBenchmarks() {
     benchmark::RegisterBenchmark(("GL21/" + std::string(scene)).c_str(), GlFrames, scene, DeviceKind::GlBasic)
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
+  }
+}
+
+void MeasureGlOnOneThread() {
+  if (std::getenv("PELLOX_BENCH_CHILD")) return;
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return;
+  self[n] = 0;
+  const std::string csv = fs::current_path().string() + "/gl_one_thread.csv";
+  // llvmpipe reads its thread count when its first context is made, so only a new process can change it.
+  setenv("LP_NUM_THREADS", "1", 1);
+  setenv("PELLOX_BENCH_CHILD", "1", 1);
+  ChildRun run = RunChild({self, "--benchmark_filter=^GL33/", "--benchmark_out=" + csv, "--benchmark_out_format=csv"});
+  unsetenv("LP_NUM_THREADS");
+  unsetenv("PELLOX_BENCH_CHILD");
+  if (run.exitCode != 0) return;
+  std::ifstream in(csv);
+  for (std::string line; std::getline(in, line);) {
+    // "GL33/<scene>/real_time",iterations,real_time,cpu_time,time_unit,...
+    if (line.rfind("\"GL33/", 0) != 0) continue;
+    std::string scene = line.substr(6, line.find('/', 6) - 6);
+    std::stringstream fields(line.substr(line.find("\",") + 2));
+    std::string iterations, real, cpu, unit;
+    std::getline(fields, iterations, ',');
+    std::getline(fields, real, ',');
+    std::getline(fields, cpu, ',');
+    std::getline(fields, unit, ',');
+    double scale = unit == "ms" ? 1e-3 : unit == "us" ? 1e-6 : unit == "ns" ? 1e-9 : 1.0;
+    Result r;
+    r.seconds = std::atof(real.c_str()) * scale;
+    StoreResult("GL33/" + scene + "/llvmpipe_threads:1", r);
   }
 }
 

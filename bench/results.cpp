@@ -43,20 +43,21 @@ std::string Ratio(double a, double b) {
 void PrintFrames() {
   std::printf("\nDrawing the busiest frames at 640x480, the same recorded draws into each device\n");
   std::printf(
-      "  (reference: our rasterizer; GL 3.3 / GL 2.1: Mesa llvmpipe on the offscreen driver; ratio: GL 3.3 time "
-      "over reference time)\n");
-  std::printf("  %-7s %6s %6s %12s %12s %12s %12s %8s  %s\n", "scene", "quads", "Mpx", "ref 1 thr", "ref all", "GL 3.3",
-              "GL 2.1", "ratio", "target: ratio >= 1 (aim 2)");
+      "  (reference: our rasterizer, on one thread and on every core; GL 3.3 / GL 2.1: Mesa llvmpipe on the\n"
+      "  offscreen driver, one thread per core unless said; ratio: GL 3.3 time over reference time, every core)\n");
+  std::printf("  %-7s %6s %6s %11s %11s %11s %11s %11s %8s  %s\n", "scene", "quads", "Mpx", "ref 1 thr", "ref all",
+              "GL3.3 1 thr", "GL 3.3", "GL 2.1", "ratio", "target: ratio >= 1 (aim 2)");
   std::string busiest;
   double busiestTime = 0;
   for (const char* scene : kScenes) {
     std::string s = scene;
     double one = Seconds("Reference/" + s + "/threads:1"), all = Seconds("Reference/" + s + "/threads:all");
-    double gl3 = Seconds("GL33/" + s), gl2 = Seconds("GL21/" + s);
+    double gl3 = Seconds("GL33/" + s), gl2 = Seconds("GL21/" + s),
+           gl3one = Seconds("GL33/" + s + "/llvmpipe_threads:1");
     std::string name = "Reference/" + s + "/threads:all";
-    std::printf("  %-7s %6.0f %6.2f %12s %12s %12s %12s %8s  %s\n", scene, Counter(name, "quads"), Counter(name, "Mpx"),
-                Ms(one).c_str(), Ms(all).c_str(), Ms(gl3).c_str(), Ms(gl2).c_str(), Ratio(gl3, all).c_str(),
-                Verdict(all > 0 && gl3 > 0, gl3 >= all));
+    std::printf("  %-7s %6.0f %6.2f %11s %11s %11s %11s %11s %8s  %s\n", scene, Counter(name, "quads"),
+                Counter(name, "Mpx"), Ms(one).c_str(), Ms(all).c_str(), Ms(gl3one).c_str(), Ms(gl3).c_str(),
+                Ms(gl2).c_str(), Ratio(gl3, all).c_str(), Verdict(all > 0 && gl3 > 0, gl3 >= all));
     if (gl3 > busiestTime) {
       busiestTime = gl3;
       busiest = s;
@@ -67,6 +68,10 @@ void PrintFrames() {
     std::printf("  busiest frame (longest for llvmpipe): %s, reference %s faster than GL 3.3: %s (aim 2x: %s)\n",
                 busiest.c_str(), Ratio(busiestTime, all).c_str(), Verdict(all > 0, busiestTime >= all),
                 Verdict(all > 0, busiestTime >= 2 * all));
+    double one = Seconds("Reference/" + busiest + "/threads:1");
+    double glOne = Seconds("GL33/" + busiest + "/llvmpipe_threads:1");
+    if (one > 0 && glOne > 0)
+      std::printf("  the same on one thread each: reference %s faster than llvmpipe\n", Ratio(glOne, one).c_str());
   }
 }
 
