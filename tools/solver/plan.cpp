@@ -92,8 +92,10 @@ bool WriteReplay(const std::string& path, const Plan& plan, const std::vector<Ke
   std::FILE* f = std::fopen(path.c_str(), "w");
   if (!f) return false;
   std::fprintf(f, "# Stage %d, cleared by this replay (written by tools/solver). Play it with\n", plan.stage);
-  std::fprintf(f, "#   pellox-headless --set g_FrameNo=10 --set g_StageNo=%d --keys stage%d.keys --frames %d\n",
+  std::fprintf(f,
+               "#   pellox-headless --dir COPY --set g_FrameNo=10 --set g_StageNo=%d --keys stage%d.keys --frames %d\n",
                plan.stage, plan.stage, frames);
+  std::fprintf(f, "# where COPY is a copy of the game folder: the clear is saved in its progress file.\n");
   std::fprintf(f, "# frames %d\n", frames);
   int round = 0;
   for (const RoundPlan& r : plan.rounds) {
