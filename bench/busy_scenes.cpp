@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/backend.h"
+#include "platform_soft/busy_frame.h"
 #include "play/stage_globals.h"
 #include "play/stage_state.h"
 #include "scenes/ending.h"
@@ -137,6 +139,26 @@ BusyScene Capture(const char* name, void (*setUp)()) {
   return scene;
 }
 
+// The synthetic busy frame the reference device was first tuned on, drawn through the same device layer.
+BusyScene CaptureSynthetic() {
+  DeviceState saved = DeviceCurrentState();
+  BusyFrameTextures textures = MakeBusyFrameTextures();
+  BusyScene scene;
+  scene.name = "synthetic";
+  CaptureRecord(true);
+  int draws = 0;
+  for (int i = 0; i < kReplayFrames; ++i) {
+    DrawBusyFrame(textures, i);
+    scene.frames.push_back(CaptureLastFrame());
+    draws += int(CaptureLastFrame().size());
+  }
+  CaptureRecord(false);
+  scene.drawsPerFrame = double(draws) / kReplayFrames;
+  ReleaseBusyFrameTextures(&textures);
+  DeviceApplyState(saved);
+  return scene;
+}
+
 }  // namespace
 
 const std::vector<BusyScene>& BusyScenes() {
@@ -151,6 +173,7 @@ const std::vector<BusyScene>& BusyScenes() {
     scenes.push_back(Capture("menu", BusyMenu));
     scenes.push_back(Capture("select", BusySelect));
     scenes.push_back(Capture("ending", BusyEnding));
+    scenes.push_back(CaptureSynthetic());
   }
   return scenes;
 }

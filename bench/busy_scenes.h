@@ -23,7 +23,8 @@ struct BusyScene {
 
 // Starts the game on the null device (once) and brings each scene to its busiest moment: a stage with 30
 // balls in flight, some of them and many blocks bursting; the menu while the rings turn; stage select while
-// the rows move; the ending with every square drifting over the credits. The game is left running.
+// the rows move; the ending with every square drifting over the credits. Then "synthetic", the made-up busy frame
+// of the reference device's tests (frames only, no game state). The game is left running.
 const std::vector<BusyScene>& BusyScenes();
 const BusyScene* FindBusyScene(const std::string& name);
 // Shuts the null game down (before something else runs the program); BusyScenes() keeps what it made.

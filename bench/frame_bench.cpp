@@ -28,6 +28,7 @@ using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 const char* const kScenes[] = {"stage", "menu", "select", "ending"};
+const char* const kFrames[] = {"stage", "menu", "select", "ending", "synthetic"};
 
 // Screen pixels the quad covers (clipped to the screen; culled quads cover none).
 double CoveredPixels(const CapturedDraw& d) {
@@ -147,6 +148,9 @@ const ReplayTarget* OpenGl(DeviceKind kind) {
 }
 
 void Replay(benchmark::State& state, const ReplayTarget& target, const BusyScene& scene, void (*finish)()) {
+  // Once through untimed: llvmpipe compiles its shaders for each new drawing state on first use.
+  for (const CapturedFrame& f : scene.frames) ReplayFrame(*target.ops, f, target.textures);
+  if (finish) finish();
   size_t i = 0;
   for (auto _ : state) {
     ReplayFrame(*target.ops, scene.frames[i++ % scene.frames.size()], target.textures);
@@ -203,7 +207,7 @@ void RegisterFrameBenchmarks() {
         ->UseManualTime()
         ->MinTime(0.05)
         ->Unit(benchmark::kMicrosecond);
-  for (const char* scene : kScenes) {
+  for (const char* scene : kFrames) {
     for (int threads : {1, 4, 8, 0})
       benchmark::RegisterBenchmark(
           ("Reference/" + std::string(scene) + "/threads:" + (threads ? std::to_string(threads) : std::string("all")))

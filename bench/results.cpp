@@ -10,6 +10,7 @@ namespace {
 std::map<std::string, Result> s_Results;
 
 const char* const kScenes[] = {"stage", "menu", "select", "ending"};
+const char* const kFrames[] = {"stage", "menu", "select", "ending", "synthetic"};
 
 double Seconds(const std::string& name) {
   const Result* r = FindResult(name);
@@ -49,7 +50,7 @@ void PrintFrames() {
               "GL3.3 1 thr", "GL 3.3", "GL 2.1", "ratio", "target: ratio >= 1 (aim 2)");
   std::string busiest;
   double busiestTime = 0;
-  for (const char* scene : kScenes) {
+  for (const char* scene : kFrames) {
     std::string s = scene;
     double one = Seconds("Reference/" + s + "/threads:1"), all = Seconds("Reference/" + s + "/threads:all");
     double gl3 = Seconds("GL33/" + s), gl2 = Seconds("GL21/" + s),
@@ -58,14 +59,14 @@ void PrintFrames() {
     std::printf("  %-7s %6.0f %6.2f %11s %11s %11s %11s %11s %8s  %s\n", scene, Counter(name, "quads"),
                 Counter(name, "Mpx"), Ms(one).c_str(), Ms(all).c_str(), Ms(gl3one).c_str(), Ms(gl3).c_str(),
                 Ms(gl2).c_str(), Ratio(gl3, all).c_str(), Verdict(all > 0 && gl3 > 0, gl3 >= all));
-    if (gl3 > busiestTime) {
+    if (s != "synthetic" && gl3 > busiestTime) {
       busiestTime = gl3;
       busiest = s;
     }
   }
   if (!busiest.empty()) {
     double all = Seconds("Reference/" + busiest + "/threads:all");
-    std::printf("  busiest frame (longest for llvmpipe): %s, reference %s faster than GL 3.3: %s (aim 2x: %s)\n",
+    std::printf("  busiest game frame (longest for llvmpipe): %s, reference %s faster than GL 3.3: %s (aim 2x: %s)\n",
                 busiest.c_str(), Ratio(busiestTime, all).c_str(), Verdict(all > 0, busiestTime >= all),
                 Verdict(all > 0, busiestTime >= 2 * all));
     double one = Seconds("Reference/" + busiest + "/threads:1");
