@@ -183,6 +183,24 @@ void GlFrames(benchmark::State& state, const char* name, DeviceKind kind) {
     return;
   }
   Replay(state, *target, *scene, s_Gl.finish);
+  // The comparison is fair only if both devices drew the same picture: pixels of the first frame that differ by
+  // more than the rounding of blends (2 of 255 in a channel, as the devices' own tests allow), and the worst.
+  std::vector<uint32_t> gl(SCREEN_WIDTH * SCREEN_HEIGHT), ref(SCREEN_WIDTH * SCREEN_HEIGHT);
+  const ReplayTarget& reference = Reference();
+  ReplayFrame(*target->ops, scene->frames[0], target->textures);
+  ReplayFrame(*reference.ops, scene->frames[0], reference.textures);
+  if (target->ops->readPixels(gl.data()) && reference.ops->readPixels(ref.data())) {
+    int differ = 0, most = 0;
+    for (size_t i = 0; i < gl.size(); ++i) {
+      int d = 0;
+      for (int shift = 0; shift < 24; shift += 8)
+        d = std::max(d, std::abs(int(gl[i] >> shift & 0xFF) - int(ref[i] >> shift & 0xFF)));
+      differ += d > 2;
+      most = std::max(most, d);
+    }
+    state.counters["px_differ"] = differ;
+    state.counters["most_differ"] = most;
+  }
 }
 
 }  // namespace
