@@ -277,7 +277,9 @@ void CollideBlockFaces(FaceTest test) {
     const int32_t cx = static_cast<int32_t>(g_Cells[c].x), cy = static_cast<int32_t>(g_Cells[c].y);
     const Rect box = {cx - 20, cy - 20, cx + 20, cy + 20};
     for (int b = 0; b < BALL_COUNT; ++b) {
-      if (!RectsOverlap(box, balls[b])) {
+      const Rect& r = balls[b];
+      // RectsOverlap written out: this runs for every pair.
+      if (!(box.left <= r.right && box.top <= r.bottom && box.right >= r.left && box.bottom >= r.top)) {
         if (!g_HitRightFace[b] || !g_HitLeftFace[b] || !g_HitTopFace[b] || !g_HitBottomFace[b]) {
           skippedCell = c;
           skippedBall = b;
