@@ -19,8 +19,8 @@ Font* g_Font = nullptr;
 namespace {
 
 void Identity(Matrix4* out) {
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) out->m[r][c] = r == c ? 1.0f : 0.0f;
+  static constexpr Matrix4 kIdentity = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+  *out = kIdentity;
 }
 
 }  // namespace
