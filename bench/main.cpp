@@ -43,6 +43,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   bench::GameDir dir(bench::BenchGameDir());
+  // Benchmarks run in the order registered: the frame benchmarks first, as the later ones make the reference
+  // device afresh, which drops the pictures the frames were replayed with.
   bench::RegisterFrameBenchmarks();
   bench::RegisterStartupBenchmarks();
   bench::RegisterContentBenchmarks();
