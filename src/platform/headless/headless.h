@@ -76,6 +76,8 @@ struct HeadlessEvent {
   const void* handle;  // the Sound*, Texture* or Movie* concerned; null for the other kinds
 };
 size_t HeadlessEventCount();
+// Forgets every event logged so far (a long run keeps its log from growing).
+void HeadlessClearEvents();
 const HeadlessEvent& HeadlessEventAt(size_t index);
 const char* HeadlessEventKindName(HeadlessEventKind kind);
 // The current window title (UTF-8), "" before the window exists.

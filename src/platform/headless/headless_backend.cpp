@@ -325,6 +325,7 @@ bool HeadlessKeyFromName(const char* name, HeadlessKey* out) {
 }
 
 size_t HeadlessEventCount() { return s_Events.size(); }
+void HeadlessClearEvents() { s_Events.clear(); }
 const HeadlessEvent& HeadlessEventAt(size_t index) { return s_Events[index]; }
 const char* HeadlessWindowTitle() { return s_Title; }
 
