@@ -16,10 +16,12 @@ build: deps $(BUILD_DIR)/build.ninja
 run: build
 	cd $(BUILD_DIR)/game && ./pellox
 
-# After the plain suite: the whole suite again with AddressSanitizer and UndefinedBehaviorSanitizer
-# (scripts/sanitize.sh), then every fuzz target for a bounded time (scripts/fuzz.sh).
+# After the plain suite: the soak (scripts/soak.sh), the whole suite and a shorter soak again with
+# AddressSanitizer and UndefinedBehaviorSanitizer (scripts/sanitize.sh), then every fuzz target for a
+# bounded time (scripts/fuzz.sh).
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	bash scripts/soak.sh $(BUILD_DIR)
 	bash scripts/sanitize.sh
 	bash scripts/fuzz.sh
 

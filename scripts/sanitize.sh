@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The whole test suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/.
-# Any sanitizer report fails the test that made it.
+# The whole test suite and the soak again, built with AddressSanitizer and UndefinedBehaviorSanitizer in
+# build-asan/. Any sanitizer report fails the test that made it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${SANITIZE_BUILD_DIR:-build-asan}
@@ -21,3 +21,4 @@ cmake --build "$dir" -j "$jobs"
 ctest --test-dir "$dir" --output-on-failure -j "$jobs" -LE 'audio|platform_sdl'
 ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L audio
 ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L platform_sdl
+bash scripts/soak.sh "$dir"
