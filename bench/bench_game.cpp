@@ -27,23 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-size_t ElementSize(GlobalType type) {
-  switch (type) {
-    case GlobalType::U8:
-    case GlobalType::I8:
-    case GlobalType::Bool:
-      return 1;
-    case GlobalType::U16:
-    case GlobalType::I16:
-      return 2;
-    case GlobalType::I32:
-    case GlobalType::U32:
-    case GlobalType::F32:
-      return 4;
-  }
-  return 0;
-}
-
 struct Block {
   void* address;
   size_t size;
@@ -54,7 +37,7 @@ std::vector<Block> StateBlocks() {
   std::vector<Block> blocks;
   for (int i = 0; i < GlobalCount(); ++i) {
     const GlobalEntry* e = GlobalAt(i);
-    blocks.push_back(Block{e->address, ElementSize(e->type) * size_t(e->count)});
+    blocks.push_back(Block{e->address, GlobalByteSize(*e)});
   }
   blocks.push_back(Block{g_Cells, sizeof g_Cells});
   blocks.push_back(Block{g_Balls, sizeof g_Balls});

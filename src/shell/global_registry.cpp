@@ -39,6 +39,27 @@ bool Resolve(const char* text, const GlobalEntry** entry, int* index) {
 
 }  // namespace
 
+size_t GlobalByteSize(const GlobalEntry& e) {
+  size_t element = 4;
+  switch (e.type) {
+    case GlobalType::U8:
+    case GlobalType::I8:
+    case GlobalType::Bool:
+      element = 1;
+      break;
+    case GlobalType::U16:
+    case GlobalType::I16:
+      element = 2;
+      break;
+    case GlobalType::I32:
+    case GlobalType::U32:
+    case GlobalType::F32:
+      element = 4;
+      break;
+  }
+  return element * static_cast<size_t>(e.count);
+}
+
 bool RegisterGlobal(const char* name, void* address, GlobalType type, int count) {
   if (s_GlobalCount >= kMaxGlobals || FindGlobal(name)) return false;
   s_Globals[s_GlobalCount++] = GlobalEntry{name, address, type, count};

@@ -18,6 +18,8 @@ bool RegisterGlobal(const char* name, void* address, GlobalType type, int count)
 const GlobalEntry* FindGlobal(const char* name);
 int GlobalCount();
 const GlobalEntry* GlobalAt(int index);
+// The bytes all of an entry's elements take.
+size_t GlobalByteSize(const GlobalEntry& e);
 // "g_Name" or "g_Name[i]": reads the element as text / sets it from text. False for an unknown name,
 // an index out of range or a value that does not parse.
 bool ReadGlobalText(const char* nameWithIndex, char* out, size_t outSize);

@@ -8,6 +8,7 @@
 #include "platform/backend.h"
 #include "shell/graphics.h"
 #include "shell/sound.h"
+#include "support/slot_lookup.h"
 
 namespace fake {
 
@@ -21,16 +22,6 @@ inline const ClockBackend kClock = {NowMs, NoSleep, NoCalendar};
 inline char g_Tokens[256];
 inline int g_TokenCount = 0;
 inline char* NewToken() { return &g_Tokens[g_TokenCount++ % 256]; }
-inline int SoundSlot(const Sound* s) {
-  for (int i = 0; i < SOUND_SLOTS; ++i)
-    if (g_Segments[i] == s) return i;
-  return -1;
-}
-inline int TextureSlot(const Texture* t) {
-  for (int i = 0; i < TEXTURE_SLOTS; ++i)
-    if (t && g_Textures[i] == t) return i;
-  return -1;
-}
 
 inline std::vector<std::string> g_Sounds;  // "music 26", "effect 9", "stop"
 inline bool AudioOpenOk() { return true; }

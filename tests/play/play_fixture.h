@@ -20,6 +20,7 @@
 #include "shell/graphics.h"
 #include "shell/input.h"
 #include "shell/sound.h"
+#include "support/slot_lookup.h"
 
 namespace play_test {
 
@@ -35,16 +36,6 @@ inline char g_Tokens[128];
 inline Texture* g_Bound = nullptr;
 inline bool g_Additive = false;
 
-inline int SoundSlot(const Sound* s) {
-  for (int i = 0; i < SOUND_SLOTS; ++i)
-    if (g_Segments[i] == s) return i;
-  return -1;
-}
-inline int TextureSlot(const Texture* t) {
-  for (int i = 0; i < TEXTURE_SLOTS; ++i)
-    if (t && g_Textures[i] == t) return i;
-  return -1;
-}
 
 inline const AudioBackend kAudio = {
     [] { return true; },

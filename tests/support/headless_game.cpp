@@ -21,23 +21,6 @@
 
 namespace {
 
-size_t ElementSize(GlobalType type) {
-  switch (type) {
-    case GlobalType::U8:
-    case GlobalType::I8:
-    case GlobalType::Bool:
-      return 1;
-    case GlobalType::U16:
-    case GlobalType::I16:
-      return 2;
-    case GlobalType::I32:
-    case GlobalType::U32:
-    case GlobalType::F32:
-      return 4;
-  }
-  return 0;
-}
-
 // The first game of the process sees the globals as the program starts; every later one gets them back.
 void ResetGameGlobals() {
   static std::vector<std::vector<unsigned char>> initial;
@@ -46,7 +29,7 @@ void ResetGameGlobals() {
     for (int i = 0; i < GlobalCount(); ++i) {
       const GlobalEntry* e = GlobalAt(i);
       const auto* p = static_cast<const unsigned char*>(e->address);
-      initial.emplace_back(p, p + ElementSize(e->type) * static_cast<size_t>(e->count));
+      initial.emplace_back(p, p + GlobalByteSize(*e));
     }
     taken = true;
   }

@@ -20,23 +20,6 @@
 
 namespace {
 
-size_t ElementSize(GlobalType type) {
-  switch (type) {
-    case GlobalType::U8:
-    case GlobalType::I8:
-    case GlobalType::Bool:
-      return 1;
-    case GlobalType::U16:
-    case GlobalType::I16:
-      return 2;
-    case GlobalType::I32:
-    case GlobalType::U32:
-    case GlobalType::F32:
-      return 4;
-  }
-  return 0;
-}
-
 // The tables the registry does not list (records and input), after every registered global.
 struct Block {
   void* address;
@@ -47,7 +30,7 @@ std::vector<Block> StateBlocks() {
   std::vector<Block> blocks;
   for (int i = 0; i < GlobalCount(); ++i) {
     const GlobalEntry* e = GlobalAt(i);
-    blocks.push_back({e->address, ElementSize(e->type) * static_cast<size_t>(e->count)});
+    blocks.push_back({e->address, GlobalByteSize(*e)});
   }
   blocks.push_back({g_Cells, sizeof g_Cells});
   blocks.push_back({g_Balls, sizeof g_Balls});
