@@ -2,6 +2,11 @@
 # Starts the real game under Xvfb with Mesa's software OpenGL, answers the start-up question (No: windowed,
 # Yes: full screen), checks the window, its title and the OpenGL device, presses Esc and expects exit code 0.
 set -u
+# Give up before ctest's own timeout does: ctest kills this script outright, which would leave the game and
+# Xvfb running, whereas timeout's TERM lets the script clean up after itself.
+if [ -z "${RUN_GAME_XVFB_TIMED:-}" ]; then
+  RUN_GAME_XVFB_TIMED=1 exec timeout -k 5 80 bash "$0" "$@"
+fi
 game_dir=$1
 answer=$2
 screen_w=1024
@@ -18,14 +23,15 @@ log=$work/game.log
 game_pid=""
 xvfb_pid=""
 cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$game_pid" ] && { kill "$game_pid" 2>/dev/null; sleep 0.5; kill -KILL "$game_pid" 2>/dev/null; }
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'echo "FAIL: gave up after 80 s"; exit 1' TERM INT
 
 # -displayfd picks a free display, so several of these can run at once.
-Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
