@@ -307,6 +307,41 @@ TEST_P(GlDeviceTest, PresentShowsThePictureUpright) {
   PlatformDestroyWindow(window);
 }
 
+// The game's shut-down order: its window goes first, its pictures and the device after. Nothing of OpenGL is
+// left by then to be called, and a new window takes a new device as at start-up.
+TEST_P(GlDeviceTest, OutlivesItsWindowInTheGamesShutDownOrder) {
+  WindowHandle window = OpenTestWindow();
+  ASSERT_NE(window, nullptr);
+  if (!DeviceCreate(GetParam(), window, true) || DeviceCurrentKind() != GetParam()) {
+    PlatformDestroyWindow(window);
+    GTEST_SKIP() << "no OpenGL context of this kind here";
+  }
+  InitQuadTemplates();
+  uint32_t tiles[kTilesW * kTilesH];
+  for (int i = 0; i < kTilesW * kTilesH; ++i) tiles[i] = TileTexel(i % kTilesW, i / kTilesW);
+  g_Textures[kTiles] = DeviceCreateTexture(kTilesW, kTilesH);
+  DeviceUpdateTexture(g_Textures[kTiles], tiles, kTilesW);
+  DeviceClear(0xFF102030);
+  ASSERT_GE(DevicePresent(), 0);
+
+  PlatformDestroyWindow(window);
+  EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr) << "a context outlived its window";
+  ReleaseDirect3D();
+  EXPECT_EQ(g_Textures[kTiles], nullptr);
+  EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
+
+  window = OpenTestWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(DeviceCreate(GetParam(), window, true));
+  EXPECT_EQ(DeviceCurrentKind(), GetParam());
+  DeviceClear(0xFF405060);
+  Frame pixels(kPixels);
+  ASSERT_TRUE(DeviceReadPixels(pixels.data()));
+  EXPECT_EQ(pixels[0] | 0xFF000000u, 0xFF405060u);
+  ReleaseDirect3D();
+  PlatformDestroyWindow(window);
+}
+
 TEST(Letterbox, KeepsTheAspectWithBlackBars) {
   struct Case {
     int w, h;

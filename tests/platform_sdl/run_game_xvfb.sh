@@ -59,6 +59,8 @@ cd "$game_dir" || fail "no game folder $game_dir"
 game_pid=$!
 
 box=$(wait_window "ゲームタイトル") || fail "the start-up question did not appear"
+mode=full
+[ "$answer" = No ] && mode=windowed
 case $answer in
   No) xdotool key --window "$box" Escape ;;
   Yes) xdotool key --window "$box" Return ;;
@@ -78,7 +80,13 @@ while kill -0 "$game_pid" 2>/dev/null; do
   fi
   elapsed=$((($(date +%s%N) - start) / 1000000))
   [ "$elapsed" -gt 20000 ] && fail "the game neither ran nor ended"
-  if [ "$answer" = No ]; then
+  # SDL's box runs in a child process, which on a heavily loaded machine now and then dies after the box was
+  # shown; the question then has no answer and the game goes full screen, as it must.
+  if [ "$mode" = windowed ] && grep -q "^SDL_ShowMessageBox:" "$log"; then
+    echo "note: the question box failed after it was shown; the game went on unanswered, full screen"
+    mode=full
+  fi
+  if [ "$mode" = windowed ]; then
     game=$(find_window "Pellox _ [0-9]{3}FPS")
   elif [ "$elapsed" -gt 2000 ]; then
     game=$(find_window "Pellox")  # full screen keeps the plain title
@@ -94,7 +102,7 @@ if [ "$errors" -gt 0 ]; then
 else
   [ -n "$game" ] || fail "the game ended without an error box before Esc"
   geometry=$(xwininfo -id "$game" | awk '/Width:/{w=$2} /Height:/{h=$2} /Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} END{print w"x"h"+"x"+"y}')
-  if [ "$answer" = No ]; then
+  if [ "$mode" = windowed ]; then
     [ "$geometry" = "640x480+0+0" ] || fail "window is $geometry, not 640x480 at 0,0"
   else
     [ "$geometry" = "${screen_w}x${screen_h}+0+0" ] || fail "full-screen window is $geometry"

@@ -287,31 +287,39 @@ int BlitToWindow(GLuint fbo, int width, int height) {
 
 // DeviceOps
 
-void Release() {
+// Every OpenGL object and the context, while the window they live in still exists. The texture records stay
+// for the game to release; they no longer name anything.
+void ReleaseContext() {
+  if (!s_Dev.context) return;
   const GlFunctions& gl = s_Dev.gl;
-  if (!s_Dev.loaded) {
-    SDL_GL_MakeCurrent(s_Dev.window, nullptr);
-    SDL_GL_DeleteContext(s_Dev.context);
-    s_Dev = GlDevice{};
-    return;
-  }
-  while (s_Dev.textures) {
-    GlTexture* t = s_Dev.textures;
-    s_Dev.textures = t->next;
-    gl.DeleteTextures(1, &t->id);
-    delete t;
-  }
-  FreeTarget();
-  if (s_Dev.movieFbo) gl.DeleteFramebuffers(1, &s_Dev.movieFbo);
-  if (s_Dev.movieTexture) gl.DeleteTextures(1, &s_Dev.movieTexture);
-  if (s_Dev.white) gl.DeleteTextures(1, &s_Dev.white);
-  if (s_Dev.core) {
-    if (s_Dev.vbo) gl.DeleteBuffers(1, &s_Dev.vbo);
-    if (s_Dev.vao) gl.DeleteVertexArrays(1, &s_Dev.vao);
-    if (s_Dev.program) gl.DeleteProgram(s_Dev.program);
+  if (s_Dev.loaded) {
+    SDL_GL_MakeCurrent(s_Dev.window, s_Dev.context);
+    for (GlTexture* t = s_Dev.textures; t; t = t->next) {
+      gl.DeleteTextures(1, &t->id);
+      t->id = 0;
+    }
+    FreeTarget();
+    if (s_Dev.movieFbo) gl.DeleteFramebuffers(1, &s_Dev.movieFbo);
+    if (s_Dev.movieTexture) gl.DeleteTextures(1, &s_Dev.movieTexture);
+    if (s_Dev.white) gl.DeleteTextures(1, &s_Dev.white);
+    if (s_Dev.core) {
+      if (s_Dev.vbo) gl.DeleteBuffers(1, &s_Dev.vbo);
+      if (s_Dev.vao) gl.DeleteVertexArrays(1, &s_Dev.vao);
+      if (s_Dev.program) gl.DeleteProgram(s_Dev.program);
+    }
   }
   SDL_GL_MakeCurrent(s_Dev.window, nullptr);
   SDL_GL_DeleteContext(s_Dev.context);
+  s_Dev.context = nullptr;
+}
+
+void Release() {
+  ReleaseContext();
+  while (s_Dev.textures) {
+    GlTexture* t = s_Dev.textures;
+    s_Dev.textures = t->next;
+    delete t;
+  }
   s_Dev = GlDevice{};
 }
 
@@ -429,14 +437,17 @@ void UpdateTexture(Texture* texture, const uint32_t* argb, int pitchPixels) {
 
 void ReleaseTexture(Texture* texture) {
   GlTexture* t = AsGl(texture);
+  const GLuint id = t->id;
   if (t->prev)
     t->prev->next = t->next;
   else
     s_Dev.textures = t->next;
   if (t->next) t->next->prev = t->prev;
   if (s_Dev.bound == t) s_Dev.bound = nullptr;
-  s_Dev.gl.DeleteTextures(1, &t->id);
   delete t;
+  // After the window has gone there is no context left to tell.
+  if (!s_Dev.context) return;
+  s_Dev.gl.DeleteTextures(1, &id);
   BindCurrentTexture();
 }
 
@@ -527,6 +538,10 @@ bool Setup(DeviceKind kind) {
 }
 
 }  // namespace
+
+void GlDeviceWindowClosing(SDL_Window* window) {
+  if (window && s_Dev.window == window) ReleaseContext();
+}
 
 const DeviceOps* CreateGlDevice(DeviceKind kind, SDL_Window* window) {
   if (!window || kind == DeviceKind::Reference || s_Dev.context) return nullptr;

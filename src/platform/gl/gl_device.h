@@ -8,3 +8,7 @@
 // GlHardware: a 3.3 core context with a small shader; GlBasic: a 2.1 compatibility context with fixed
 // function. Null when that context or the device's resources cannot be made in the window.
 const DeviceOps* CreateGlDevice(DeviceKind kind, SDL_Window* window);
+
+// The window is about to be destroyed: the device lets go of its context and every OpenGL object now, while
+// they can still be released; what the game releases afterwards is only forgotten.
+void GlDeviceWindowClosing(SDL_Window* window);

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "platform/device.h"
+#include "platform/gl/gl_device.h"
 #include "platform/msgbox.h"
 #include "platform/sdl/sdl_internal.h"
 
@@ -24,6 +25,9 @@ bool CreateNative(const char* utf8Title, int x, int y, int width, int height) {
 
 void DestroyNative() {
   if (!s_Window) return;
+  // The game releases its pictures and the device only after its window is gone (that is its shut-down
+  // order); OpenGL cannot outlive the window it draws into, so the device lets go of it first.
+  GlDeviceWindowClosing(s_Window);
   SDL_DestroyWindow(s_Window);
   s_Window = nullptr;
 }
