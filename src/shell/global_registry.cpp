@@ -40,24 +40,21 @@ bool Resolve(const char* text, const GlobalEntry** entry, int* index) {
 }  // namespace
 
 size_t GlobalByteSize(const GlobalEntry& e) {
-  size_t element = 4;
+  const auto count = static_cast<size_t>(e.count);
   switch (e.type) {
     case GlobalType::U8:
     case GlobalType::I8:
     case GlobalType::Bool:
-      element = 1;
-      break;
+      return count;
     case GlobalType::U16:
     case GlobalType::I16:
-      element = 2;
-      break;
+      return 2 * count;
     case GlobalType::I32:
     case GlobalType::U32:
     case GlobalType::F32:
-      element = 4;
-      break;
+      return 4 * count;
   }
-  return element * static_cast<size_t>(e.count);
+  return 0;
 }
 
 bool RegisterGlobal(const char* name, void* address, GlobalType type, int count) {
