@@ -276,7 +276,8 @@ void CollideBlockFaces(FaceTest test) {
     if (g_Cells[c].code == BLOCK_EMPTY) continue;
     const int32_t cx = static_cast<int32_t>(g_Cells[c].x), cy = static_cast<int32_t>(g_Cells[c].y);
     const Rect box = {cx - 20, cy - 20, cx + 20, cy + 20};
-    for (int b = 0; b < BALL_COUNT; ++b) {
+    // A block broken by one of its tests takes no further tests, left out or not.
+    for (int b = 0; b < BALL_COUNT && g_Cells[c].code != BLOCK_EMPTY; ++b) {
       const Rect& r = balls[b];
       // RectsOverlap written out: this runs for every pair.
       if (!(box.left <= r.right && box.top <= r.bottom && box.right >= r.left && box.bottom >= r.top)) {

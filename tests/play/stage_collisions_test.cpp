@@ -241,4 +241,96 @@ TEST_F(CollisionTest, DeflectorAfterASideReflectionOffCellZero) {
   }
 }
 
+// The face pass leaves out the balls that miss a cell's box; it must end exactly as testing every pair would.
+struct FaceCall {
+  int b, cell, face;
+  bool operator==(const FaceCall&) const = default;
+};
+std::vector<FaceCall> g_Acted;
+
+// Keeps the face test's contract: the scratch rectangles always; on overlap a flag, and a break for even codes.
+void ContractFaceTest(int b, int cell, Face face) {
+  const StageObject& block = g_Cells[cell];
+  g_TestRect = BlockFaceRect(static_cast<int32_t>(block.x), static_cast<int32_t>(block.y), face, 0);
+  g_BallRect = BallPartRect(g_Balls[b], face);
+  if (!RectsOverlap(g_TestRect, g_BallRect)) return;
+  g_Acted.push_back({b, cell, face});
+  FaceFlags(face)[b] = 1;
+  if (block.code % 2 == 0) g_Cells[cell].code = BLOCK_EMPTY;
+}
+
+void EveryPair() {
+  ClearFaceFlags();
+  for (int c = 0; c < GRID_CELLS; ++c)
+    for (int b = 0; b < BALL_COUNT; ++b)
+      for (int f = 0; f < FACE_COUNT; ++f)
+        if (g_Cells[c].code != BLOCK_EMPTY && FaceFlags(static_cast<Face>(f))[b] == 0)
+          ContractFaceTest(b, c, static_cast<Face>(f));
+}
+
+struct PassResult {
+  std::vector<FaceCall> acted;
+  std::vector<int32_t> codes;
+  std::vector<int> flags;
+  Rect testRect, ballRect;
+};
+
+PassResult RunPass(void (*setUp)(uint32_t), uint32_t seed, bool everyPair) {
+  setUp(seed);
+  g_Acted.clear();
+  g_TestRect = g_BallRect = Rect{-1, -1, -1, -1};
+  if (everyPair)
+    EveryPair();
+  else
+    CollideBlockFaces(ContractFaceTest);
+  PassResult r{g_Acted, {}, {}, g_TestRect, g_BallRect};
+  for (const StageObject& cell : g_Cells) r.codes.push_back(cell.code);
+  for (int f = 0; f < FACE_COUNT; ++f)
+    for (int b = 0; b < BALL_COUNT; ++b) r.flags.push_back(FaceFlags(static_cast<Face>(f))[b]);
+  return r;
+}
+
+TEST_F(CollisionTest, PassEndsAsTestingEveryPairWould) {
+  // Random fields with balls among the blocks.
+  auto randomField = [](uint32_t seed) {
+    uint32_t x = seed * 2654435761u + 1;
+    auto next = [&x] {
+      x ^= x << 13;
+      x ^= x >> 17;
+      x ^= x << 5;
+      return x;
+    };
+    EmptyField();
+    for (StageObject& cell : g_Cells)
+      if (next() % 3 == 0) cell.code = static_cast<int32_t>(1 + next() % 14);
+    for (int b = 0; b < BALL_COUNT; ++b)
+      Ball(b, static_cast<float>(next() % 460), static_cast<float>(next() % 980), 1.0f, 1.0f, 5);
+  };
+  // The last block breaks under the first ball while the others are far away: the cell has no block left for
+  // them to be tested against.
+  auto lastBlockBreaks = [](uint32_t) {
+    EmptyField();
+    for (int b = 0; b < BALL_COUNT; ++b) Ball(b, -500.0f, -500.0f, 0.0f, 0.0f, 5);
+    Put(5, 5, BLOCK_BREAKABLE);
+    Ball(0, g_Cells[Cell(5, 5)].x, g_Cells[Cell(5, 5)].y + 22.0f, 1.0f, -3.0f, 5);
+  };
+  struct Case {
+    const char* name;
+    void (*setUp)(uint32_t);
+    uint32_t seeds;
+  } cases[] = {{"random fields", randomField, 40}, {"last block breaks", lastBlockBreaks, 1}};
+  for (const Case& c : cases)
+    for (uint32_t seed = 0; seed < c.seeds; ++seed) {
+      SCOPED_TRACE(testing::Message() << c.name << " " << seed);
+      PassResult all = RunPass(c.setUp, seed, true), pass = RunPass(c.setUp, seed, false);
+      EXPECT_EQ(pass.acted, all.acted);
+      EXPECT_EQ(pass.codes, all.codes);
+      EXPECT_EQ(pass.flags, all.flags);
+      EXPECT_TRUE(pass.testRect.left == all.testRect.left && pass.testRect.top == all.testRect.top &&
+                  pass.testRect.right == all.testRect.right && pass.testRect.bottom == all.testRect.bottom);
+      EXPECT_TRUE(pass.ballRect.left == all.ballRect.left && pass.ballRect.top == all.ballRect.top &&
+                  pass.ballRect.right == all.ballRect.right && pass.ballRect.bottom == all.ballRect.bottom);
+    }
+}
+
 }  // namespace
