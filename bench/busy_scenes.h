@@ -13,6 +13,9 @@ namespace bench {
 constexpr int kLogicBatch = 16;
 // Frames recorded after the state for the devices to replay.
 constexpr int kReplayFrames = 8;
+// The scenes with a game state to run logic from, and every set of recorded frames (those and "synthetic").
+inline constexpr const char* kBusyGameScenes[] = {"stage", "menu", "select", "ending"};
+inline constexpr const char* kBusyFrames[] = {"stage", "menu", "select", "ending", "synthetic"};
 
 struct BusyScene {
   std::string name;

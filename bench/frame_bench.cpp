@@ -27,9 +27,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-const char* const kScenes[] = {"stage", "menu", "select", "ending"};
-const char* const kFrames[] = {"stage", "menu", "select", "ending", "synthetic"};
-
 // Screen pixels the quad covers (clipped to the screen; culled quads cover none).
 double CoveredPixels(const CapturedDraw& d) {
   if (d.clear) return double(SCREEN_WIDTH) * double(SCREEN_HEIGHT);
@@ -219,13 +216,13 @@ const DeviceOps* OpenGlDevice(DeviceKind kind) {
 }
 
 void RegisterFrameBenchmarks() {
-  for (const char* scene : kScenes)
+  for (const char* scene : kBusyGameScenes)
     // The time reported is a sixteenth of each batch's: a short minimum keeps the run to a second or so.
     benchmark::RegisterBenchmark((std::string("Logic/") + scene).c_str(), LogicFrames, scene)
         ->UseManualTime()
         ->MinTime(0.05)
         ->Unit(benchmark::kMicrosecond);
-  for (const char* scene : kFrames) {
+  for (const char* scene : kBusyFrames) {
     for (int threads : {1, 4, 8, 0})
       benchmark::RegisterBenchmark(
           ("Reference/" + std::string(scene) + "/threads:" + (threads ? std::to_string(threads) : std::string("all")))

@@ -4,13 +4,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/busy_scenes.h"
+
 namespace bench {
 namespace {
 
 std::map<std::string, Result> s_Results;
-
-const char* const kScenes[] = {"stage", "menu", "select", "ending"};
-const char* const kFrames[] = {"stage", "menu", "select", "ending", "synthetic"};
 
 double Seconds(const std::string& name) {
   const Result* r = FindResult(name);
@@ -50,7 +49,7 @@ void PrintFrames() {
               "GL3.3 1 thr", "GL 3.3", "GL 2.1", "ratio", "target: ratio >= 1 (aim 2)");
   std::string busiest;
   double busiestTime = 0;
-  for (const char* scene : kFrames) {
+  for (const char* scene : kBusyFrames) {
     std::string s = scene;
     double one = Seconds("Reference/" + s + "/threads:1"), all = Seconds("Reference/" + s + "/threads:all");
     double gl3 = Seconds("GL33/" + s), gl2 = Seconds("GL21/" + s),
@@ -79,7 +78,7 @@ void PrintFrames() {
 void PrintLogic() {
   std::printf("\nGame logic per frame on the null device (nothing rasterized), against the 10 ms frame budget\n");
   std::printf("  %-7s %12s %12s %14s  %s\n", "scene", "per frame", "of budget", "allocs/frame", "target: < 1 %");
-  for (const char* scene : kScenes) {
+  for (const char* scene : kBusyGameScenes) {
     std::string name = std::string("Logic/") + scene;
     double s = Seconds(name);
     char perFrame[32] = "-", share[32] = "-";
