@@ -100,41 +100,39 @@ void SetQuadTexCoords(float u0, float v0, float u1, float v1) {
   g_Quad[3].v = v1;
 }
 
-// A corner's position is the fourth row of Translation(corner) x first x second..., and that row depends only on
-// the fourth rows before it: the first three corners take that row alone. The last corner forms the whole
+namespace {
+
+// A corner's position is the fourth row of Translation(corner) x the matrices in order, and that row depends only
+// on the fourth rows before it: the first three corners take that row alone. The last corner forms the whole
 // product, which the transform leaves in g_MatWork.
-void TransformQuad(Matrix4 first, Matrix4 second) {
+template <size_t N>
+void TransformCorners(const Matrix4* const (&matrices)[N]) {
   for (int i = 0; i < 3; ++i) {
-    const float corner[4] = {g_QuadCorners[i].x, g_QuadCorners[i].y, 0.0f, 1.0f};
-    float a[4], b[4];
-    RowTimes(corner, first, a);
-    RowTimes(a, second, b);
-    g_Quad[i].x = b[0];
-    g_Quad[i].y = b[1];
+    float row[4] = {g_QuadCorners[i].x, g_QuadCorners[i].y, 0.0f, 1.0f};
+    for (const Matrix4* m : matrices) {
+      float next[4];
+      RowTimes(row, *m, next);
+      std::memcpy(row, next, sizeof row);
+    }
+    g_Quad[i].x = row[0];
+    g_Quad[i].y = row[1];
   }
   MatrixTranslation(&g_MatWork, g_QuadCorners[3].x, g_QuadCorners[3].y, 0.0f);
-  MatrixMultiply(&g_MatWork, &g_MatWork, &first);
-  MatrixMultiply(&g_MatWork, &g_MatWork, &second);
+  for (const Matrix4* m : matrices) MatrixMultiply(&g_MatWork, &g_MatWork, m);
   g_Quad[3].x = g_MatWork.m[3][0];
   g_Quad[3].y = g_MatWork.m[3][1];
 }
 
+}  // namespace
+
+void TransformQuad(Matrix4 first, Matrix4 second) {
+  const Matrix4* const matrices[] = {&first, &second};
+  TransformCorners(matrices);
+}
+
 void TransformQuadRotated(Matrix4 first, Matrix4 second, Matrix4 third) {
-  for (int i = 0; i < 3; ++i) {
-    const float corner[4] = {g_QuadCorners[i].x, g_QuadCorners[i].y, 0.0f, 1.0f};
-    float a[4], b[4], c[4];
-    RowTimes(corner, first, a);
-    RowTimes(a, second, b);
-    RowTimes(b, third, c);
-    g_Quad[i].x = c[0];
-    g_Quad[i].y = c[1];
-  }
-  MatrixTranslation(&g_MatWork, g_QuadCorners[3].x, g_QuadCorners[3].y, 0.0f);
-  MatrixMultiply(&g_MatWork, &g_MatWork, &first);
-  MatrixMultiply(&g_MatWork, &g_MatWork, &second);
-  MatrixMultiply(&g_MatWork, &g_MatWork, &third);
-  g_Quad[3].x = g_MatWork.m[3][0];
-  g_Quad[3].y = g_MatWork.m[3][1];
+  const Matrix4* const matrices[] = {&first, &second, &third};
+  TransformCorners(matrices);
 }
 
 void SetQuadColour(uint32_t argb) {
