@@ -151,25 +151,36 @@ constexpr FixtureFrame kFrames[] = {
 };
 constexpr int kFrameCount = sizeof kFrames / sizeof kFrames[0];
 
+// Makes the device of the kind in the window and readies the quad; false, with the window destroyed, when
+// that kind cannot be made here.
+bool MakeDevice(DeviceKind kind, WindowHandle window) {
+  if (!DeviceCreate(kind, window, true) || DeviceCurrentKind() != kind) {
+    PlatformDestroyWindow(window);
+    return false;
+  }
+  InitQuadTemplates();
+  return true;
+}
+
+// The tile picture into its slot.
+void LoadTiles() {
+  uint32_t tiles[kTilesW * kTilesH];
+  for (int i = 0; i < kTilesW * kTilesH; ++i) tiles[i] = TileTexel(i % kTilesW, i / kTilesW);
+  g_Textures[kTiles] = DeviceCreateTexture(kTilesW, kTilesH);
+  DeviceUpdateTexture(g_Textures[kTiles], tiles, kTilesW);
+}
+
 // Makes the device of the kind in the test window and draws every fixture frame; empty when it cannot be made.
 std::vector<Frame> DrawFrames(DeviceKind kind) {
   WindowHandle window = OpenTestWindow();
-  if (!window) return {};
-  if (!DeviceCreate(kind, window, true) || DeviceCurrentKind() != kind) {
-    PlatformDestroyWindow(window);
-    return {};
-  }
-  InitQuadTemplates();
+  if (!window || !MakeDevice(kind, window)) return {};
   for (Texture*& t : g_Textures) t = nullptr;
-  uint32_t tiles[kTilesW * kTilesH], glow[kGlowSide * kGlowSide], keyed[kKeyedW * kKeyedH];
-  for (int y = 0; y < kTilesH; ++y)
-    for (int x = 0; x < kTilesW; ++x) tiles[y * kTilesW + x] = TileTexel(x, y);
+  LoadTiles();
+  uint32_t glow[kGlowSide * kGlowSide], keyed[kKeyedW * kKeyedH];
   for (int y = 0; y < kGlowSide; ++y)
     for (int x = 0; x < kGlowSide; ++x) glow[y * kGlowSide + x] = GlowTexel(x, y);
   for (int y = 0; y < kKeyedH; ++y)
     for (int x = 0; x < kKeyedW; ++x) keyed[y * kKeyedW + x] = KeyedPixel(x, y);
-  g_Textures[kTiles] = DeviceCreateTexture(kTilesW, kTilesH);
-  DeviceUpdateTexture(g_Textures[kTiles], tiles, kTilesW);
   g_Textures[kGlow] = DeviceCreateTexture(kGlowSide, kGlowSide);
   DeviceUpdateTexture(g_Textures[kGlow], glow, kGlowSide);
   Fixture fixture;
@@ -275,11 +286,7 @@ Frame ReadWindow(int width, int height) {
 TEST_P(GlDeviceTest, PresentShowsThePictureUpright) {
   WindowHandle window = OpenTestWindow();
   ASSERT_NE(window, nullptr);
-  if (!DeviceCreate(GetParam(), window, true) || DeviceCurrentKind() != GetParam()) {
-    PlatformDestroyWindow(window);
-    GTEST_SKIP() << "no OpenGL context of this kind here";
-  }
-  InitQuadTemplates();
+  if (!MakeDevice(GetParam(), window)) GTEST_SKIP() << "no OpenGL context of this kind here";
   DeviceClear(0xFF000040);
   DrawPlain(0, 0, 100, 50, 0xFFFF0000);  // a mark in the top-left corner
   ASSERT_GE(DevicePresent(), 0);
@@ -312,15 +319,8 @@ TEST_P(GlDeviceTest, PresentShowsThePictureUpright) {
 TEST_P(GlDeviceTest, OutlivesItsWindowInTheGamesShutDownOrder) {
   WindowHandle window = OpenTestWindow();
   ASSERT_NE(window, nullptr);
-  if (!DeviceCreate(GetParam(), window, true) || DeviceCurrentKind() != GetParam()) {
-    PlatformDestroyWindow(window);
-    GTEST_SKIP() << "no OpenGL context of this kind here";
-  }
-  InitQuadTemplates();
-  uint32_t tiles[kTilesW * kTilesH];
-  for (int i = 0; i < kTilesW * kTilesH; ++i) tiles[i] = TileTexel(i % kTilesW, i / kTilesW);
-  g_Textures[kTiles] = DeviceCreateTexture(kTilesW, kTilesH);
-  DeviceUpdateTexture(g_Textures[kTiles], tiles, kTilesW);
+  if (!MakeDevice(GetParam(), window)) GTEST_SKIP() << "no OpenGL context of this kind here";
+  LoadTiles();
   DeviceClear(0xFF102030);
   ASSERT_GE(DevicePresent(), 0);
 
@@ -364,15 +364,8 @@ class PresentTest : public testing::TestWithParam<DeviceKind> {};
 TEST_P(PresentTest, PresentingAndResettingKeepTheGamesFrameAndState) {
   WindowHandle window = OpenTestWindow();
   ASSERT_NE(window, nullptr);
-  if (!DeviceCreate(GetParam(), window, true) || DeviceCurrentKind() != GetParam()) {
-    PlatformDestroyWindow(window);
-    GTEST_SKIP() << "no device of this kind here";
-  }
-  InitQuadTemplates();
-  uint32_t tiles[kTilesW * kTilesH];
-  for (int i = 0; i < kTilesW * kTilesH; ++i) tiles[i] = TileTexel(i % kTilesW, i / kTilesW);
-  g_Textures[kTiles] = DeviceCreateTexture(kTilesW, kTilesH);
-  DeviceUpdateTexture(g_Textures[kTiles], tiles, kTilesW);
+  if (!MakeDevice(GetParam(), window)) GTEST_SKIP() << "no device of this kind here";
+  LoadTiles();
   auto draw = [] {
     DeviceClear(0xFF102030);
     SetQuadColour(0x80FFFFFF);
