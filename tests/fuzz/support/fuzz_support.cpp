@@ -79,20 +79,34 @@ void FuzzFail(const char* file, int line, const char* what) {
   std::abort();
 }
 
-void PlayFuzzStage() {
+namespace {
+
+// No keys down, one pad, the clock at one second, and the scene's code.
+void EnterFuzzScene(int frameNo) {
   std::memset(g_Input, 0, sizeof g_Input);
   g_InputDeviceCount = 1;
-  g_StageNo = 1;
-  g_SceneFrame = 0;
   g_FrameTime = 1000;
   SetFuzzClock(g_FrameTime);
-  g_FrameNo = 10;
+  g_FrameNo = frameNo;
+}
+
+// A frame's ten milliseconds.
+void NextFuzzFrame() {
+  g_FrameTime += 10;
+  SetFuzzClock(g_FrameTime);
+}
+
+}  // namespace
+
+void PlayFuzzStage() {
+  g_StageNo = 1;
+  g_SceneFrame = 0;
+  EnterFuzzScene(10);
   InitStageScene(nullptr);
   // The intro doors skipped, a round placed and launched at once, the aim swept while the balls fly and
   // the next round is placed. Short: the rules on a full field are the slow part.
   for (int frame = 0; frame < 60 && g_FrameNo == 11; ++frame) {
-    g_FrameTime += 10;
-    SetFuzzClock(g_FrameTime);
+    NextFuzzFrame();
     InputState& in = g_Input[0];
     if (frame % 30 == 12) in.SPACE = 0x80;
     if (frame % 3 == 0) in.UP = 0x80;
@@ -124,16 +138,11 @@ void PlayFuzzHowTo(int frames) {
     }
     written = true;
   }
-  std::memset(g_Input, 0, sizeof g_Input);
-  g_InputDeviceCount = 1;
   g_HowToFilesLoaded = 0;
-  g_FrameTime = 1000;
-  SetFuzzClock(g_FrameTime);
-  g_FrameNo = 70;
+  EnterFuzzScene(70);
   InitHowToScene(nullptr);
   for (int frame = 0; frame < frames && g_FrameNo == 71; ++frame) {
-    g_FrameTime += 10;
-    SetFuzzClock(g_FrameTime);
+    NextFuzzFrame();
     if (frame % 5 == 4) g_Input[0].START = 0x80;
     RunHowToScene(nullptr);
     FUZZ_CHECK(g_StageNo >= 1 && g_StageNo <= HOWTO_STAGES);
