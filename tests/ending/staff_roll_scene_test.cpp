@@ -17,10 +17,10 @@ class StaffRollSceneTest : public GameTest {
  protected:
   void SetUp() override {
     fs::path root = dir.Path();
-    fs::remove(root / "img");
+    fs::remove_all(root / "img");
     fs::create_directory(root / "img");
     for (const char* name : {"staff.png", "mirelwood.png"}) WriteTinyPng((root / "img" / name).string());
-    fs::remove(root / "mid");
+    fs::remove_all(root / "mid");
     fs::create_directory(root / "mid");
     // The smallest standard MIDI file: one empty track.
     static const char kMidi[] = "MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\4\0\xFF\x2F\0";

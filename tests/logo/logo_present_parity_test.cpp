@@ -23,11 +23,11 @@ class LogoParityTest : public GameTest, public ::testing::WithParamInterface<Par
 TEST_P(LogoParityTest, MovieStartPresentsOnceMoreOnTheRightParity) {
   const ParityCase& c = GetParam();
   fs::path root = dir.Path();
-  fs::remove(root / "img");
+  fs::remove_all(root / "img");
   fs::create_directory(root / "img");
   WriteTinyPng((root / "img/logo.bmp").string());  // the loader tells the type by content
   WriteTinyPng((root / "img/now.png").string());
-  fs::remove(root / "mov");  // the movie's own pictures play no part here
+  fs::remove_all(root / "mov");  // the movie's own pictures play no part here
 
   game.Options().answer = c.answer;
   ASSERT_TRUE(game.Start());

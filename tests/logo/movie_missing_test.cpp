@@ -9,7 +9,7 @@ namespace {
 class MissingMovieTest : public GameTest {};
 
 TEST_F(MissingMovieTest, ShowsItsErrorBoxAndEndsAfterTheFrame) {
-  std::filesystem::remove(std::filesystem::path(dir.Path()) / "mov");
+  std::filesystem::remove_all(std::filesystem::path(dir.Path()) / "mov");
   std::filesystem::create_directory(std::filesystem::path(dir.Path()) / "mov");
   ASSERT_TRUE(game.Start());
   g_FrameNo = 40;

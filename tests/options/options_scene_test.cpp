@@ -16,7 +16,7 @@ class OptionsSceneTest : public GameTest {
  protected:
   void SetUp() override {
     fs::path root = dir.Path();
-    fs::remove(root / "img");
+    fs::remove_all(root / "img");
     fs::create_directory(root / "img");
     for (const char* name : {"menuKA.png", "noiz.png", "menuYA.png", "optionCA.png", "backMO.png", "noizMO3.png"})
       WriteTinyPng((root / "img" / name).string());

@@ -53,7 +53,7 @@ void WritePicture(const Picture& p, int index) {
 class GoldenFrameTest : public GameTest {
  protected:
   void SetUp() override {
-    fs::remove("img");
+    fs::remove_all("img");
     fs::create_directory("img");
     int i = 0;
     for (const Picture& p : kPictures) WritePicture(p, i++);

@@ -24,7 +24,7 @@ class StageSceneTest : public GameTest {
  protected:
   void SetUp() override {
     for (const char* d : {"img", "wav", "mid"}) {
-      fs::remove(d);
+      fs::remove_all(d);
       fs::create_directory(d);
     }
     for (const char* p : {"backC",  "block",  "button2", "player", "o-ra",   "ref",    "stage2", "point",  "gra",

@@ -4,20 +4,7 @@
 #include <string>
 #include <vector>
 
-// A copy of build/game's data folders in a fresh temporary folder: text/ copied (the game writes its
-// progress there), every other file linked. Removed with the object.
-class GameFolderCopy {
- public:
-  GameFolderCopy();
-  ~GameFolderCopy();
-  GameFolderCopy(const GameFolderCopy&) = delete;
-  GameFolderCopy& operator=(const GameFolderCopy&) = delete;
-  const std::string& Path() const { return path_; }
-  std::string File(const std::string& relative) const { return path_ + "/" + relative; }
-
- private:
-  std::string path_;
-};
+#include "support/game_folder.h"
 
 struct HeadlessRun {
   bool finished = false;           // false: still running after the time limit, and killed

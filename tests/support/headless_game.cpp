@@ -255,28 +255,3 @@ uint32_t HeadlessGame::Pixel(int x, int y) const {
   return front[y * SCREEN_WIDTH + x];
 }
 
-TempGameDir::TempGameDir() {
-  namespace fs = std::filesystem;
-  char pattern[] = "/tmp/pellox-test-XXXXXX";
-  if (!mkdtemp(pattern)) {
-    ADD_FAILURE() << "cannot make a temporary folder";
-    return;
-  }
-  path_ = pattern;
-  const fs::path game = PELLOX_GAME_DIR;
-  std::error_code ec;
-  for (const char* linked : {"img", "wav", "mid", "mov"})
-    if (fs::exists(game / linked)) fs::create_directory_symlink(game / linked, fs::path(path_) / linked, ec);
-  if (fs::exists(game / "text")) fs::copy(game / "text", fs::path(path_) / "text", fs::copy_options::recursive, ec);
-  if (ec) ADD_FAILURE() << "cannot fill " << path_ << ": " << ec.message();
-  previous_ = fs::current_path().string();
-  fs::current_path(path_);
-}
-
-TempGameDir::~TempGameDir() {
-  namespace fs = std::filesystem;
-  if (path_.empty()) return;
-  std::error_code ec;
-  fs::current_path(previous_, ec);
-  fs::remove_all(path_, ec);
-}

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/headless/headless.h"
+#include "support/game_folder.h"
 
 struct RecordedDraw {
   bool clear;  // a clear (colour in clearColour) instead of a quad
@@ -110,21 +111,6 @@ class HeadlessGame {
   int exitCode_ = 0;
   int budget_ = 0;
   int framesRun_ = 0;
-};
-
-// A temporary game folder, made the working directory for the object's lifetime: img/ wav/ mid/ mov/ link
-// to build/game/, text/ is a copy (the game writes its progress file there).
-class TempGameDir {
- public:
-  TempGameDir();
-  ~TempGameDir();
-  TempGameDir(const TempGameDir&) = delete;
-  TempGameDir& operator=(const TempGameDir&) = delete;
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-  std::string previous_;
 };
 
 // The usual fixture: a temporary game folder and a game that is not started yet.

@@ -35,7 +35,7 @@ class TitleTest : public GameTest {
   // Media of our own in the temporary folder (never through the links into the build's game folder).
   void SetUp() override {
     for (const char* d : {"img", "wav", "mid"}) {
-      fs::remove(d);
+      fs::remove_all(d);
       fs::create_directory(d);
     }
     for (const char* p : kPictures) WriteTinyPng(std::string("img/") + p + ".png");
