@@ -1,6 +1,22 @@
-// File writes that must never leave a file half-written.
+// File access that outside files cannot turn against the game: bounded, regular-file-only reads and writes
+// that never leave a file half-written.
 #pragma once
 #include <cstddef>
+#include <cstdio>
+#include <vector>
+
+// What a file is for decides how large it may be. A file past its bound is refused as if it were broken.
+enum class FileKind { Text, Picture, Sound, Tune, Movie };
+
+// Largest size, in bytes, accepted for a file of this kind.
+size_t FileSizeLimit(FileKind kind);
+
+// Opens path for reading only when it is a regular file (no FIFO, device, directory or symlink loop) within
+// its kind's bound; nullptr otherwise. The open never blocks, so a FIFO in a file's place cannot hang it.
+std::FILE* OpenFileForReading(const char* path, FileKind kind, const char* mode = "rb");
+
+// Reads a whole regular file within its kind's bound into out; false (out emptied) on any failure.
+bool ReadWholeFile(const char* path, FileKind kind, std::vector<unsigned char>& out);
 
 // Writes data to a temporary file beside path, checks every write and the close, then renames it over path.
 // False (and the old file untouched) on any failure.

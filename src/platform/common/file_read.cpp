@@ -1,0 +1,91 @@
+// Guarded reads: only regular files, opened without blocking, within a size bound for their kind.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/files.h"
+
+size_t FileSizeLimit(FileKind kind) {
+  constexpr size_t kMiB = size_t(1) << 20;
+  switch (kind) {
+    case FileKind::Text: return 1 * kMiB;
+    case FileKind::Picture: return 16 * kMiB;
+    case FileKind::Sound: return 16 * kMiB;
+    case FileKind::Tune: return 1 * kMiB;
+    case FileKind::Movie: return 64 * kMiB;
+  }
+  return 0;
+}
+
+namespace {
+
+// An open descriptor of a regular file within the bound, switched back to blocking reads; -1 otherwise.
+int OpenRegular(const char* path, FileKind kind, off_t* size) {
+  if (!path) return -1;
+  int fd;
+  do fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
+      static_cast<unsigned long long>(st.st_size) > FileSizeLimit(kind)) {
+    close(fd);
+    return -1;
+  }
+  int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    close(fd);
+    return -1;
+  }
+  *size = st.st_size;
+  return fd;
+}
+
+}  // namespace
+
+std::FILE* OpenFileForReading(const char* path, FileKind kind, const char* mode) {
+  off_t size = 0;
+  int fd = OpenRegular(path, kind, &size);
+  if (fd < 0) return nullptr;
+  std::FILE* file = fdopen(fd, mode);
+  if (!file) close(fd);
+  return file;
+}
+
+bool ReadWholeFile(const char* path, FileKind kind, std::vector<unsigned char>& out) {
+  out.clear();
+  off_t size = 0;
+  int fd = OpenRegular(path, kind, &size);
+  if (fd < 0) return false;
+  // The file may still grow while it is read: read one byte past the size seen to notice it.
+  const size_t limit = FileSizeLimit(kind);
+  out.resize(static_cast<size_t>(size) + 1);
+  size_t got = 0;
+  bool ok = true;
+  while (true) {
+    if (got == out.size()) {
+      if (out.size() > limit) {
+        ok = false;
+        break;
+      }
+      out.resize(out.size() * 2 > limit + 1 ? limit + 1 : out.size() * 2);
+    }
+    ssize_t n = read(fd, out.data() + got, out.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  close(fd);
+  if (!ok || got > limit) {
+    out.clear();
+    return false;
+  }
+  out.resize(got);
+  return true;
+}
