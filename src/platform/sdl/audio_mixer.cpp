@@ -8,6 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/debug.h"
+#include "platform/sdl/audio_stream.h"
 
 // A loaded sound. Chunk and music both null: a silent stand-in for a file that exists but cannot be heard here.
 // SDL_mixer's FluidSynth player cannot be rewound (started again, it resumes on its old timeline), so a tune
@@ -173,7 +174,7 @@ void Close() {
   s_MixerOpen = s_MidiReady = s_SubsystemOpen = false;
 }
 
-constexpr AudioBackend kMixer = {Open, Load, Free, PlayMusic, PlayEffect, StopAll, Close};
+constexpr AudioBackend kMixer = {Open, Load, Free, PlayMusic, PlayEffect, StopAll, Close, MixerQueueStream};
 
 }  // namespace
 
