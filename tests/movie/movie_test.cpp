@@ -285,6 +285,7 @@ TEST(GameMovie, TheLogoIsMpeg1Of640x480AndPlaysAboutFiveSeconds) {
   EXPECT_FALSE(facts.mpeg2Video);
   EXPECT_EQ(facts.width, 640);
   EXPECT_EQ(facts.height, 480);
+  EXPECT_TRUE(facts.mpegAudio) << "it has a sound track";
 
   MovieRig& rig = InstallMovieRig();
   PlayMovie(path.c_str());
@@ -294,4 +295,18 @@ TEST(GameMovie, TheLogoIsMpeg1Of640x480AndPlaysAboutFiveSeconds) {
   EXPECT_LE(end, 6000);
   EXPECT_GT(rig.presents.size(), 100u);
   ReleaseMovie();
+
+  // Its sound track plays from the movie's start to its end, at the level of the music (a peak of about 0.3),
+  // and has died away before the picture ends.
+  ASSERT_FALSE(rig.sound.empty());
+  EXPECT_NEAR(rig.sound.front().timeMs, 1000, 1);
+  EXPECT_GE(rig.sound.back().timeMs - 1000, end - 50);
+  int peak = 0, tail = 0;
+  for (const Heard& h : rig.sound) {
+    const int level = std::max(std::abs(h.left), std::abs(h.right));
+    peak = std::max(peak, level);
+    if (h.timeMs - 1000 >= end - 50) tail = std::max(tail, level);
+  }
+  EXPECT_NEAR(peak / 32767.0, 0.3, 0.05);
+  EXPECT_LT(tail, 100);
 }
