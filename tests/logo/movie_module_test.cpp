@@ -36,8 +36,11 @@ std::string RunnerWith(const GameFolderCopy& folder, Module module) {
   fs::copy_file(game / "pellox-headless", fs::path(folder.Path()) / "pellox-headless");
   const fs::path to = fs::path(folder.Path()) / "pellox-movie.so";
   switch (module) {
-    case Module::Built: fs::copy_file(game / "pellox-movie.so", to); break;
-    case Module::Missing: break;
+    case Module::Built:
+      fs::copy_file(game / "pellox-movie.so", to);
+      break;
+    case Module::Missing:
+      break;
     case Module::NotAnObject:
       if (std::FILE* f = std::fopen(to.c_str(), "wb")) {
         std::fputs("not a shared object\n", f);
@@ -45,7 +48,9 @@ std::string RunnerWith(const GameFolderCopy& folder, Module module) {
       }
       break;
     // A shared object that loads but is no movie decoder.
-    case Module::AnotherLibrary: fs::copy_file("/lib/x86_64-linux-gnu/libz.so.1", to); break;
+    case Module::AnotherLibrary:
+      fs::copy_file("/lib/x86_64-linux-gnu/libz.so.1", to);
+      break;
   }
   return "./pellox-headless --dir . --log";
 }

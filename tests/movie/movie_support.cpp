@@ -87,8 +87,8 @@ bool AudioOk() { return true; }
 Sound* AudioNone(const char*, bool) { return nullptr; }
 void AudioSound(Sound*) {}
 void AudioNothing() {}
-const AudioBackend kAudio = {AudioOk, AudioNone, AudioSound, AudioSound, AudioSound, AudioNothing, AudioNothing,
-                             QueueStream};
+const AudioBackend kAudio = {AudioOk,    AudioNone,    AudioSound,   AudioSound,
+                             AudioSound, AudioNothing, AudioNothing, QueueStream};
 
 }  // namespace
 

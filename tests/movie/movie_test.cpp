@@ -144,12 +144,14 @@ TEST(MoviePlayback, TheSoundTrackIsHeardWithThePicture) {
       ended = MovieGetEvent(g_MediaEvent, &code);
     }
     EXPECT_TRUE(ended);
-    auto loud = std::find_if(rig.sound.begin(), rig.sound.end(), [](const Heard& h) { return std::abs(h.left) > 2000; });
+    auto loud =
+        std::find_if(rig.sound.begin(), rig.sound.end(), [](const Heard& h) { return std::abs(h.left) > 2000; });
     ASSERT_NE(loud, rig.sound.end()) << "the tone is never heard";
     // Within a poll of the game, and a good deal closer than the eye can tell.
     EXPECT_NEAR(loud->timeMs - start, c.onsetMs, 12);
     if (!c.stallToMs) {
-      auto shown = std::find_if(rig.presents.begin(), rig.presents.end(), [](const Presented& p) { return p.frame == 10; });
+      auto shown =
+          std::find_if(rig.presents.begin(), rig.presents.end(), [](const Presented& p) { return p.frame == 10; });
       ASSERT_NE(shown, rig.presents.end());
       EXPECT_EQ(static_cast<int>(shown->timeMs - start), c.onsetMs);
       EXPECT_NEAR(rig.sound.front().timeMs, start, 1) << "the track is queued from the movie's start";

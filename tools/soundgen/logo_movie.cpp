@@ -347,7 +347,8 @@ Stereo MakeSting(const Path& path, const Title& title) {
   constexpr int kRun[] = {15, 19, 22, 27, 31, 34};
   for (int i = 0; i < 6; ++i) {
     const double t = kFlyFree + (kSettled - kFlyFree) * i / 6.0;
-    AddNote(out, t, Pitch(kRun[i]), 0.5, 0.18, 0.16, PanOf(Sample(path, kFlyFree).x) * (1 - i / 6.0), {{1, 1}, {2, 0.2}});
+    AddNote(out, t, Pitch(kRun[i]), 0.5, 0.18, 0.16, PanOf(Sample(path, kFlyFree).x) * (1 - i / 6.0),
+            {{1, 1}, {2, 0.2}});
   }
   // Landing: a low thump and the chord (C, G, C, E, B, D), which rings on until the picture has faded.
   const double land = kSettled;

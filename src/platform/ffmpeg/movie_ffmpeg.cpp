@@ -168,11 +168,12 @@ void DecodeAudioPacket(Movie* m, const AVPacket* packet) {
     if (room > 0) {
       if (m->converted.size() < static_cast<size_t>(room) * 2) m->converted.resize(static_cast<size_t>(room) * 2);
       uint8_t* out = reinterpret_cast<uint8_t*>(m->converted.data());
-      const int got = swr_convert(m->resampler, &out, room, const_cast<const uint8_t**>(f->extended_data),
-                                  f->nb_samples);
+      const int got =
+          swr_convert(m->resampler, &out, room, const_cast<const uint8_t**>(f->extended_data), f->nb_samples);
       const int64_t pts = f->best_effort_timestamp;
       const AVRational base = m->format->streams[m->audioIndex]->time_base;
-      if (got > 0) KeepSound(m, m->converted.data(), got, pts == AV_NOPTS_VALUE ? pts : av_rescale_q(pts, base, kSoundBase));
+      if (got > 0)
+        KeepSound(m, m->converted.data(), got, pts == AV_NOPTS_VALUE ? pts : av_rescale_q(pts, base, kSoundBase));
     }
     av_frame_unref(m->audioFrame);
   }
@@ -486,7 +487,7 @@ constexpr MovieDecoder kDecoder = {Open, Run, Stop, SetVisible, GetEvent, Releas
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) const MovieDecoder* PelloxMovieModule(int version,
-                                                                                       const MovieHost* host) {
+                                                                                        const MovieHost* host) {
   if (version != kMovieModuleVersion || !host) return nullptr;
   s_Host = host;
   // Failures are said once, in the movie layer's own words.
