@@ -46,13 +46,12 @@ void NoNative() {}
 bool NoCreate(const char*, int, int, int, int) { return true; }
 void NoTitle(const char*) {}
 void NoCursor(bool) {}
-void Size(int* w, int* h) { *w = 640, *h = 480; }
 void NoPump(bool) {}
 int NoAnswer(const char*, const char*) { return 0; }
 void RecordError(const char* text, const char*) { s_Recorded.errors.push_back(text); }
 void RecordDebug(const char* text) { s_Recorded.debug.push_back(text); }
-const WindowBackend kRecordingWindow = {NoCreate, NoNative, NoNative, NoTitle,     NoCursor,
-                                        Size,     NoPump,   NoAnswer, RecordError, RecordDebug};
+const WindowBackend kRecordingWindow = {NoCreate, NoNative, NoNative,    NoTitle,    NoCursor,
+                                        NoPump,   NoAnswer, RecordError, RecordDebug};
 
 constexpr int kRate = 44100;
 constexpr size_t kMaxFrames = kRate * 120;

@@ -19,13 +19,11 @@ std::vector<std::string> s_Errors;
 bool NoCreate(const char*, int, int, int, int) { return true; }
 void NoText(const char*) {}
 void NoCursor(bool) {}
-void WindowSize(int* w, int* h) { *w = 640, *h = 480; }
 void NoPump(bool) {}
 int NoAnswer(const char*, const char*) { return 0; }
 void RecordError(const char* text, const char*) { s_Errors.push_back(text); }
 void NoNative() {}
-const WindowBackend kWindow = {NoCreate,   NoNative, NoNative, NoText,      NoCursor,
-                               WindowSize, NoPump,   NoAnswer, RecordError, NoText};
+const WindowBackend kWindow = {NoCreate, NoNative, NoNative, NoText, NoCursor, NoPump, NoAnswer, RecordError, NoText};
 
 uint32_t Now() { return s_Rig.now; }
 void Sleep(uint32_t ms) { s_Rig.now += ms; }
