@@ -208,7 +208,7 @@ class GlDeviceTest : public testing::TestWithParam<DeviceKind> {};
 // Pixels the rules of device.h fix exactly, whatever rasteriser draws them.
 TEST_P(GlDeviceTest, DrawsByTheDeviceRules) {
   std::vector<Frame> frames = DrawFrames(GetParam());
-  if (frames.empty()) GTEST_SKIP() << "no OpenGL context of this kind here";
+  if (frames.empty()) FAIL() << "no OpenGL device of this kind";
   struct Probe {
     int frame, x, y;
     uint32_t expected;
@@ -246,9 +246,9 @@ TEST_P(GlDeviceTest, DrawsByTheDeviceRules) {
 
 TEST_P(GlDeviceTest, MatchesTheReferenceDevice) {
   std::vector<Frame> gl = DrawFrames(GetParam());
-  if (gl.empty()) GTEST_SKIP() << "no OpenGL context of this kind here";
+  if (gl.empty()) FAIL() << "no OpenGL device of this kind";
   std::vector<Frame> ref = DrawFrames(DeviceKind::Reference);
-  if (ref.empty()) GTEST_SKIP() << "the reference device is not available";
+  if (ref.empty()) FAIL() << "no reference device";
   constexpr int kChannelTolerance = 2;
   for (int f = 0; f < kFrameCount; ++f) {
     int worst = 0, differing = 0, firstX = -1, firstY = -1;
@@ -286,7 +286,7 @@ Frame ReadWindow(int width, int height) {
 TEST_P(GlDeviceTest, PresentShowsThePictureUpright) {
   WindowHandle window = OpenTestWindow();
   ASSERT_NE(window, nullptr);
-  if (!MakeDevice(GetParam(), window)) GTEST_SKIP() << "no OpenGL context of this kind here";
+  if (!MakeDevice(GetParam(), window)) FAIL() << "no OpenGL device of this kind";
   DeviceClear(0xFF000040);
   DrawPlain(0, 0, 100, 50, 0xFFFF0000);  // a mark in the top-left corner
   ASSERT_GE(DevicePresent(), 0);
@@ -294,7 +294,7 @@ TEST_P(GlDeviceTest, PresentShowsThePictureUpright) {
   if (shown.empty()) {
     ReleaseDirect3D();
     PlatformDestroyWindow(window);
-    GTEST_SKIP() << "the window cannot be read back with this video driver";
+    FAIL() << "the window cannot be read back with this video driver (the tests use offscreen)";
   }
   auto at = [&](int x, int y) {
     return shown[static_cast<size_t>(SCREEN_HEIGHT - 1 - y) * SCREEN_WIDTH + x] | 0xFF000000u;
@@ -319,7 +319,7 @@ TEST_P(GlDeviceTest, PresentShowsThePictureUpright) {
 TEST_P(GlDeviceTest, OutlivesItsWindowInTheGamesShutDownOrder) {
   WindowHandle window = OpenTestWindow();
   ASSERT_NE(window, nullptr);
-  if (!MakeDevice(GetParam(), window)) GTEST_SKIP() << "no OpenGL context of this kind here";
+  if (!MakeDevice(GetParam(), window)) FAIL() << "no OpenGL device of this kind";
   LoadTiles();
   DeviceClear(0xFF102030);
   ASSERT_GE(DevicePresent(), 0);
@@ -364,7 +364,7 @@ class PresentTest : public testing::TestWithParam<DeviceKind> {};
 TEST_P(PresentTest, PresentingAndResettingKeepTheGamesFrameAndState) {
   WindowHandle window = OpenTestWindow();
   ASSERT_NE(window, nullptr);
-  if (!MakeDevice(GetParam(), window)) GTEST_SKIP() << "no device of this kind here";
+  if (!MakeDevice(GetParam(), window)) FAIL() << "no device of this kind";
   LoadTiles();
   auto draw = [] {
     DeviceClear(0xFF102030);
