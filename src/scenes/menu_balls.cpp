@@ -10,7 +10,9 @@
 
 const char g_MenuBallFileName[] = "text/menu/ball.txt";
 MenuSprite g_MenuOrbitBalls[MENU_ORBIT_BALLS];
+PELLOX_RECORDS(g_MenuOrbitBalls, kMenuSpriteFields);
 MenuSprite g_MenuRingBalls[MENU_RING_BALLS];
+PELLOX_RECORDS(g_MenuRingBalls, kMenuSpriteFields);
 int32_t g_MenuHiddenSlot = 2;
 PELLOX_GLOBAL(g_MenuHiddenSlot);
 
