@@ -248,4 +248,18 @@ TEST_F(ProgressSafetyTest, KilledAtAnyMomentTheRecordIsOneOfTheTwoWhole) {
   }
 }
 
+// The game clears away what cut-off writes of an earlier run left, as it starts.
+TEST(ProgressStartUpTest, StaleTemporaryFilesAreGoneOnceTheGameHasStarted) {
+  GameFolderCopy folder;
+  const std::string base = folder.File(g_ProgressFileName);
+  const std::string record = ReadFileText(base);
+  std::ofstream(base + ".tmp4242") << " 1";
+  std::ofstream(base + ".tmpAbCdEf") << " 1 1";
+  HeadlessRun run = RunHeadless(folder.Path(), {"--frames", "1", "--set", "g_FrameNo=2"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_FALSE(fs::exists(base + ".tmp4242"));
+  EXPECT_FALSE(fs::exists(base + ".tmpAbCdEf"));
+  EXPECT_EQ(ReadFileText(base), record);
+}
+
 }  // namespace
