@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/files.h"
 #include "scenes/menu.h"
 #include "shell/global_registry.h"
 #include "shell/sprite.h"
@@ -49,7 +50,7 @@ void PlaceBall(MenuSprite* ball) {
 }  // namespace
 
 void ReadMenuBallFile(const char* path) {
-  if (std::FILE* file = std::fopen(path, "r")) {
+  if (std::FILE* file = OpenFileForReading(path, FileKind::Text, "r")) {
     for (MenuSprite& ball : g_MenuOrbitBalls)
       if (!ReadBallRecord(file, &ball)) break;
     std::fclose(file);

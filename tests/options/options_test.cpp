@@ -232,9 +232,10 @@ TEST_F(OptionsTest, LeavingWithResetOnWritesThirtyResetFields) {
       {"3\n", " 3"},
       {nullptr, " 0"},
       {"  0 7", " 0"},
-      // Outside input: only 0..9 keep the thirty two-character fields apart.
+      // Outside input: -9..9 fit the two-character fields as they are, only values past them are bounded.
       {"42", " 9"},
-      {"-7", " 0"},
+      {"-7", "-7"},
+      {"-12", "-9"},
       {"99999999999999", " 0"},
   };
   for (const ResetCase& c : cases) {
