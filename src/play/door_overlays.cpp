@@ -12,6 +12,7 @@
 #include "shell/frame.h"
 #include "shell/graphics.h"
 #include "shell/input.h"
+#include "shell/scene_codes.h"
 #include "shell/sound.h"
 #include "shell/sprite.h"
 
@@ -54,7 +55,7 @@ void SaveClear() {
   g_StageLoadPending = 1;
   if (g_AllCleared == 1) {
     g_LeaveStage = 1;
-    g_LeaveDestination = 20;
+    g_LeaveDestination = SCENE_ENDING;
   }
   if (g_OptionValue[0] == 11 && g_AllCleared == 0) {
     while (g_ClearFlags[g_StageNo - 1] != 0) {

@@ -5,6 +5,7 @@
 #include "play/howto_steps.h"
 #include "play/stage_state.h"
 #include "shell/frame.h"
+#include "shell/scene_codes.h"
 #include "shell/sound.h"
 
 namespace {
@@ -44,5 +45,5 @@ void UpdateHowToFades() {
   if (!g_LeaveStage || !StepFadeOut()) return;
   StopAllSounds();
   PlayMusic(kMusicMenu);
-  g_FrameNo = 50;
+  g_FrameNo = SCENE_MENU;
 }

@@ -8,6 +8,7 @@
 #include "shell/frame.h"
 #include "shell/graphics.h"
 #include "shell/input.h"
+#include "shell/scene_codes.h"
 #include "shell/scenes.h"
 #include "shell/sound.h"
 
@@ -43,7 +44,7 @@ void InitHowToScene(WindowHandle window) {
   StopAllSounds();
   g_IntroActive = 1;
   g_HowToScriptActive = 1;
-  g_FrameNo = 71;
+  g_FrameNo = SCENE_HOWTO_FRAMES;
 }
 
 void UpdateHowToStartDelay() {

@@ -10,6 +10,7 @@
 #include "play/stage_state.h"
 #include "shell/frame.h"
 #include "shell/graphics.h"
+#include "shell/scene_codes.h"
 #include "shell/sprite.h"
 #include "shell/text_reader.h"
 
@@ -200,7 +201,7 @@ void RunHowToScript() {
   if (g_HowToScriptIndex >= HOWTO_SCRIPT_ENTRIES) {
     g_HowToScriptIndex = HOWTO_SCRIPT_ENTRIES;
     g_HowToScriptActive = 0;
-    g_FrameNo = 70;
+    g_FrameNo = SCENE_HOWTO;
   }
 }
 

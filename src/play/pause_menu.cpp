@@ -2,6 +2,7 @@
 // sliding highlight and the exit flash. The rules open it; it closes by resume or the next stage load.
 #include <cmath>
 
+#include "play/stage_leave.h"
 #include "play/stage_state.h"
 #include "play/stage_steps.h"
 #include "shell/frame.h"
@@ -100,7 +101,8 @@ void Confirm(InputState& in) {
     default:
       g_PauseFlashActive = 1;
       g_LeaveStage = 1;
-      if (g_LeaveDestination == 0) g_LeaveDestination = g_PauseSelection == 2 ? 60 : 50;
+      if (g_LeaveDestination == LEAVE_NOT_CHOSEN)
+        g_LeaveDestination = g_PauseSelection == 2 ? SCENE_STAGE_SELECT : SCENE_MENU;
       StopAllSounds();
       break;
   }

@@ -1,5 +1,6 @@
 // The stage scene: its start, the 100-ms start delay and the frame routine with its fixed steps.
 #include "play/progress_file.h"
+#include "play/stage_leave.h"
 #include "play/stage_state.h"
 #include "play/stage_steps.h"
 #include "shell/frame.h"
@@ -72,7 +73,7 @@ void InitStageScene(WindowHandle window) {
   g_FadeInAlpha = 255;
   g_FadeOutAlpha = 0;
   g_LeaveStage = 0;
-  g_LeaveDestination = 0;
+  g_LeaveDestination = LEAVE_NOT_CHOSEN;
   g_AllCleared = 0;
   g_FadeInActive = 1;
   g_FirstIntro = 1;
@@ -81,7 +82,7 @@ void InitStageScene(WindowHandle window) {
   ReadProgressFile(g_ClearFlags);
   SetSceneRenderStates();
   g_DoorSoundPlayed = 0;
-  g_FrameNo = 11;
+  g_FrameNo = SCENE_STAGE_FRAMES;
 }
 
 void UpdateStageStartDelay() {

@@ -9,6 +9,7 @@
 #include "shell/graphics.h"
 #include "shell/input.h"
 #include "shell/main_window.h"
+#include "shell/scene_codes.h"
 #include "shell/scenes.h"
 #include "shell/sound.h"
 #include "shell/sprite.h"
@@ -46,7 +47,7 @@ void InitEndingScene(WindowHandle window) {
   LoadSound(29, "mid/abyssal.mid", true);
   g_SceneFrame = 0;
   ClearPendingInput(true);
-  g_FrameNo = 21;
+  g_FrameNo = SCENE_ENDING_FRAMES;
 }
 
 void RunEndingScene(WindowHandle) {
@@ -96,6 +97,6 @@ void DrawEndingFade() {
   }
   if (g_EndingFadeAlpha >= 255) {
     WriteProgressReset(g_EndingClearValue);
-    g_FrameNo = 0;  // the ending's music plays on until the title starts its own
+    g_FrameNo = SCENE_TITLE;  // the ending's music plays on until the title starts its own
   }
 }

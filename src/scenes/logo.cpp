@@ -7,6 +7,7 @@
 #include "shell/graphics.h"
 #include "shell/input.h"
 #include "shell/main_window.h"
+#include "shell/scene_codes.h"
 #include "shell/scenes.h"
 #include "shell/sprite.h"
 
@@ -22,7 +23,7 @@ void InitLogoScene(WindowHandle window) {
     ShowError(window, "nowをテクスチャとして読み込めませんでした");
   SetSceneRenderStates();
   // No input is cleared here: the movie start does that.
-  g_FrameNo = 31;
+  g_FrameNo = SCENE_LOGO_FRAMES;
 }
 
 void RunLogoScene(WindowHandle) {
@@ -34,12 +35,12 @@ void RunLogoScene(WindowHandle) {
   g_LogoAlpha += g_LogoAlphaStep;
   if (g_LogoAlpha < 0) {
     SetQuadColour(0xFFFFFFFFu);
-    g_FrameNo = 40;
+    g_FrameNo = SCENE_MOVIE;
   }
   for (int i = 0; i < g_InputDeviceCount; ++i) {
     if (g_Input[i].START != 0) {
       SetQuadColour(0xFFFFFFFFu);
-      g_FrameNo = 40;
+      g_FrameNo = SCENE_MOVIE;
     }
   }
 }

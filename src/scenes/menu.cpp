@@ -7,6 +7,7 @@
 #include "shell/graphics.h"
 #include "shell/input.h"
 #include "shell/main_window.h"
+#include "shell/scene_codes.h"
 #include "shell/scenes.h"
 #include "shell/sound.h"
 
@@ -56,7 +57,7 @@ void InitMenuScene(WindowHandle window) {
   g_MenuFadingIn = 1;
 
   ClearPendingInput(false);
-  g_FrameNo = 51;
+  g_FrameNo = SCENE_MENU_FRAMES;
 }
 
 void RunMenuScene(WindowHandle) {

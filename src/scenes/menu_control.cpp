@@ -5,6 +5,7 @@
 #include "shell/global_registry.h"
 #include "shell/input.h"
 #include "shell/main_window.h"
+#include "shell/scene_codes.h"
 #include "shell/sound.h"
 #include "shell/sprite.h"
 
@@ -99,13 +100,13 @@ void UpdateMenuFades() {
   g_MenuDeciding = 0;
   switch (g_MenuCursor) {
     case 0:
-      g_FrameNo = 60;
+      g_FrameNo = SCENE_STAGE_SELECT;
       break;
     case 1:
-      g_FrameNo = 70;
+      g_FrameNo = SCENE_HOWTO;
       break;
     case 2:
-      g_FrameNo = 80;
+      g_FrameNo = SCENE_OPTIONS;
       break;
     case 3:
       PostQuitMessage(0);

@@ -10,6 +10,7 @@
 #include "shell/input.h"
 #include "shell/main_window.h"
 #include "shell/movie.h"
+#include "shell/scene_codes.h"
 #include "shell/scenes.h"
 #include "shell/sprite.h"
 
@@ -21,7 +22,7 @@ void InitMovieScene(WindowHandle) {
   // Keeps the flip chain on the buffer the movie expects, whichever buffer the logo's presents left in front.
   bool oddCount = (g_PresentCount & 1) != 0;
   if ((oddCount && g_Windowed == 0) || (!oddCount && g_Windowed == 1)) DevicePresent();
-  g_FrameNo = 41;
+  g_FrameNo = SCENE_MOVIE_FRAMES;
 }
 
 void RunMovieScene(WindowHandle) {
@@ -36,6 +37,6 @@ void RunMovieScene(WindowHandle) {
     SetQuadColour(0xFFFFFFFFu);
     SetNormalBlend();
     DrawSprite(40, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
-    g_FrameNo = 0;
+    g_FrameNo = SCENE_TITLE;
   }
 }

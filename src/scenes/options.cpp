@@ -9,6 +9,7 @@
 #include "shell/graphics.h"
 #include "shell/input.h"
 #include "shell/main_window.h"
+#include "shell/scene_codes.h"
 #include "shell/scenes.h"
 #include "shell/sound.h"
 #include "shell/sprite.h"
@@ -58,7 +59,7 @@ void InitOptionsScene(WindowHandle window) {
   g_OptionCursorY = 100.0f;
   g_SceneFrame = 0;  // the menu restarts its music after us
   ClearPendingInput(false);
-  g_FrameNo = 81;
+  g_FrameNo = SCENE_OPTIONS_FRAMES;
 }
 
 void RunOptionsScene(WindowHandle) {

@@ -9,6 +9,7 @@
 #include "shell/global_registry.h"
 #include "shell/graphics.h"
 #include "shell/input.h"
+#include "shell/scene_codes.h"
 #include "shell/sound.h"
 #include "shell/sprite.h"
 
@@ -152,6 +153,6 @@ void UpdateOptionsFade() {
     if (g_OptionValue[1] == 13) WriteProgressReset(g_OptionResetValue);
     StopAllSounds();
     PlayMusic(26);
-    g_FrameNo = 50;
+    g_FrameNo = SCENE_MENU;
   }
 }

@@ -9,6 +9,7 @@
 #include "shell/graphics.h"
 #include "shell/input.h"
 #include "shell/main_window.h"
+#include "shell/scene_codes.h"
 #include "shell/scenes.h"
 #include "shell/sound.h"
 #include "shell/sprite.h"
@@ -62,7 +63,7 @@ void InitStageSelectScene(WindowHandle window) {
 
   g_SceneFrame = 0;
   ClearPendingInput(false);
-  g_FrameNo = 61;
+  g_FrameNo = SCENE_STAGE_SELECT_FRAMES;
 }
 
 void RunStageSelectScene(WindowHandle) {

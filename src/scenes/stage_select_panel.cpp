@@ -5,6 +5,7 @@
 #include "shell/frame.h"
 #include "shell/global_registry.h"
 #include "shell/input.h"
+#include "shell/scene_codes.h"
 #include "shell/sound.h"
 #include "shell/sprite.h"
 
@@ -106,12 +107,12 @@ void UpdateStageSelectFade() {
 
   if (g_SelectStage < 50) {
     g_StageNo = g_SelectStage;
-    g_FrameNo = 10;
+    g_FrameNo = SCENE_STAGE;
     StopAllSounds();
     PlayMusic(MUSIC_PLAY);
   } else {
     StopAllSounds();
     PlayMusic(MUSIC_MENU);
-    g_FrameNo = 50;
+    g_FrameNo = SCENE_MENU;
   }
 }

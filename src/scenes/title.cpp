@@ -7,6 +7,7 @@
 #include "shell/graphics.h"
 #include "shell/input.h"
 #include "shell/main_window.h"
+#include "shell/scene_codes.h"
 #include "shell/scenes.h"
 #include "shell/sound.h"
 #include "shell/sprite.h"
@@ -66,7 +67,7 @@ void InitTitleScene(WindowHandle window) {
   g_TitleStartPressed = 0;
   g_TitleFadingIn = 1;
   g_TitleFadeAlpha = 255;
-  g_FrameNo = 1;
+  g_FrameNo = SCENE_TITLE_FRAMES;
 }
 
 void RunTitleScene(WindowHandle) {
@@ -106,6 +107,6 @@ void RunTitleScene(WindowHandle) {
     g_TitleStartPressed = 0;
     StopAllSounds();
     PlayMusic(kMusicMenu);
-    g_FrameNo = 50;
+    g_FrameNo = SCENE_MENU;
   }
 }

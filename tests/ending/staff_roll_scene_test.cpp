@@ -32,11 +32,11 @@ class StaffRollSceneTest : public GameTest {
 
 TEST_F(StaffRollSceneTest, ThirteenLinesWithTheCreditsImageAsLineElevenThenTheTitle) {
   ASSERT_TRUE(game.Start());
-  g_FrameNo = 20;
+  g_FrameNo = SCENE_ENDING;
   game.RecordDraws();
   std::map<int, std::set<int>> slotsOfLine;  // slots drawn at the roll's centre, by line
   int frames = 0;
-  while (g_FrameNo != 0 && frames < 20000) {
+  while (g_FrameNo != SCENE_TITLE && frames < 20000) {
     ASSERT_EQ(game.RunFrames(1), 1);
     ++frames;
     for (const RecordedDraw& d : game.Draws()) {
@@ -54,7 +54,7 @@ TEST_F(StaffRollSceneTest, ThirteenLinesWithTheCreditsImageAsLineElevenThenTheTi
       }
     }
   }
-  ASSERT_EQ(g_FrameNo, 0);
+  ASSERT_EQ(g_FrameNo, SCENE_TITLE);
   ASSERT_EQ(slotsOfLine.size(), 13u);  // lines 0..12; line 13 draws nothing
   for (int n = 0; n < 13; ++n) EXPECT_EQ(slotsOfLine[n], std::set<int>{n == 11 ? 6 : 5}) << n;
 

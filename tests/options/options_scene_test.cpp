@@ -25,7 +25,7 @@ class OptionsSceneTest : public GameTest {
 
 TEST_F(OptionsSceneTest, TheCardIsCulledWhileItsScaleIsNegative) {
   ASSERT_TRUE(game.Start());
-  g_FrameNo = 80;
+  g_FrameNo = SCENE_OPTIONS;
   game.RunFrames(85);  // the fade-in
   game.RecordDraws();
   game.Press(HeadlessKey::Left);
@@ -51,7 +51,7 @@ TEST_F(OptionsSceneTest, TheCardIsCulledWhileItsScaleIsNegative) {
 // additive (brighter) after one that ended on the description panel.
 TEST_F(OptionsSceneTest, ThePatternTakesTheBlendLeftByTheFrameBefore) {
   ASSERT_TRUE(game.Start());
-  g_FrameNo = 80;
+  g_FrameNo = SCENE_OPTIONS;
   game.RecordDraws();
   auto patternIsAdditive = [&] {
     for (const RecordedDraw& d : game.Draws())

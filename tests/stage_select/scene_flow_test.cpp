@@ -37,7 +37,7 @@ class SceneFlowTest : public GameTest {
 TEST_F(SceneFlowTest, FromTheTitleThroughTheMenuIntoTheChosenStage) {
   std::ofstream(dir.Path() + "/text/menu/clearC.txt") << " 0 1";
   ASSERT_TRUE(game.Start());
-  g_FrameNo = 0;
+  g_FrameNo = SCENE_TITLE;
   game.RunFrames(2);
   Tap(HeadlessKey::Return);
   ASSERT_TRUE(RunUntilScene(51, 100));
@@ -71,15 +71,15 @@ TEST_F(SceneFlowTest, FromTheTitleThroughTheMenuIntoTheChosenStage) {
 
 TEST_F(SceneFlowTest, SpaceGoesBackToTheMenuWithItsMusic) {
   ASSERT_TRUE(game.Start());
-  g_FrameNo = 0;
+  g_FrameNo = SCENE_TITLE;
   game.RunFrames(1);  // the title loads the shared pictures and sounds
-  g_FrameNo = 60;
+  g_FrameNo = SCENE_STAGE_SELECT;
   game.RunFrames(10);
   size_t sounds = game.Sounds().size();
   Tap(HeadlessKey::Space);
   ASSERT_TRUE(RunUntilScene(50, 100));
   game.RunFrames(10);
-  EXPECT_EQ(g_FrameNo, 51);
+  EXPECT_EQ(g_FrameNo, SCENE_MENU_FRAMES);
   EXPECT_EQ(SoundsSince(sounds), (std::vector<std::string>{"stop-all", "play-music mid/glow.mid"}))
       << "the menu keeps the music it was given";
   EXPECT_EQ(game.ErrorBoxes(), std::vector<std::string>{});

@@ -45,7 +45,7 @@ class TitleTest : public GameTest {
   // Started and switched to the title: frame 0 runs its start and first frame.
   void EnterTitle() {
     ASSERT_TRUE(game.Start());
-    g_FrameNo = 0;
+    g_FrameNo = SCENE_TITLE;
     game.RecordDraws();
     game.RunFrames(1);
   }
@@ -122,7 +122,7 @@ TEST_F(TitleTest, EarliestStartFadesOutInOneFrameToTheMenu) {
   game.Press(HeadlessKey::Return);
   game.RunFrames(1);
   EXPECT_EQ(FadeAlpha(), 255);
-  EXPECT_EQ(g_FrameNo, 50);
+  EXPECT_EQ(g_FrameNo, SCENE_MENU);
   EXPECT_EQ(SoundsSince(before), (std::vector<std::string>{"stop-all", "play-effect wav/pyoro62.wav", "stop-all",
                                                            "play-music mid/glow.mid"}));
 }
@@ -141,10 +141,10 @@ TEST_F(TitleTest, StartAfterTheFadeInFadesOutOverEightyFiveFrames) {
   EXPECT_EQ(SoundsSince(before), (std::vector<std::string>{"stop-all", "play-effect wav/pyoro62.wav"}));
   EXPECT_EQ(FadeAlpha(), 3 * 42);
   game.RunFrames(42);
-  EXPECT_EQ(g_FrameNo, 1);
+  EXPECT_EQ(g_FrameNo, SCENE_TITLE_FRAMES);
   game.RunFrames(1);
   EXPECT_EQ(FadeAlpha(), 255);
-  EXPECT_EQ(g_FrameNo, 50);
+  EXPECT_EQ(g_FrameNo, SCENE_MENU);
 }
 
 }  // namespace
