@@ -4,12 +4,12 @@
 #include "play/stage_state.h"
 #include "play/stage_steps.h"
 #include "shell/frame.h"
+#include "shell/shared_pictures.h"
 #include "shell/sound.h"
 #include "shell/sprite.h"
 
 namespace {
 
-constexpr int kSlotIntroSign = 29;  // img/doorSW.png
 constexpr int kMusicMenu = 26;      // mid/glow.mid
 
 // Where the fade-out leads. The ending takes precedence; otherwise the scene chosen when leaving
@@ -48,7 +48,7 @@ bool StepFadeOut() {
 }
 
 void UpdateStageFades() {
-  RunFadeIn(kSlotIntroSign, true);
+  RunFadeIn(SLOT_INTRO_SIGN, true);
   if (g_LeaveStage != 1 || !StepFadeOut()) return;
   uint8_t destination = LeaveDestination();
   g_FrameNo = destination;

@@ -1,6 +1,7 @@
 // The stage scene: its start, the 100-ms start delay and the frame routine with its fixed steps.
 #include "play/progress_file.h"
 #include "play/stage_leave.h"
+#include "play/stage_pictures.h"
 #include "play/stage_state.h"
 #include "play/stage_steps.h"
 #include "shell/frame.h"
@@ -12,11 +13,6 @@
 
 namespace {
 
-constexpr SlotPicture kStagePictures[] = {
-    {5, "img/backC.png"}, {6, "img/block.png"}, {7, "img/button2.png"}, {8, "img/player.png"},
-    {9, "img/o-ra.png"},  {10, "img/ref.png"},  {11, "img/stage2.png"}, {12, "img/point.png"},
-    {13, "img/gra.png"},  {14, "img/set.png"},  {15, "img/line.png"},
-};
 constexpr int kMusicStage = 31;  // mid/planet.mid
 
 }  // namespace

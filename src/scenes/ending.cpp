@@ -2,7 +2,10 @@
 // whose end resets the progress record and returns to the title.
 #include "scenes/ending.h"
 
+#include <cstring>
+
 #include "platform/device.h"
+#include "scenes/ending_pictures.h"
 #include "scenes/option_values.h"
 #include "shell/frame.h"
 #include "shell/global_registry.h"
@@ -11,6 +14,7 @@
 #include "shell/main_window.h"
 #include "shell/scene_codes.h"
 #include "shell/scenes.h"
+#include "shell/shared_pictures.h"
 #include "shell/sound.h"
 #include "shell/sprite.h"
 
@@ -24,10 +28,9 @@ PELLOX_GLOBAL(g_EndingLeave);
 PELLOX_GLOBAL(g_EndingClearValue);
 
 void InitEndingScene(WindowHandle window) {
-  if (LoadTexture(5, "img/staff.png", COLOUR_KEY_GREEN) != 0)
-    ShowError(window, "staff.pngをテクスチャとして読み込めませんでした");
-  if (LoadTexture(6, "img/mirelwood.png", COLOUR_KEY_GREEN) != 0)
-    ShowError(window, "mirelwood.pngをテクスチャとして読み込めませんでした");
+  for (const SlotPicture& picture : kEndingPictures)
+    if (LoadTexture(picture.slot, picture.path, COLOUR_KEY_GREEN) != 0)
+      ShowError(window, "%sをテクスチャとして読み込めませんでした", std::strrchr(picture.path, '/') + 1);
   SetSceneRenderStates();
 
   g_StaffAlpha = 0;
@@ -68,14 +71,14 @@ void RunEndingScene(WindowHandle) {
 void DrawEndingBackground() {
   // Blend as left in force: over the freshly cleared frame both modes give the same picture.
   SetQuadColour(0xFF0000FFu);
-  DrawSprite(2, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(SLOT_MENU_BACK, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
 }
 
 void DrawLetterboxBars() {
   SetQuadColour(0xFFFFFFFFu);
   SetNormalBlend();
-  DrawSprite(0, 320.0f, 30.0f, 320.0f, 40.0f, 0.0f, 0.0f, 1.0f, 1.0f);
-  DrawSprite(0, 320.0f, 450.0f, 320.0f, 40.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(SLOT_BLACK, 320.0f, 30.0f, 320.0f, 40.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(SLOT_BLACK, 320.0f, 450.0f, 320.0f, 40.0f, 0.0f, 0.0f, 1.0f, 1.0f);
   SetAdditiveBlend();
 }
 

@@ -2,6 +2,7 @@
 #include "scenes/menu.h"
 
 #include "platform/device.h"
+#include "scenes/menu_pictures.h"
 #include "shell/frame.h"
 #include "shell/global_registry.h"
 #include "shell/graphics.h"
@@ -26,12 +27,6 @@ PELLOX_GLOBAL(g_MenuDeciding);
 PELLOX_GLOBAL(g_MenuLeaving);
 
 namespace {
-
-constexpr SlotPicture kMenuPictures[] = {
-    {5, "img/menuRI.png"},  {6, "img/menuSQ.png"},   {7, "img/menuBA.png"},  {8, "img/menuKA.png"},
-    {9, "img/noiz.png"},    {10, "img/menuYA.png"},  {11, "img/backMO.png"}, {12, "img/selectME2.png"},
-    {13, "img/noizMO.png"}, {14, "img/noizMO2.png"},
-};
 
 constexpr int MENU_MUSIC = 26;  // "mid/glow.mid"
 

@@ -6,6 +6,7 @@
 #include "shell/input.h"
 #include "shell/main_window.h"
 #include "shell/scene_codes.h"
+#include "shell/shared_pictures.h"
 #include "shell/sound.h"
 #include "shell/sprite.h"
 
@@ -79,7 +80,7 @@ void UpdateMenuDecision() {
   if (zoom.sizeX <= 500.0f) zoom.sizeX += 15.0f;
   if (zoom.sizeY <= 500.0f) zoom.sizeY += 15.0f;
   if (zoom.angle >= -800.0f) zoom.angle -= 20.0f;
-  DrawSprite(4, 320.0f, 240.0f, zoom.sizeX, zoom.sizeY, zoom.angle, 0.25f, 0.0f, 0.5f, 1.0f);
+  DrawSprite(SLOT_RINGS, 320.0f, 240.0f, zoom.sizeX, zoom.sizeY, zoom.angle, 0.25f, 0.0f, 0.5f, 1.0f);
 }
 
 void UpdateMenuFades() {

@@ -12,6 +12,7 @@
 #include "shell/movie.h"
 #include "shell/scene_codes.h"
 #include "shell/scenes.h"
+#include "shell/shared_pictures.h"
 #include "shell/sprite.h"
 
 void InitMovieScene(WindowHandle) {
@@ -36,7 +37,7 @@ void RunMovieScene(WindowHandle) {
     if (g_MediaControl) MovieStop(g_MediaControl);
     SetQuadColour(0xFFFFFFFFu);
     SetNormalBlend();
-    DrawSprite(40, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+    DrawSprite(SLOT_FADE, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
     g_FrameNo = SCENE_TITLE;
   }
 }

@@ -1,6 +1,7 @@
 // The stage-select carousel: UP/DOWN turn it to another block of ten, LEFT/RIGHT slide along the block;
 // the cursor rings over the selected stage and the pulsing chevrons above and below.
 #include "scenes/stage_select.h"
+#include "scenes/stage_select_pictures.h"
 #include "shell/frame.h"
 #include "shell/global_registry.h"
 #include "shell/input.h"
@@ -95,7 +96,7 @@ void StepRow(int r) {
   if (g_SelectRowY[r] <= -700.0f) g_SelectRowY[r] = 740.0f;
 
   float fr = static_cast<float>(r);
-  DrawSprite(7, 320.0f, g_SelectRowY[r], 320.0f, g_SelectRowHalfHeight[r], g_SelectScrollU, fr / 3.0f,
+  DrawSprite(SELECT_SLOT_ROWS, 320.0f, g_SelectRowY[r], 320.0f, g_SelectRowHalfHeight[r], g_SelectScrollU, fr / 3.0f,
              1.0f + g_SelectScrollU, (fr + 1.0f) / 3.0f);
 }
 
@@ -121,16 +122,16 @@ void DrawStageSelectCursor() {
   if (g_SelectRowsMoving != 0) return;
   float s = g_SelectBandScroll;
   float y = 239.0f + g_SelectCursorOffsetY;
-  DrawSprite(5, 321.0f, y, 75.0f, 75.0f, 720.0f * s * g_DegToRad, 0.0f, 0.0f, 1.0f, 1.0f);
-  DrawSprite(5, 321.0f, y, 75.0f, 75.0f, -720.0f * s * g_DegToRad, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(SELECT_SLOT_CURSOR, 321.0f, y, 75.0f, 75.0f, 720.0f * s * g_DegToRad, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(SELECT_SLOT_CURSOR, 321.0f, y, 75.0f, 75.0f, -720.0f * s * g_DegToRad, 0.0f, 0.0f, 1.0f, 1.0f);
 }
 
 void DrawStageSelectArrows() {
   for (int k = 0; k < 3; ++k) {
     float fk = static_cast<float>(k);
     SetQuadColour(AlphaWhite(g_SelectArrowAlpha[k]));
-    DrawSprite(8, 320.0f, 150.0f - 30.0f * fk, 35.0f, 35.0f, 0.5f, 0.0f, 0.75f, 1.0f);
-    DrawSprite(8, 320.0f, 330.0f + 30.0f * fk, 35.0f, 35.0f, 0.75f, 0.0f, 1.0f, 1.0f);
+    DrawSprite(SELECT_SLOT_CHEVRONS, 320.0f, 150.0f - 30.0f * fk, 35.0f, 35.0f, 0.5f, 0.0f, 0.75f, 1.0f);
+    DrawSprite(SELECT_SLOT_CHEVRONS, 320.0f, 330.0f + 30.0f * fk, 35.0f, 35.0f, 0.75f, 0.0f, 1.0f, 1.0f);
     g_SelectArrowAlpha[k] -= 5;
     if (g_SelectArrowAlpha[k] <= 0) g_SelectArrowAlpha[k] = 255;
   }

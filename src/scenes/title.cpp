@@ -9,6 +9,7 @@
 #include "shell/main_window.h"
 #include "shell/scene_codes.h"
 #include "shell/scenes.h"
+#include "shell/shared_pictures.h"
 #include "shell/sound.h"
 #include "shell/sprite.h"
 
@@ -20,14 +21,6 @@ PELLOX_GLOBAL(g_TitleFadeAlpha);
 PELLOX_GLOBAL(g_TitleStartPressed);
 
 namespace {
-
-constexpr SlotPicture kSharedPictures[] = {
-    {0, "img/black.png"},   {1, "img/white.png"},   {2, "img/backME.png"},  {3, "img/menuCA.png"},
-    {4, "img/menuSE.png"},  {20, "img/doorSL.png"}, {21, "img/doorSR.png"}, {22, "img/doorCU.png"},
-    {23, "img/doorCD.png"}, {24, "img/doorMU.png"}, {25, "img/doorMD.png"}, {26, "img/doorHR.png"},
-    {27, "img/doorHL.png"}, {28, "img/doorNo.png"}, {29, "img/doorSW.png"}, {30, "img/doorCH.png"},
-    {31, "img/doorMH.png"}, {32, "img/doorHH.png"}, {33, "img/stand.png"},
-};
 
 struct SoundFile {
   int slot;
@@ -45,9 +38,10 @@ constexpr SoundFile kSounds[] = {
     {29, "mid/abyssal.mid", true},   {30, "mid/planet.mid", true},   {31, "mid/planet.mid", true},
 };
 
-constexpr int kSlotTitle = 5;
-constexpr int kSlotFade = 40;
-constexpr int kSlotHint = 33;
+// The title picture is this scene's alone; other scenes load their own into its slot.
+enum TitleSlot : int { TITLE_SLOT_TITLE = 5 };
+constexpr SlotPicture kTitlePicture = {TITLE_SLOT_TITLE, "img/title.png"};
+
 constexpr int kMusicTitle = 25;  // mid/my.mid
 constexpr int kMusicMenu = 26;   // mid/glow.mid
 constexpr int kSoundStart = 14;  // wav/pyoro62.wav
@@ -56,9 +50,9 @@ constexpr int kSoundStart = 14;  // wav/pyoro62.wav
 
 void InitTitleScene(WindowHandle window) {
   LoadSlotPictures(window, kSharedPictures);
-  if (LoadTexture(kSlotTitle, "img/title.png", COLOUR_KEY_GREEN) != 0)
+  if (LoadTexture(kTitlePicture.slot, kTitlePicture.path, COLOUR_KEY_GREEN) != 0)
     ShowError(window, "titleをテクスチャとして読み込めませんでした");
-  if (LoadTexture(kSlotFade, "img/now.png", COLOUR_KEY_GREEN) != 0)
+  if (LoadTexture(kFadePicture.slot, kFadePicture.path, COLOUR_KEY_GREEN) != 0)
     ShowError(window, "nowをテクスチャとして読み込めませんでした");
   SetSceneRenderStates();
   for (const SoundFile& s : kSounds) LoadSound(s.slot, s.path, s.isMidi);
@@ -76,12 +70,12 @@ void RunTitleScene(WindowHandle) {
   DeviceClear(0xFF000000u);
 
   SetQuadColour(0xFFFFFFFFu);
-  DrawSprite(kSlotTitle, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(TITLE_SLOT_TITLE, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
 
   SetQuadColour(AlphaWhite(g_HintPulseAlpha));
   SetAdditiveBlend();
   StepHintPulse();
-  DrawSprite(kSlotHint, 90.0f, 460.0f, 250.0f, 25.0f, 0.0f, 0.0f, 1.0f, 0.2f);
+  DrawSprite(SLOT_HINT, 90.0f, 460.0f, 250.0f, 25.0f, 0.0f, 0.0f, 1.0f, 0.2f);
 
   for (int d = 0; d < g_InputDeviceCount; ++d) {
     if (!g_Input[d].START) continue;

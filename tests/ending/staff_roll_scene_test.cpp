@@ -6,6 +6,7 @@
 #include <set>
 
 #include "scenes/ending.h"
+#include "scenes/ending_pictures.h"
 #include "shell/frame.h"
 #include "support/headless_game.h"
 
@@ -44,7 +45,7 @@ TEST_F(StaffRollSceneTest, ThirteenLinesWithTheCreditsImageAsLineElevenThenTheTi
       slotsOfLine[g_StaffLine].insert(d.slot);
       float halfWidth = (d.quad[1].x - d.quad[0].x) / 2.0f;
       float halfHeight = (d.quad[3].y - d.quad[0].y) / 2.0f;
-      if (d.slot == 5) {
+      if (d.slot == ENDING_SLOT_STAFF) {
         EXPECT_FLOAT_EQ(halfWidth, 320.0f);
         EXPECT_FLOAT_EQ(halfHeight, 40.0f);
         EXPECT_FLOAT_EQ(d.quad[0].v, static_cast<float>(g_StaffLine) / 13.0f);

@@ -5,6 +5,7 @@
 
 #include "scenes/option_values.h"
 #include "scenes/options.h"
+#include "scenes/options_pictures.h"
 #include "shell/frame.h"
 #include "support/headless_game.h"
 
@@ -55,7 +56,7 @@ TEST_F(OptionsSceneTest, ThePatternTakesTheBlendLeftByTheFrameBefore) {
   game.RecordDraws();
   auto patternIsAdditive = [&] {
     for (const RecordedDraw& d : game.Draws())
-      if (!d.clear && d.slot == 9) return d.state.destBlend == BLEND_ONE;
+      if (!d.clear && d.slot == OPTIONS_SLOT_BACK) return d.state.destBlend == BLEND_ONE;
     ADD_FAILURE() << "no pattern drawn";
     return false;
   };

@@ -5,6 +5,7 @@
 #include "play/stage_globals.h"
 #include "scenes/menu.h"
 #include "scenes/stage_select.h"
+#include "scenes/stage_select_pictures.h"
 #include "shell/frame.h"
 #include "support/headless_game.h"
 
@@ -25,7 +26,8 @@ class SceneFlowTest : public GameTest {
   int ClearedLabels() const {
     int n = 0;
     for (const RecordedDraw& d : game.Draws())
-      n += !d.clear && d.slot == 9 && d.quad[0].x == 0.0f && d.quad[0].y == 0.0f && d.quad[2].x == 240.0f;
+      n += !d.clear && d.slot == SELECT_SLOT_PANEL && d.quad[0].x == 0.0f && d.quad[0].y == 0.0f &&
+           d.quad[2].x == 240.0f;
     return n;
   }
   std::vector<std::string> SoundsSince(size_t from) const {

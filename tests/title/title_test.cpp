@@ -9,6 +9,7 @@
 
 #include "shell/frame.h"
 #include "shell/graphics.h"
+#include "shell/shared_pictures.h"
 #include "shell/sound.h"
 #include "support/headless_game.h"
 
@@ -52,13 +53,13 @@ class TitleTest : public GameTest {
   // The alpha of the hint strip (slot 33) drawn in the last frame; -1 when it was not drawn.
   int HintAlpha() const {
     for (const RecordedDraw& d : game.Draws())
-      if (!d.clear && d.slot == 33) return static_cast<int>(d.colour >> 24);
+      if (!d.clear && d.slot == SLOT_HINT) return static_cast<int>(d.colour >> 24);
     return -1;
   }
   int FadeAlpha() const {
     int alpha = -1;
     for (const RecordedDraw& d : game.Draws())
-      if (!d.clear && d.slot == 40) alpha = static_cast<int>(d.colour >> 24);
+      if (!d.clear && d.slot == SLOT_FADE) alpha = static_cast<int>(d.colour >> 24);
     return alpha;
   }
   std::vector<std::string> SoundsSince(size_t from) const {
