@@ -5,11 +5,6 @@
 #include "shell/graphics.h"
 #include "shell/sprite.h"
 
-namespace {
-
-
-}  // namespace
-
 void DrawBlockBursts() {
   for (int i = 0; i < FX_BALL_BASE; ++i) {
     StageObject& cell = g_Cells[i];

@@ -15,12 +15,10 @@
 #include "shell/scene_codes.h"
 #include "shell/shared_pictures.h"
 #include "shell/sound.h"
+#include "shell/sound_slots.h"
 #include "shell/sprite.h"
 
 namespace {
-
-constexpr int kSoundOpen = 12;       // wav/open.wav
-constexpr int kSoundClose = 13;      // wav/close.wav
 
 bool SpaceHeld() {
   for (int d = 0; d < g_InputDeviceCount; ++d)
@@ -165,7 +163,7 @@ void RunIntroOverlay(const DoorOverlayRules& rules) {
     else
       x -= 13.0f;
     if (g_DoorSoundPlayed == 0) {
-      PlayEffect(kSoundOpen);
+      PlayEffect(SOUND_DOORS_OPEN);
       g_DoorSoundPlayed = 1;
     }
   }
@@ -210,7 +208,7 @@ void UpdateStageOverlays() { RunDoorOverlays(g_StageDoorRules); }
 void UpdateScreenShake() {
   if (g_ShakeTrigger != 1) return;
   if (g_DoorSoundPlayed == 0) {
-    PlayEffect(kSoundClose);
+    PlayEffect(SOUND_SIGN_SHAKE);
     g_DoorSoundPlayed = 1;
   }
   if (g_ShakeFrames < 1) g_ShakeFrames = 1;

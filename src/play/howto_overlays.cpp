@@ -8,10 +8,9 @@
 #include "shell/scene_codes.h"
 #include "shell/shared_pictures.h"
 #include "shell/sound.h"
+#include "shell/sound_slots.h"
 
 namespace {
-
-constexpr int kMusicMenu = 26;       // mid/glow.mid
 
 // The tutorial stage is loaded again; the script decides whether it moves on.
 void SaveHowToClear() {
@@ -42,6 +41,6 @@ void UpdateHowToFades() {
   RunFadeIn(SLOT_HOWTO_INTRO_SIGN, false);
   if (!g_LeaveStage || !StepFadeOut()) return;
   StopAllSounds();
-  PlayMusic(kMusicMenu);
+  PlayMusic(MUSIC_MENU);
   g_FrameNo = SCENE_MENU;
 }

@@ -11,12 +11,7 @@
 #include "shell/scene_codes.h"
 #include "shell/scenes.h"
 #include "shell/sound.h"
-
-namespace {
-
-constexpr int kMusicHowTo = 28;  // mid/mist.mid
-
-}  // namespace
+#include "shell/sound_slots.h"
 
 void InitHowToScene(WindowHandle window) {
   LoadStagePictures(window);
@@ -40,7 +35,7 @@ void InitHowToScene(WindowHandle window) {
   g_Paused = 0;
   EndLeftoverOverlays();
 
-  LoadSound(kMusicHowTo, "mid/mist.mid", true);
+  ReloadSound(MUSIC_HOWTO);
   StopAllSounds();
   g_IntroActive = 1;
   g_HowToScriptActive = 1;
@@ -71,7 +66,7 @@ void LoadHowToStage() {
 }
 
 void RunHowToScene(WindowHandle) {
-  if (g_SceneFrame++ == 0) PlayMusic(kMusicHowTo);
+  if (g_SceneFrame++ == 0) PlayMusic(MUSIC_HOWTO);
   UpdateHowToStartDelay();
   if (g_StageRunning) {
     LoadHowToStage();

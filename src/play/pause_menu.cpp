@@ -10,12 +10,11 @@
 #include "shell/input.h"
 #include "shell/shared_pictures.h"
 #include "shell/sound.h"
+#include "shell/sound_slots.h"
 #include "shell/sprite.h"
 
 namespace {
 
-constexpr int kSoundConfirm = 3;  // wav/shoot.wav
-constexpr int kSoundCursor = 8;   // wav/b_lost.wav
 constexpr int kItems = 4;
 
 float ItemOffset(int item) { return static_cast<float>(2 * item - 3) * g_PauseItemSpacing; }
@@ -80,7 +79,7 @@ void StepOpening() {
 }
 
 void Confirm(InputState& in) {
-  PlayEffect(kSoundConfirm);
+  PlayEffect(SOUND_PAUSE_CONFIRM);
   in.START = 0;
   switch (g_PauseSelection) {
     case 0:
@@ -111,7 +110,7 @@ void MoveCursor(float step, int by) {
   g_PauseCursorCount = 40.0f;
   g_PauseCursorStep = step;
   g_PauseSelection += by;
-  PlayEffect(kSoundCursor);
+  PlayEffect(SOUND_BLOCK_BREAK);
 }
 
 void HandleInput() {

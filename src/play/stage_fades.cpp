@@ -6,11 +6,10 @@
 #include "shell/frame.h"
 #include "shell/shared_pictures.h"
 #include "shell/sound.h"
+#include "shell/sound_slots.h"
 #include "shell/sprite.h"
 
 namespace {
-
-constexpr int kMusicMenu = 26;      // mid/glow.mid
 
 // Where the fade-out leads. The ending takes precedence; otherwise the scene chosen when leaving
 // started, and stage select for a leave nobody chose, so the fade never ends on a black screen.
@@ -53,5 +52,5 @@ void UpdateStageFades() {
   uint8_t destination = LeaveDestination();
   g_FrameNo = destination;
   StopAllSounds();
-  if (destination == SCENE_MENU) PlayMusic(kMusicMenu);
+  if (destination == SCENE_MENU) PlayMusic(MUSIC_MENU);
 }

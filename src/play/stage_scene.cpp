@@ -10,12 +10,7 @@
 #include "shell/main_window.h"
 #include "shell/scenes.h"
 #include "shell/sound.h"
-
-namespace {
-
-constexpr int kMusicStage = 31;  // mid/planet.mid
-
-}  // namespace
+#include "shell/sound_slots.h"
 
 // A clear or miss overlay cut short by leaving the scene would otherwise carry its timers and flags into
 // the next visit (a stale fail window shows the miss doors over a fresh stage), so end them here.
@@ -93,7 +88,7 @@ void UpdateStageStartDelay() {
 }
 
 void RunStageScene(WindowHandle) {
-  if (g_SceneFrame++ == 0) PlayMusic(kMusicStage);
+  if (g_SceneFrame++ == 0) PlayMusic(MUSIC_STAGE);
   UpdateStageStartDelay();
   if (g_StageRunning != 1) return;
 

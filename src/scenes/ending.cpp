@@ -16,6 +16,7 @@
 #include "shell/scenes.h"
 #include "shell/shared_pictures.h"
 #include "shell/sound.h"
+#include "shell/sound_slots.h"
 #include "shell/sprite.h"
 
 uint8_t g_EndingFadingIn = 1;
@@ -47,14 +48,14 @@ void InitEndingScene(WindowHandle window) {
   }
   // Not cleared first: a failed read keeps the value of the last successful one.
   ReadResetValueFile(&g_EndingClearValue);
-  LoadSound(29, "mid/abyssal.mid", true);
+  ReloadSound(MUSIC_ENDING);
   g_SceneFrame = 0;
   ClearPendingInput(true);
   g_FrameNo = SCENE_ENDING_FRAMES;
 }
 
 void RunEndingScene(WindowHandle) {
-  if (g_SceneFrame == 0) PlayMusic(29);
+  if (g_SceneFrame == 0) PlayMusic(MUSIC_ENDING);
   g_SceneFrame += 1;
   DeviceClear(0xFF000000u);
   DrawEndingBackground();

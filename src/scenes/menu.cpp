@@ -11,6 +11,7 @@
 #include "shell/scene_codes.h"
 #include "shell/scenes.h"
 #include "shell/sound.h"
+#include "shell/sound_slots.h"
 
 uint8_t g_MenuFirstEntry = 1;
 int32_t g_MenuCursor = 0;
@@ -25,12 +26,6 @@ PELLOX_GLOBAL(g_MenuFadeAlpha);
 PELLOX_GLOBAL(g_MenuFadingIn);
 PELLOX_GLOBAL(g_MenuDeciding);
 PELLOX_GLOBAL(g_MenuLeaving);
-
-namespace {
-
-constexpr int MENU_MUSIC = 26;  // "mid/glow.mid"
-
-}  // namespace
 
 void InitMenuScene(WindowHandle window) {
   LoadSlotPictures(window, kMenuPictures);
@@ -56,7 +51,7 @@ void InitMenuScene(WindowHandle window) {
 }
 
 void RunMenuScene(WindowHandle) {
-  if (g_SceneFrame++ == 0) PlayMusic(MENU_MUSIC);
+  if (g_SceneFrame++ == 0) PlayMusic(MUSIC_MENU);
   DeviceClear(0xFF000000u);
   DrawMenuBackground();
   DrawMenuRings();

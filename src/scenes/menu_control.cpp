@@ -8,6 +8,7 @@
 #include "shell/scene_codes.h"
 #include "shell/shared_pictures.h"
 #include "shell/sound.h"
+#include "shell/sound_slots.h"
 #include "shell/sprite.h"
 
 uint8_t g_MenuTurning = 0;
@@ -23,9 +24,7 @@ PELLOX_GLOBAL(g_MenuLastWasDown);
 
 namespace {
 
-constexpr int TURN_FRAMES = 19;   // 18 steps of 5 degrees, then the turn ends
-constexpr int SOUND_TURN = 9;     // "wav/mecha06.wav"
-constexpr int SOUND_DECIDE = 11;  // "wav/shoot22.wav"
+constexpr int TURN_FRAMES = 19;  // 18 steps of 5 degrees, then the turn ends
 
 void ReverseAllBalls() {
   for (MenuSprite& ball : g_MenuOrbitBalls) ball.speed = -ball.speed;

@@ -14,6 +14,7 @@
 #include "shell/scenes.h"
 #include "shell/shared_pictures.h"
 #include "shell/sound.h"
+#include "shell/sound_slots.h"
 #include "shell/sprite.h"
 
 int32_t g_OptionCursor = 0;
@@ -93,10 +94,10 @@ void UpdateOptionsSelection() {
   for (int i = 0; i < g_InputDeviceCount; ++i) {
     if (g_Input[i].UP != 0 && g_OptionCursor > 0 && g_OptionCursorMoveCount == 29) {
       g_OptionCursor -= 1;
-      PlayEffect(9);
+      PlayEffect(SOUND_TURN);
     } else if (g_Input[i].DOWN != 0 && g_OptionCursor < 2 && g_OptionCursorMoveCount == 29) {
       g_OptionCursor += 1;
-      PlayEffect(9);
+      PlayEffect(SOUND_TURN);
     }
   }
 
@@ -125,7 +126,7 @@ void UpdateOptionToggle() {
     if ((g_Input[i].RIGHT != 0 || g_Input[i].LEFT != 0) && g_OptionFlipping == 0 && g_OptionZoomActive == 0 &&
         g_OptionCursor != 2 && g_OptionCursorMoveCount == 0) {
       g_OptionFlipping = 1;
-      PlayEffect(10);
+      PlayEffect(SOUND_FLIP);
     }
   }
   if (g_OptionFlipping != 1) return;

@@ -13,6 +13,7 @@
 #include "shell/scene_codes.h"
 #include "shell/shared_pictures.h"
 #include "shell/sound.h"
+#include "shell/sound_slots.h"
 #include "shell/sprite.h"
 
 float g_OptionCursorX = 130.0f;
@@ -122,7 +123,7 @@ void UpdateOptionsBack() {
     if (g_Input[i].START != 0 && g_OptionFadingIn == 0 && g_OptionCursor == 2) {
       g_OptionZoomActive = 1;
       g_OptionLeaving = 1;
-      PlayEffect(11);
+      PlayEffect(SOUND_DECIDE);
       g_Input[i].START = 0;
     }
   }
@@ -154,7 +155,7 @@ void UpdateOptionsFade() {
   if (g_OptionFadeAlpha >= 255) {
     if (g_OptionValue[1] == 13) WriteProgressReset(g_OptionResetValue);
     StopAllSounds();
-    PlayMusic(26);
+    PlayMusic(MUSIC_MENU);
     g_FrameNo = SCENE_MENU;
   }
 }

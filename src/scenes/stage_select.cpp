@@ -14,6 +14,7 @@
 #include "shell/scenes.h"
 #include "shell/shared_pictures.h"
 #include "shell/sound.h"
+#include "shell/sound_slots.h"
 #include "shell/sprite.h"
 
 int32_t g_SelectStage = 1;
@@ -26,12 +27,6 @@ PELLOX_GLOBAL(g_SelectCleared);
 PELLOX_GLOBAL(g_SelectLeaving);
 PELLOX_GLOBAL(g_SelectBandScroll);
 PELLOX_GLOBAL(g_SelectHintRow);
-
-namespace {
-
-constexpr int SELECT_MUSIC = 27;  // "mid/fld.mid"
-
-}  // namespace
 
 void InitStageSelectScene(WindowHandle window) {
   LoadSlotPictures(window, kSelectPictures);
@@ -55,7 +50,7 @@ void InitStageSelectScene(WindowHandle window) {
 
   ReadProgressFile(g_SelectCleared);
 
-  LoadSound(SELECT_MUSIC, "mid/fld.mid", true);
+  ReloadSound(MUSIC_STAGE_SELECT);
   StopAllSounds();
 
   g_SceneFrame = 0;
@@ -64,7 +59,7 @@ void InitStageSelectScene(WindowHandle window) {
 }
 
 void RunStageSelectScene(WindowHandle) {
-  if (g_SceneFrame++ == 0) PlayMusic(SELECT_MUSIC);
+  if (g_SceneFrame++ == 0) PlayMusic(MUSIC_STAGE_SELECT);
   DeviceClear(0xFF000000u);
   DrawStageSelectBackground();
   UpdateStageSelectRows();

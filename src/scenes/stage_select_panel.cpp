@@ -9,6 +9,7 @@
 #include "shell/scene_codes.h"
 #include "shell/shared_pictures.h"
 #include "shell/sound.h"
+#include "shell/sound_slots.h"
 #include "shell/sprite.h"
 
 uint8_t g_SelectZoomActive = 0;
@@ -30,9 +31,6 @@ namespace {
 
 constexpr uint32_t CONFIRM_GATE_MS = 300;
 constexpr uint32_t PANEL_FRAME_MS = 30;
-constexpr int SOUND_CONFIRM = 11;  // "wav/shoot22.wav"
-constexpr int MUSIC_PLAY = 31;     // "mid/planet.mid"
-constexpr int MUSIC_MENU = 26;     // "mid/glow.mid"
 
 // One cell of the digit strip in the lower half of animation row f.
 void DrawDigit(float cx, int32_t digit, float f) {
@@ -53,7 +51,7 @@ void UpdateStageSelectConfirm() {
     if (g_Input[i].START != 0 && g_SelectLeaving == 0 && g_FrameTime > g_SelectLastMoveTime + CONFIRM_GATE_MS) {
       g_SelectZoomActive = 1;
       g_SelectLeaving = 1;
-      PlayEffect(SOUND_CONFIRM);
+      PlayEffect(SOUND_DECIDE);
       g_Input[i].START = 0;
     }
   }
@@ -112,7 +110,7 @@ void UpdateStageSelectFade() {
     g_StageNo = g_SelectStage;
     g_FrameNo = SCENE_STAGE;
     StopAllSounds();
-    PlayMusic(MUSIC_PLAY);
+    PlayMusic(MUSIC_STAGE);
   } else {
     StopAllSounds();
     PlayMusic(MUSIC_MENU);

@@ -6,6 +6,7 @@
 #include "shell/global_registry.h"
 #include "shell/input.h"
 #include "shell/sound.h"
+#include "shell/sound_slots.h"
 #include "shell/sprite.h"
 
 float g_SelectRowY[3] = {240.0f, 720.0f, -240.0f};
@@ -40,8 +41,6 @@ namespace {
 constexpr int32_t ROW_MOVE_STEPS = 144;  // 48 steps for each of the three rows
 constexpr int32_t SLIDE_STEPS = 50;
 constexpr uint32_t ROW_MOVE_GATE_MS = 400;
-constexpr int SOUND_ROW = 9;     // "wav/mecha06.wav"
-constexpr int SOUND_SLIDE = 10;  // "wav/cursor05.wav"
 
 bool StartRowMove(bool up) {
   if (!(g_FrameTime > g_SelectLastMoveTime + ROW_MOVE_GATE_MS) || g_SelectLeaving != 0) return false;
@@ -49,7 +48,7 @@ bool StartRowMove(bool up) {
   g_SelectRowStepHalfHeight = -3.0f;
   g_SelectRowMoveCount = ROW_MOVE_STEPS;
   g_SelectRowsMoving = 1;
-  PlayEffect(SOUND_ROW);
+  PlayEffect(SOUND_TURN);
   if (up) {
     g_SelectRowStepY = -10.0f;
     g_SelectStage = g_SelectStage > 20 ? g_SelectStage - 20 : g_SelectStage + 10;
@@ -65,7 +64,7 @@ bool StartSlide(bool right) {
   g_SelectLastMoveTime = g_FrameTime;
   g_SelectCursorStepY = -g_SelectCursorStepY;
   g_SelectSlideCount = SLIDE_STEPS;
-  PlayEffect(SOUND_SLIDE);
+  PlayEffect(SOUND_FLIP);
   if (right) {
     g_SelectScrollStepU = 0.002f;
     g_SelectStage = g_SelectStage % 10 == 0 ? g_SelectStage - 9 : g_SelectStage + 1;

@@ -11,6 +11,7 @@
 #include "shell/scenes.h"
 #include "shell/shared_pictures.h"
 #include "shell/sound.h"
+#include "shell/sound_slots.h"
 #include "shell/sprite.h"
 
 uint8_t g_TitleFadingIn = 1;
@@ -22,29 +23,9 @@ PELLOX_GLOBAL(g_TitleStartPressed);
 
 namespace {
 
-struct SoundFile {
-  int slot;
-  const char* path;
-  bool isMidi;
-};
-
-constexpr SoundFile kSounds[] = {
-    {1, "wav/chg.wav", false},       {2, "wav/ok.wav", false},       {3, "wav/shoot.wav", false},
-    {4, "wav/line.wav", false},      {5, "wav/bom.wav", false},      {6, "wav/b_bund.wav", false},
-    {7, "wav/w_bund.wav", false},    {8, "wav/b_lost.wav", false},   {9, "wav/mecha06.wav", false},
-    {10, "wav/cursor05.wav", false}, {11, "wav/shoot22.wav", false}, {12, "wav/open.wav", false},
-    {13, "wav/close.wav", false},    {14, "wav/pyoro62.wav", false}, {25, "mid/my.mid", true},
-    {26, "mid/glow.mid", true},      {27, "mid/fld.mid", true},      {28, "mid/mist.mid", true},
-    {29, "mid/abyssal.mid", true},   {30, "mid/planet.mid", true},   {31, "mid/planet.mid", true},
-};
-
 // The title picture is this scene's alone; other scenes load their own into its slot.
 enum TitleSlot : int { TITLE_SLOT_TITLE = 5 };
 constexpr SlotPicture kTitlePicture = {TITLE_SLOT_TITLE, "img/title.png"};
-
-constexpr int kMusicTitle = 25;  // mid/my.mid
-constexpr int kMusicMenu = 26;   // mid/glow.mid
-constexpr int kSoundStart = 14;  // wav/pyoro62.wav
 
 }  // namespace
 
@@ -55,7 +36,7 @@ void InitTitleScene(WindowHandle window) {
   if (LoadTexture(kFadePicture.slot, kFadePicture.path, COLOUR_KEY_GREEN) != 0)
     ShowError(window, "nowをテクスチャとして読み込めませんでした");
   SetSceneRenderStates();
-  for (const SoundFile& s : kSounds) LoadSound(s.slot, s.path, s.isMidi);
+  for (const SoundFile& s : kSoundFiles) LoadSound(s.slot, s.path, s.isMidi);
   g_SceneFrame = 0;
   ClearPendingInput(false);
   g_TitleStartPressed = 0;
@@ -65,7 +46,7 @@ void InitTitleScene(WindowHandle window) {
 }
 
 void RunTitleScene(WindowHandle) {
-  if (g_SceneFrame == 0) PlayMusic(kMusicTitle);
+  if (g_SceneFrame == 0) PlayMusic(MUSIC_TITLE);
   g_SceneFrame += 1;
   DeviceClear(0xFF000000u);
 
@@ -82,7 +63,7 @@ void RunTitleScene(WindowHandle) {
     g_TitleStartPressed = 1;
     g_Input[d].START = 0;
     StopAllSounds();
-    PlayEffect(kSoundStart);
+    PlayEffect(SOUND_TITLE_START);
   }
 
   if (g_TitleFadingIn == 1 && g_TitleStartPressed == 0) {
@@ -100,7 +81,7 @@ void RunTitleScene(WindowHandle) {
   if (g_TitleFadeAlpha >= 255) {
     g_TitleStartPressed = 0;
     StopAllSounds();
-    PlayMusic(kMusicMenu);
+    PlayMusic(MUSIC_MENU);
     g_FrameNo = SCENE_MENU;
   }
 }
