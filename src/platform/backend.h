@@ -99,7 +99,8 @@ void InstallAudioBackend(const AudioBackend* backend);
 void InstallMovieBackend(const MovieBackend* backend);
 void InstallFileBackend(const FileBackend* backend);
 
-// The plain file writer (temporary file, checked writes, rename), for backends to use or wrap.
+// The plain file writer (exclusive temporary file, checked writes, fsync, rename, folder fsync), for backends
+// to use or wrap.
 bool WriteFileAtomicPosix(const char* path, const void* data, size_t size);
 
 // Every service at once, for the real game (sdl/) and for tests and the headless runner (headless/).

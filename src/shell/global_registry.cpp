@@ -82,6 +82,8 @@ bool Resolve(const char* text, void** address, GlobalType* type) {
   return true;
 }
 
+bool InSnapshots(const GlobalEntry& e) { return e.fields || e.type != GlobalType::Ptr; }
+
 template <typename T>
 T Load(const void* p) {
   T v;
@@ -123,15 +125,46 @@ const GlobalEntry* FindGlobal(const char* name) {
 int GlobalCount() { return s_GlobalCount; }
 const GlobalEntry* GlobalAt(int index) { return index >= 0 && index < s_GlobalCount ? &s_Globals[index] : nullptr; }
 
-void ResetGameState() {
+namespace {
+
+void Reset(bool keepResources) {
   for (int i = 0; i < s_GlobalCount; ++i) {
     const GlobalEntry& e = s_Globals[i];
+    if (keepResources && !InSnapshots(e)) continue;
     if (e.initial)
       std::memcpy(e.address, e.initial, GlobalByteSize(e));
     else
       std::memset(e.address, 0, GlobalByteSize(e));
   }
   std::srand(1);
+}
+
+}  // namespace
+
+void ResetGameState() { Reset(false); }
+void ResetGameStateKeepingResources() { Reset(true); }
+
+size_t GameStateSize() {
+  size_t total = 0;
+  for (int i = 0; i < s_GlobalCount; ++i)
+    if (InSnapshots(s_Globals[i])) total += GlobalByteSize(s_Globals[i]);
+  return total;
+}
+
+void SaveGameState(unsigned char* out) {
+  for (int i = 0; i < s_GlobalCount; ++i) {
+    if (!InSnapshots(s_Globals[i])) continue;
+    std::memcpy(out, s_Globals[i].address, GlobalByteSize(s_Globals[i]));
+    out += GlobalByteSize(s_Globals[i]);
+  }
+}
+
+void LoadGameState(const unsigned char* in) {
+  for (int i = 0; i < s_GlobalCount; ++i) {
+    if (!InSnapshots(s_Globals[i])) continue;
+    std::memcpy(s_Globals[i].address, in, GlobalByteSize(s_Globals[i]));
+    in += GlobalByteSize(s_Globals[i]);
+  }
 }
 
 bool ReadGlobalText(const char* path, char* out, size_t outSize) {

@@ -43,6 +43,15 @@ bool WriteGlobalText(const char* path, const char* value);
 // Every registered global back to its bytes at registration (static initialisation, before main), and
 // the C library's random numbers back to their start: the game as a fresh process finds it.
 void ResetGameState();
+// The same for all but the pointers, the handles of loaded resources (window, textures, sounds, movie,
+// font), which stay: for runs that set their device and font up once (the fuzz targets).
+void ResetGameStateKeepingResources();
+// All registered globals but the pointers as one block of bytes, in registration order, for snapshots of
+// the whole game (the solver's search, the benchmarks). Pointers are the handles of loaded resources
+// (window, textures, sounds, movie, font): a snapshot leaves them as they are.
+size_t GameStateSize();
+void SaveGameState(unsigned char* out);
+void LoadGameState(const unsigned char* in);
 
 template <typename T>
 constexpr GlobalType GlobalTypeOf() {

@@ -7,6 +7,7 @@
 
 #include "shell/global_registry.h"
 #include "shell/graphics.h"
+#include "shell/shared_pictures.h"
 
 namespace {
 constexpr GlobalField kQuadVertexFields[] = {
@@ -181,7 +182,7 @@ void DrawSprite(int slot, float cx, float cy, float halfWidth, float halfHeight,
 void DrawFadeOverlay(int32_t alpha) {
   SetQuadColour(AlphaWhite(alpha));
   SetNormalBlend();
-  DrawSprite(40, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(SLOT_FADE, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
   SetQuadColour(0xFFFFFFFFu);
 }
 

@@ -25,7 +25,7 @@ class MenuTest : public ::testing::Test {
     g_InputDeviceCount = 1;
     g_Input[0] = InputState{};
     g_SceneFrame = 0;
-    g_FrameNo = 50;
+    g_FrameNo = SCENE_MENU;
     InitMenuScene(nullptr);
   }
 

@@ -51,7 +51,7 @@ class OptionsTest : public ::testing::Test {
   }
 
   void Enter() {
-    g_FrameNo = 80;
+    g_FrameNo = SCENE_OPTIONS;
     InitOptionsScene(nullptr);
     RunOptionsScene(nullptr);
   }
@@ -232,9 +232,10 @@ TEST_F(OptionsTest, LeavingWithResetOnWritesThirtyResetFields) {
       {"3\n", " 3"},
       {nullptr, " 0"},
       {"  0 7", " 0"},
-      // Outside input: only 0..9 keep the thirty two-character fields apart.
+      // Outside input: -9..9 fit the two-character fields as they are, only values past them are bounded.
       {"42", " 9"},
-      {"-7", " 0"},
+      {"-7", "-7"},
+      {"-12", "-9"},
       {"99999999999999", " 0"},
   };
   for (const ResetCase& c : cases) {
@@ -246,12 +247,12 @@ TEST_F(OptionsTest, LeavingWithResetOnWritesThirtyResetFields) {
     g_OptionCursor = 2;
     g_Input[0].START = 0x80;
     int frames = 0;
-    while (g_FrameNo == 81 && frames < 200) {
+    while (g_FrameNo == SCENE_OPTIONS_FRAMES && frames < 200) {
       RunOptionsScene(nullptr);
       ++frames;
     }
     EXPECT_EQ(frames, 85);  // the exit comes in the fade-out's 85th frame
-    EXPECT_EQ(g_FrameNo, 50);
+    EXPECT_EQ(g_FrameNo, SCENE_MENU);
     EXPECT_EQ(g_Input[0].START, 0);
     std::string expected;
     for (int i = 0; i < 30; ++i) expected += c.fieldText;
@@ -267,7 +268,7 @@ TEST_F(OptionsTest, LeavingWithResetOffLeavesTheProgressFileAlone) {
   g_OptionCursor = 2;
   g_Input[0].START = 0x80;
   Frames(85);
-  EXPECT_EQ(g_FrameNo, 50);
+  EXPECT_EQ(g_FrameNo, SCENE_MENU);
   EXPECT_EQ(ReadAll("text/menu/clearC.txt"), " 1 1 0 1");
 }
 

@@ -151,10 +151,15 @@ constexpr FixtureFrame kFrames[] = {
 };
 constexpr int kFrameCount = sizeof kFrames / sizeof kFrames[0];
 
-// Makes the device of the kind in the window and readies the quad; false, with the window destroyed, when
-// that kind cannot be made here.
-bool MakeDevice(DeviceKind kind, WindowHandle window) {
-  if (!DeviceCreate(kind, window, true) || DeviceCurrentKind() != kind) {
+const char* ForcedName(DeviceKind kind) {
+  return kind == DeviceKind::GlHardware ? "gl33" : kind == DeviceKind::GlBasic ? "gl21" : "reference";
+}
+
+// Makes the device of the kind in the window (forced, so software OpenGL serves too) and readies the quad;
+// false, with the window destroyed, when that kind cannot be made here.
+bool MakeDevice(DeviceKind kind, WindowHandle window, bool windowed = true) {
+  setenv("PELLOX_DEVICE", ForcedName(kind), 1);
+  if (!DeviceCreate(kind, window, windowed) || DeviceCurrentKind() != kind) {
     PlatformDestroyWindow(window);
     return false;
   }
@@ -326,6 +331,23 @@ TEST_P(GlDeviceTest, OutlivesItsWindowInTheGamesShutDownOrder) {
 
   PlatformDestroyWindow(window);
   EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr) << "a context outlived its window";
+  // The rest of the frame after an error box: every call is harmless without a context (EGL crashed here).
+  DeviceBeginScene();
+  DeviceClear(0xFF000000);
+  SetSceneRenderStates();
+  SetAdditiveBlend();
+  SetQuadColour(0x80FFFFFF);
+  DrawSprite(kTiles, 320, 240, 100, 100, 0, 0, 1, 1);
+  Texture* late = DeviceCreateTexture(4, 4);
+  EXPECT_NE(late, nullptr) << "a picture loaded after the window has gone is still a record";
+  const uint32_t texels[16] = {};
+  DeviceUpdateTexture(late, texels, 4);
+  DeviceSetTexture(late);
+  DrawSprite(-1, 10, 10, 5, 5, 0, 0, 1, 1);
+  DeviceEndScene();
+  EXPECT_GE(DevicePresent(), 0);
+  DevicePresentImage(texels, 4, 4, 4);
+  DeviceReleaseTexture(late);
   ReleaseDirect3D();
   EXPECT_EQ(g_Textures[kTiles], nullptr);
   EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
@@ -390,6 +412,59 @@ TEST_P(PresentTest, PresentingAndResettingKeepTheGamesFrameAndState) {
 
   ReleaseDirect3D();
   PlatformDestroyWindow(window);
+}
+
+// Full screen asks the display to wait for the vertical retrace, the window to present at once, on every kind.
+TEST_P(PresentTest, FullScreenWaitsForTheRetraceAndTheWindowPresentsAtOnce) {
+  for (bool windowed : {true, false}) {
+    WindowHandle window = OpenTestWindow();
+    ASSERT_NE(window, nullptr);
+    if (!MakeDevice(GetParam(), window, windowed)) GTEST_SKIP() << "no device of this kind here";
+    const SdlPresentSync sync = SdlLastPresentSync();
+    EXPECT_EQ(sync.askedRetrace, !windowed) << (windowed ? "window" : "full screen");
+    EXPECT_TRUE(!sync.displaySyncs || sync.askedRetrace) << "a window waits for the display";
+    DeviceClear(0xFF102030);
+    EXPECT_GE(DevicePresent(), 0) << "presents whether or not the display syncs";
+    ReleaseDirect3D();
+    PlatformDestroyWindow(window);
+  }
+}
+
+// Unforced, OpenGL is taken only where it is hardware accelerated; forced, each kind is made anyway.
+TEST(DeviceChoice, SoftwareOpenGLIsDeclinedUnlessForced) {
+  using GetStringFn = const GLubyte* (*)(GLenum);
+  for (DeviceKind kind : {DeviceKind::GlHardware, DeviceKind::GlBasic}) {
+    WindowHandle window = OpenTestWindow();
+    ASSERT_NE(window, nullptr);
+    unsetenv("PELLOX_DEVICE");
+    bool made = DeviceCreate(kind, window, true);
+    std::string renderer;
+    auto readRenderer = [&] {
+      auto get = reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
+      const GLubyte* r = get ? get(GL_RENDERER) : nullptr;
+      renderer = r ? reinterpret_cast<const char*>(r) : "";
+    };
+    if (made) {
+      readRenderer();
+      EXPECT_EQ(renderer.find("llvmpipe"), std::string::npos) << "a software rasterizer was taken: " << renderer;
+      ReleaseDirect3D();
+      PlatformDestroyWindow(window);
+      continue;
+    }
+    setenv("PELLOX_DEVICE", ForcedName(kind), 1);
+    if (DeviceCreate(kind, window, true)) {
+      readRenderer();
+      EXPECT_FALSE(renderer.empty());
+      ReleaseDirect3D();
+    }
+    // Another kind forced declines this one, but never the reference device.
+    setenv("PELLOX_DEVICE", "reference", 1);
+    EXPECT_FALSE(DeviceCreate(kind, window, true));
+    EXPECT_TRUE(DeviceCreate(DeviceKind::Reference, window, true));
+    ReleaseDirect3D();
+    PlatformDestroyWindow(window);
+  }
+  unsetenv("PELLOX_DEVICE");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PresentTest,

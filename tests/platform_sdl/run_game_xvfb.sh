@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real game under Xvfb with Mesa's software OpenGL, answers the start-up question (No: windowed,
-# Yes: full screen), checks the window, its title and the OpenGL device, presses Esc and expects exit code 0.
+# Yes: full screen), checks the window, its title and the device made, presses Esc and expects exit code 0.
+# A third argument forces a device kind (PELLOX_DEVICE, e.g. gl33); without it Mesa's software OpenGL is
+# declined and the reference device draws.
 set -u
 # Give up before ctest's own timeout does: ctest kills this script outright, which would leave the game and
 # Xvfb running, whereas timeout's TERM lets the script clean up after itself.
@@ -9,6 +11,7 @@ if [ -z "${RUN_GAME_XVFB_TIMED:-}" ]; then
 fi
 game_dir=$1
 answer=$2
+device=${3:-}
 screen_w=1024
 screen_h=768
 
@@ -38,6 +41,7 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -1 "$work/display")
 export LIBGL_ALWAYS_SOFTWARE=1
 unset SDL_VIDEODRIVER
+if [ -n "$device" ]; then export PELLOX_DEVICE=$device; else unset PELLOX_DEVICE; fi
 
 # Prints the id of the first top-level window whose name matches the pattern.
 find_window() {
@@ -110,7 +114,13 @@ done
 [ -n "$drawn" ] || fail "nothing was drawn on the screen"
 xdotool key --window "$game" Escape
 
-grep -q "高性能ハード" "$log" || fail "the game did not get the OpenGL hardware device"
+if [ "$device" = gl33 ]; then
+  grep -q "高性能ハード" "$log" || fail "the game did not get the forced OpenGL 3.3 device"
+elif grep -q "is a software rasterizer; not used" "$log"; then
+  grep -q "ソフトウェアデバイス" "$log" || fail "software OpenGL was declined but the reference device was not made"
+else
+  grep -q "高性能ハード" "$log" || fail "the game did not get the OpenGL hardware device"
+fi
 
 for _ in $(seq 100); do
   kill -0 "$game_pid" 2>/dev/null || break

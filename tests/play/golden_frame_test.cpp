@@ -195,7 +195,7 @@ TEST_F(GoldenFrameTest, StageMidRound) {
   ASSERT_TRUE(game.Start());
   for (const Picture& p : kPictures)
     ASSERT_EQ(LoadTexture(p.slot, (std::string("img/") + p.name + ".png").c_str(), COLOUR_KEY_GREEN), 0) << p.name;
-  g_FrameNo = 10;
+  g_FrameNo = SCENE_STAGE;
   g_StageNo = 7;
   game.RunFrames(120);  // start delay, intro, fade-in
   game.KeyAt(game.NextFrame(), HeadlessKey::Space, true);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "play/stage_globals.h"
+#include "play/stage_leave.h"
 #include "play/stage_rules.h"
 #include "play/stage_state.h"
 #include "play/stage_steps.h"
@@ -48,7 +49,7 @@ class PlayTest : public ::testing::Test {
     ClearFaceFlags();
     g_IntroActive = g_Cleared = g_Failed = g_Paused = g_LeaveStage = 0;
     g_StageUnplayable = 0;
-    g_LeaveDestination = 0;
+    g_LeaveDestination = LEAVE_NOT_CHOSEN;
     g_AllCleared = 0;
     g_StageNo = 1;
   }

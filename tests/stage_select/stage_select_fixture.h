@@ -19,7 +19,7 @@ class StageSelectTest : public ::testing::Test {
     g_SelectRowsMoving = 0;
     g_InputDeviceCount = 1;
     g_Input[0] = InputState{};
-    g_FrameNo = 60;
+    g_FrameNo = SCENE_STAGE_SELECT;
     InitStageSelectScene(nullptr);
     fake::g_Sounds.clear();
   }

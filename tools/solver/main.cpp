@@ -86,7 +86,7 @@ int Chain(Sim& sim, const std::string& dir) {
   size_t cursor = 0;
   for (int guard = 0; guard < 200000; ++guard) {
     sim.Step(events, &cursor);
-    if (g_FrameNo == 20 || g_FrameNo == 21) break;
+    if (g_FrameNo == SCENE_ENDING || g_FrameNo == SCENE_ENDING_FRAMES) break;
     if (stage < STAGES && g_StageNo == stage + 1 && g_StageLoadPending == 0 && g_ClearFlags[stage - 1] == 1) {
       std::printf("stage %d cleared, stage %d loaded at frame %d\n", stage, stage + 1, sim.Frame() - 1);
       ++stage;
@@ -101,7 +101,7 @@ int Chain(Sim& sim, const std::string& dir) {
   ReadProgressFile(flags);
   int marked = 0;
   for (int32_t f : flags) marked += f == 1;
-  bool ending = g_FrameNo == 20 || g_FrameNo == 21;
+  bool ending = g_FrameNo == SCENE_ENDING || g_FrameNo == SCENE_ENDING_FRAMES;
   std::printf("stage %d last played; %d stages marked; %s at frame %d\n", stage, marked,
               ending ? "the ending started" : "no ending", sim.Frame());
   return ending && marked == STAGE_COUNT ? 0 : 1;

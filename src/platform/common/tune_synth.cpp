@@ -103,6 +103,10 @@ bool TuneSynthOpen(int sampleRate, const char* soundFont, const char** why) {
   fluid_settings_setnum(s_Settings, "synth.gain", kGain);
   // Locking the soundfont into memory is refused under the usual limits and gains nothing here.
   fluid_settings_setint(s_Settings, "synth.lock-memory", 0);
+  // Every sound plays on a plain stereo path, without reverb or chorus; so no tail of one tune lingers into
+  // the next either.
+  fluid_settings_setint(s_Settings, "synth.reverb.active", 0);
+  fluid_settings_setint(s_Settings, "synth.chorus.active", 0);
   s_Synth = new_fluid_synth(s_Settings);
   if (!s_Synth) {
     *why = "the synthesizer cannot be made";
@@ -137,8 +141,10 @@ const MidiTune* TuneSynthCurrent() { return s_Tune; }
 bool TuneSynthRender(int16_t* out, int frames) {
   if (!s_Synth || !s_Tune) return false;
   if (s_Reset) {
-    // What the last tune left (notes, programs, controllers) goes at once; the new one starts from silence.
+    // What the last tune left (programs, controllers, notes) goes at once; the new one starts from silence.
+    // The reset alone lets the old notes ring out, so their voices are cut after it.
     fluid_synth_system_reset(s_Synth);
+    fluid_synth_all_sounds_off(s_Synth, -1);
     s_Reset = false;
   }
   const std::vector<MidiEvent>& events = s_Tune->events;
