@@ -10,6 +10,7 @@
 #include "shell/graphics.h"
 #include "shell/input.h"
 #include "shell/main_window.h"
+#include "shell/option_values.h"
 #include "shell/scene_codes.h"
 #include "shell/scenes.h"
 #include "shell/shared_pictures.h"
@@ -136,10 +137,10 @@ void UpdateOptionToggle() {
     // The card is edge-on now: its face turns over to the other value.
     if (g_OptionFlipCount == 9) {
       int32_t& value = g_OptionValue[g_OptionCursor];
-      if (g_OptionCursor == 0)
-        value = value == 10 ? 11 : 10;
+      if (g_OptionCursor == OPTION_SKIP_CLEARED)
+        value = value == OPTION_SKIP_CLEARED_OFF ? OPTION_SKIP_CLEARED_ON : OPTION_SKIP_CLEARED_OFF;
       else
-        value = value == 12 ? 13 : 12;
+        value = value == OPTION_RESET_PROGRESS_OFF ? OPTION_RESET_PROGRESS_ON : OPTION_RESET_PROGRESS_OFF;
     }
   } else {
     g_OptionItemScaleX[g_OptionCursor] = 1.0f;

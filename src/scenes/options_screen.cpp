@@ -10,6 +10,7 @@
 #include "shell/global_registry.h"
 #include "shell/graphics.h"
 #include "shell/input.h"
+#include "shell/option_values.h"
 #include "shell/scene_codes.h"
 #include "shell/shared_pictures.h"
 #include "shell/sound.h"
@@ -153,7 +154,7 @@ void UpdateOptionsFade() {
     DrawFadeOverlay(g_OptionFadeAlpha);
   }
   if (g_OptionFadeAlpha >= 255) {
-    if (g_OptionValue[1] == 13) WriteProgressReset(g_OptionResetValue);
+    if (g_OptionValue[OPTION_RESET_PROGRESS] == OPTION_RESET_PROGRESS_ON) WriteProgressReset(g_OptionResetValue);
     StopAllSounds();
     PlayMusic(MUSIC_MENU);
     g_FrameNo = SCENE_MENU;
