@@ -80,7 +80,7 @@ void DrawOptionItems() {
     DrawSprite(OPTIONS_SLOT_CARD, cx, cy, 100.0f * g_OptionItemScaleX[i], 100.0f, 0.0f, 0.0f, 1.0f, 1.0f);
     SetQuadColour(0xFFFFFFFFu);
     SetAdditiveBlend();
-    DrawSprite(SLOT_RINGS, cx, cy, 62.0f, 62.0f, 45.0f * g_DegToRad, 0.0f, 0.0f, 0.25f, 1.0f);
+    DrawSpriteRotated(SLOT_RINGS, cx, cy, 62.0f, 62.0f, 45.0f * g_DegToRad, 0.0f, 0.0f, 0.25f, 1.0f);
     DrawSprite(SLOT_CAPTIONS, cx, cy, 75.0f * g_OptionItemScaleX[i], 20.0f, 0.0f, v / 14.0f, 1.0f, (v + 1.0f) / 14.0f);
     float row = static_cast<float>(i);
     DrawSprite(OPTIONS_SLOT_TITLES, static_cast<float>(130 + 120 * i), cy, 100.0f, 40.0f, 0.0f, row / 3.0f, 1.0f,
