@@ -2,7 +2,6 @@
 // included), keeps the regions the drawing samples, and tiles where it is drawn with wrapping coordinates.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -107,23 +106,6 @@ RawPicture ReadRaw(const char* relative) {
   return raw;
 }
 
-// Whether the game's decoder is in place: it must read a plain PNG that libpng wrote.
-bool DecoderAvailable() {
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("pellox_decoder_probe_" + std::to_string(::getpid()) + ".png")).string();
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = image.height = 2;
-  image.format = PNG_FORMAT_BGRA;
-  const uint32_t pixels[4] = {kGreen, 0xFF102030u, 0xFF102030u, kGreen};
-  if (!png_image_write_to_file(&image, path.c_str(), 0, pixels, 0, nullptr)) return false;
-  Image decoded;
-  const bool ok = DecodeImageFile(path.c_str(), kGreen, &decoded);
-  if (ok) FreeImage(&decoded);
-  std::filesystem::remove(path);
-  return ok;
-}
-
 TEST(ScenePictures, EveryPictureIsInTheGameFolderWithItsSize) {
   for (const PictureCase& c : kScenePictures) {
     SCOPED_TRACE(c.path);
@@ -135,7 +117,6 @@ TEST(ScenePictures, EveryPictureIsInTheGameFolderWithItsSize) {
 }
 
 TEST(ScenePictures, EveryPictureLoadsThroughTheGameDecoder) {
-  if (!DecoderAvailable()) GTEST_SKIP() << "the picture decoder is not built yet";
   for (const PictureCase& c : kScenePictures) {
     SCOPED_TRACE(c.path);
     Image image;

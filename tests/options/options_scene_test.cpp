@@ -5,6 +5,7 @@
 
 #include "scenes/option_values.h"
 #include "scenes/options.h"
+#include "scenes/options_pictures.h"
 #include "shell/frame.h"
 #include "support/headless_game.h"
 
@@ -25,7 +26,7 @@ class OptionsSceneTest : public GameTest {
 
 TEST_F(OptionsSceneTest, TheCardIsCulledWhileItsScaleIsNegative) {
   ASSERT_TRUE(game.Start());
-  g_FrameNo = 80;
+  g_FrameNo = SCENE_OPTIONS;
   game.RunFrames(85);  // the fade-in
   game.RecordDraws();
   game.Press(HeadlessKey::Left);
@@ -51,11 +52,11 @@ TEST_F(OptionsSceneTest, TheCardIsCulledWhileItsScaleIsNegative) {
 // additive (brighter) after one that ended on the description panel.
 TEST_F(OptionsSceneTest, ThePatternTakesTheBlendLeftByTheFrameBefore) {
   ASSERT_TRUE(game.Start());
-  g_FrameNo = 80;
+  g_FrameNo = SCENE_OPTIONS;
   game.RecordDraws();
   auto patternIsAdditive = [&] {
     for (const RecordedDraw& d : game.Draws())
-      if (!d.clear && d.slot == 9) return d.state.destBlend == BLEND_ONE;
+      if (!d.clear && d.slot == OPTIONS_SLOT_BACK) return d.state.destBlend == BLEND_ONE;
     ADD_FAILURE() << "no pattern drawn";
     return false;
   };
