@@ -1,10 +1,12 @@
-// Helpers of the movie tests: the small MPEG-1 program streams the build writes for them (writer/), a
-// controlled clock, a device that records the pictures the movie presents and an audio service that records
-// the sound track it queues, with when each of its frames would be heard.
+// Helpers of the movie tests: the small MPEG-1 program streams the build writes for them (writer/), the
+// recording clock and device (support/recording_platform.h) and an audio service that records the sound track
+// the movie queues, with when each of its frames would be heard.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "support/recording_platform.h"
 
 // The build's test movies: 25 frames at 25 fps, frame i one flat grey of level FrameLevel(i).
 //   grey_320.mpg, grey_160.mpg    320x240 and 160x120, no sound
@@ -17,7 +19,7 @@ int FrameLevel(int index);
 // The frame index a presented grey level stands for.
 int FrameFromLevel(int level);
 
-// Installs a window backend that records the UTF-8 texts of the "ERROR" boxes (cleared now).
+// Installs the recording window; its UTF-8 texts of the "ERROR" boxes (cleared now).
 std::vector<std::string>& InstallErrorRecorder();
 
 struct Presented {
@@ -31,7 +33,7 @@ struct Heard {
   int16_t left, right;
 };
 struct MovieRig {
-  uint32_t now = 1000;
+  uint32_t& now = fake::g_Now;  // the recording clock, at 1000 when installed
   std::vector<Presented> presents;
   bool soundHeard = true;  // false: the audio service has no device
   std::vector<Heard> sound;
