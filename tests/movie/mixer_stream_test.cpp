@@ -1,5 +1,5 @@
 // The movie's sound track on the real mixer (SDL's disk driver): what is queued comes out as it went in,
-// after what was queued before, and a drop silences what still waits.
+// after what was queued before, and a drop silences what still waits, fading it out rather than cutting it.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -64,11 +64,18 @@ TEST(MixerStream, QueuedSoundIsHeardAsItWasMadeInOrderUntilDropped) {
   // At full level, and nothing else plays: the very samples, one after the other.
   auto at = std::search(heard.begin(), heard.end(), both.begin(), both.end());
   ASSERT_NE(at, heard.end()) << "the two tones, back to back, as queued";
-  // The dropped tone is cut off within a mix or two of the drop.
+  // The dropped tone stops within a mix or two of the drop, and without a click: no step between samples
+  // larger than the tone's own (about 280 at 220 Hz).
   const size_t after = static_cast<size_t>(at - heard.begin()) + both.size();
   size_t loud = 0;
-  for (size_t i = after; i < heard.size(); ++i) loud += std::abs(heard[i]) > 1000;
+  int step = 0;
+  for (size_t i = after; i < heard.size(); ++i) {
+    loud += std::abs(heard[i]) > 1000;
+    if (i >= after + 2) step = std::max(step, std::abs(heard[i] - heard[i - 2]));  // one channel
+  }
+  EXPECT_GT(loud, 0u) << "some of the dropped tone was heard";
   EXPECT_LT(loud, 2u * 44100 / 2);
+  EXPECT_LT(step, 400);
 }
 
 }  // namespace

@@ -225,7 +225,7 @@ TEST(MoviePlayback, ABrokenMovieGivesTheErrorBoxOrEnds) {
     if (cut.name == std::string("garbage")) kept.assign(20000, 0x5A);
     if (cut.make == Make::Bytes || cut.make == Make::TooLarge) {
       FILE* f = std::fopen(path.c_str(), "wb");
-      std::fwrite(kept.data(), 1, kept.size(), f);
+      if (!kept.empty()) std::fwrite(kept.data(), 1, kept.size(), f);
       std::fclose(f);
     }
     if (cut.make == Make::TooLarge) std::filesystem::resize_file(path, (size_t(64) << 20) + 1);  // sparse

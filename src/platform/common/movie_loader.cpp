@@ -1,8 +1,12 @@
 // The movie service as the program sees it: the file is opened through the reading guard, and the FFmpeg
 // decoder module is loaded the first time a movie opens, so no process pays for FFmpeg until it plays one.
 #include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/backend.h"
@@ -23,11 +27,33 @@ void Say(const char* path, const char* what) {
   PlatformDebugOutput(line);
 }
 
-// Found like one of the program's own libraries: through its run path, which is the program's folder.
-// Once loaded it stays for the rest of the run; a module that cannot be used is tried again next time.
+// The module's place: the first folder of the program's library search path that holds it. The run path comes
+// first, which is the program's own folder. (Searched here rather than by dlopen with a bare name, which looks
+// at the run path of whoever calls it, a sanitizer's runtime for one.)
+std::string FindModule() {
+  void* self = dlopen(nullptr, RTLD_NOW);
+  Dl_serinfo size;
+  if (!self || dlinfo(self, RTLD_DI_SERINFOSIZE, &size) != 0) return {};
+  std::vector<char> buffer(size.dls_size);
+  auto* info = reinterpret_cast<Dl_serinfo*>(buffer.data());
+  *info = size;
+  if (dlinfo(self, RTLD_DI_SERINFO, info) != 0) return {};
+  for (unsigned i = 0; i < info->dls_cnt; ++i) {
+    std::string path = std::string(info->dls_serpath[i].dls_name) + "/" + kMovieModuleFile;
+    if (access(path.c_str(), F_OK) == 0) return path;
+  }
+  return {};
+}
+
+// Loaded once for the rest of the run; a module that cannot be used is tried again next time.
 const MovieDecoder* Decoder() {
   if (s_Decoder) return s_Decoder;
-  void* module = dlopen(kMovieModuleFile, RTLD_NOW | RTLD_LOCAL);
+  const std::string path = FindModule();
+  if (path.empty()) {
+    Say(kMovieModuleFile, "is not beside the program");
+    return nullptr;
+  }
+  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!module) {
     const char* why = dlerror();
     Say(kMovieModuleFile, why ? why : "cannot be loaded");

@@ -1,15 +1,19 @@
 // The movie's sound track on SDL2_mixer: a channel kept from the effects plays endless silence, and an effect
 // on that channel puts the queued stream in its place, converted to the device's format by an SDL_AudioStream.
 // It mixes with the music and the effects at full volume: the track is made at the level it is to be heard.
+// Dropped, what still waits fades out within a few milliseconds instead of stopping dead (a click).
 #include "platform/sdl/audio_stream.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+
 namespace {
 
-constexpr int kChannel = 0;  // the first channel, which Mix_ReserveChannels keeps from the effects
+constexpr int kChannel = 0;  // the first channel, which Mix_ReserveChannels keeps from the effects from then on
 constexpr int kRate = 44100;
+constexpr int kFadeFrames = kRate / 200;
 // A whole number of frames for any channel count a device may have.
 Uint8 s_Silence[12288];
 Mix_Chunk s_Carrier = {0, s_Silence, sizeof s_Silence, MIX_MAX_VOLUME};
@@ -19,23 +23,46 @@ SDL_mutex* s_Lock = nullptr;
 SDL_AudioStream* s_Stream = nullptr;
 int s_Freq = 0, s_Channels = 0;
 Uint16 s_Format = 0;
+int s_FadeLeft = 0;  // device frames of the fade after a drop still to play; 0: none
+
+// The fade's gain falls from 1 to 0 over kFadeFrames at the device's rate, then the rest is dropped.
+void Fade(Uint8* out, int len) {
+  const int frameBytes = s_Channels * static_cast<int>(sizeof(int16_t));
+  const int fadeFrames = std::max(1, kFadeFrames * s_Freq / kRate);
+  auto* samples = reinterpret_cast<int16_t*>(out);
+  for (int f = 0; f < len / frameBytes; ++f, --s_FadeLeft) {
+    const int gain = std::max(s_FadeLeft, 0);
+    for (int c = 0; c < s_Channels; ++c) {
+      int16_t& s = samples[f * s_Channels + c];
+      s = static_cast<int16_t>(s * gain / fadeFrames);
+    }
+  }
+  if (s_FadeLeft <= 0) {
+    s_FadeLeft = 0;
+    SDL_AudioStreamClear(s_Stream);
+  }
+}
 
 void Fill(int, void* out, int len, void*) {
   SDL_LockMutex(s_Lock);
   int got = s_Stream ? SDL_AudioStreamGet(s_Stream, out, len) : 0;
-  SDL_UnlockMutex(s_Lock);
   if (got < 0) got = 0;
   if (got < len) SDL_memset(static_cast<Uint8*>(out) + got, 0, static_cast<size_t>(len - got));
+  if (s_FadeLeft > 0) Fade(static_cast<Uint8*>(out), len);
+  SDL_UnlockMutex(s_Lock);
 }
 
 bool Playing() { return Mix_Playing(kChannel) && Mix_GetChunk(kChannel) == &s_Carrier; }
 
 void Drop() {
-  if (Playing()) Mix_HaltChannel(kChannel);  // its effect goes with it
-  Mix_ReserveChannels(0);
-  if (!s_Lock) return;
   SDL_LockMutex(s_Lock);
-  if (s_Stream) SDL_AudioStreamClear(s_Stream);
+  if (s_Stream) {
+    // The mixer's format is 16-bit (MIX_DEFAULT_FORMAT, which it does not let the device change).
+    if (Playing() && s_Format == AUDIO_S16SYS && SDL_AudioStreamAvailable(s_Stream) > 0)
+      s_FadeLeft = std::max(1, kFadeFrames * s_Freq / kRate);
+    else
+      SDL_AudioStreamClear(s_Stream);
+  }
   SDL_UnlockMutex(s_Lock);
 }
 
@@ -47,9 +74,10 @@ bool MakeStream(int freq, Uint16 format, int channels) {
   SDL_LockMutex(s_Lock);
   SDL_AudioStream* old = s_Stream;
   s_Stream = made;
+  s_Freq = freq, s_Format = format, s_Channels = channels;
+  s_FadeLeft = 0;
   SDL_UnlockMutex(s_Lock);
   if (old) SDL_FreeAudioStream(old);
-  s_Freq = freq, s_Format = format, s_Channels = channels;
   return true;
 }
 
@@ -75,6 +103,11 @@ int MixerQueueStream(const int16_t* pcm, int frames) {
   if (frames > 0 && pcm) {
     if (!MakeStream(freq, format, channels)) return -1;
     SDL_LockMutex(s_Lock);
+    if (s_FadeLeft > 0) {
+      // Queued again before the fade ended: the old track goes at once.
+      s_FadeLeft = 0;
+      SDL_AudioStreamClear(s_Stream);
+    }
     SDL_AudioStreamPut(s_Stream, pcm, frames * 4);
     SDL_UnlockMutex(s_Lock);
     if (!Playing()) {
