@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "play/howto_state.h"
 #include "play/howto_steps.h"
 #include "play/stage_globals.h"
@@ -150,7 +151,7 @@ int32_t CountHowToBlockLines(int32_t first) {
 
 void ReadHowToFiles() {
   for (HowToCommand& entry : g_HowToScript) entry = HowToCommand{0, 0};
-  if (std::FILE* file = std::fopen(kScriptFile, "r")) {
+  if (std::FILE* file = OpenFileForReading(kScriptFile, FileKind::Text, "r")) {
     for (HowToCommand& entry : g_HowToScript) {
       if (!ReadInt(file, &entry.command)) break;
       if (!ReadInt(file, &entry.argument)) break;
@@ -158,7 +159,7 @@ void ReadHowToFiles() {
     std::fclose(file);
   }
   for (auto& line : g_HowToMessages) line[0] = 0;
-  if (std::FILE* file = std::fopen(kMessageFile, "r")) {
+  if (std::FILE* file = OpenFileForReading(kMessageFile, FileKind::Text, "r")) {
     for (auto& line : g_HowToMessages) {
       if (!ReadWord(file, line, HOWTO_LINE_BYTES)) break;
       TrimToWholeCharacters(line);

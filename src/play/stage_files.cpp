@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/debug.h"
+#include "platform/files.h"
 #include "play/stage_globals.h"
 #include "play/stage_state.h"
 #include "play/stage_steps.h"
@@ -33,7 +34,7 @@ struct NumberReader {
 };
 
 bool ReadGrid(const char* path, float cellTopY) {
-  std::FILE* file = std::fopen(path, "r");
+  std::FILE* file = OpenFileForReading(path, FileKind::Text, "r");
   NumberReader in{file, file != nullptr};
   bool target = false;
   for (int row = 0; row < GRID_ROWS; ++row) {
@@ -52,7 +53,7 @@ bool ReadGrid(const char* path, float cellTopY) {
 }
 
 bool ReadItems(const char* path) {
-  std::FILE* file = std::fopen(path, "r");
+  std::FILE* file = OpenFileForReading(path, FileKind::Text, "r");
   NumberReader in{file, file != nullptr};
   g_QueueLength = Clamp(in.Next(), 0, QUEUE_MAX);
   g_PlaceLimit = Clamp(in.Next(), 1, ROUND_MAX);

@@ -20,6 +20,7 @@ uint8_t g_MenuFadingIn = 1;
 uint8_t g_MenuDeciding = 0;
 uint8_t g_MenuLeaving = 0;
 MenuSprite g_MenuPanels[3];
+PELLOX_RECORDS(g_MenuPanels, kMenuSpriteFields);
 PELLOX_GLOBAL(g_MenuFirstEntry);
 PELLOX_GLOBAL(g_MenuCursor);
 PELLOX_GLOBAL(g_MenuFadeAlpha);

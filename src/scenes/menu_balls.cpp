@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/files.h"
 #include "scenes/menu.h"
 #include "scenes/menu_pictures.h"
 #include "shell/global_registry.h"
@@ -11,7 +12,9 @@
 
 const char g_MenuBallFileName[] = "text/menu/ball.txt";
 MenuSprite g_MenuOrbitBalls[MENU_ORBIT_BALLS];
+PELLOX_RECORDS(g_MenuOrbitBalls, kMenuSpriteFields);
 MenuSprite g_MenuRingBalls[MENU_RING_BALLS];
+PELLOX_RECORDS(g_MenuRingBalls, kMenuSpriteFields);
 int32_t g_MenuHiddenSlot = 2;
 PELLOX_GLOBAL(g_MenuHiddenSlot);
 
@@ -48,7 +51,7 @@ void PlaceBall(MenuSprite* ball) {
 }  // namespace
 
 void ReadMenuBallFile(const char* path) {
-  if (std::FILE* file = std::fopen(path, "r")) {
+  if (std::FILE* file = OpenFileForReading(path, FileKind::Text, "r")) {
     for (MenuSprite& ball : g_MenuOrbitBalls)
       if (!ReadBallRecord(file, &ball)) break;
     std::fclose(file);

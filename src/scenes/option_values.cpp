@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/files.h"
 #include "play/progress_file.h"
 #include "shell/global_registry.h"
 #include "shell/text_reader.h"
@@ -10,7 +11,7 @@
 const char g_ResetValueFileName[] = "text/menu/clearC2.txt";
 
 void ReadResetValueFile(int32_t* value) {
-  std::FILE* file = std::fopen(g_ResetValueFileName, "r");
+  std::FILE* file = OpenFileForReading(g_ResetValueFileName, FileKind::Text, "r");
   if (!file) return;
   ReadInt(file, value);
   std::fclose(file);

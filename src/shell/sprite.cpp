@@ -9,13 +9,28 @@
 #include "shell/graphics.h"
 #include "shell/shared_pictures.h"
 
+namespace {
+constexpr GlobalField kQuadVertexFields[] = {
+    PELLOX_FIELD(QuadVertex, x),       PELLOX_FIELD(QuadVertex, y), PELLOX_FIELD(QuadVertex, z),
+    PELLOX_FIELD(QuadVertex, rhw),     PELLOX_FIELD(QuadVertex, diffuse),
+    PELLOX_FIELD(QuadVertex, u),       PELLOX_FIELD(QuadVertex, v),
+};
+}  // namespace
+
 QuadVertex g_Quad[4];
+PELLOX_RECORDS(g_Quad, kQuadVertexFields);
 QuadPoint g_QuadCorners[4];
+PELLOX_RECORDS(g_QuadCorners, kQuadPointFields);
 Matrix4 g_MatScale;
+PELLOX_RECORDS(g_MatScale, kMatrix4Fields);
 Matrix4 g_MatRotate;
+PELLOX_RECORDS(g_MatRotate, kMatrix4Fields);
 Matrix4 g_MatTranslate;
+PELLOX_RECORDS(g_MatTranslate, kMatrix4Fields);
 Matrix4 g_MatWork;
+PELLOX_RECORDS(g_MatWork, kMatrix4Fields);
 Font* g_Font = nullptr;
+PELLOX_GLOBAL(g_Font);
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "platform/device.h"
 #include "platform/font.h"
+#include "shell/global_registry.h"
 
 constexpr float g_DegToRad = 0.0174532887f;
 
@@ -17,6 +18,10 @@ struct QuadPoint {
 struct Rect {
   int32_t left, top, right, bottom;
 };
+inline constexpr GlobalField kMatrix4Fields[] = {PELLOX_FIELD(Matrix4, m)};  // m[row * 4 + column]
+inline constexpr GlobalField kQuadPointFields[] = {PELLOX_FIELD(QuadPoint, x), PELLOX_FIELD(QuadPoint, y)};
+inline constexpr GlobalField kRectFields[] = {PELLOX_FIELD(Rect, left), PELLOX_FIELD(Rect, top),
+                                              PELLOX_FIELD(Rect, right), PELLOX_FIELD(Rect, bottom)};
 
 extern QuadVertex g_Quad[4];
 extern QuadPoint g_QuadCorners[4];

@@ -96,7 +96,7 @@ TEST_F(BackendTest, PixelsAreThoseOfTheLastPresentedFrame) {
   DrawSprite(7, 480, 240, 10, -10, 0, 0, 1, 1);   // one negative half size: culled
   DeviceEndScene();
   DevicePresent();
-  if (!game.FrontBuffer()) GTEST_SKIP() << "the reference device is not built yet";
+  ASSERT_NE(game.FrontBuffer(), nullptr) << "the reference device keeps no frame";
   EXPECT_EQ(game.Pixel(0, 0), 0xFFFF0000u);
   EXPECT_EQ(game.Pixel(319, 479), 0xFFFF0000u);
   EXPECT_EQ(game.Pixel(320, 0), 0xFF000000u);

@@ -1,5 +1,7 @@
 // The shipped tutorial in the whole game: chosen in the menu, its five stages played by the script and
 // cleared, every message acknowledged with Return, and back to the menu at its end or on Space.
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "play/howto_state.h"
@@ -71,5 +73,40 @@ TEST_F(HowToSceneTest, SpaceLeavesForTheMenu) {
   EXPECT_EQ(game.RunUntil([] { return g_FrameNo == SCENE_MENU; }, 200), 85);
   EXPECT_EQ(game.Sounds().back(), "play-music mid/glow.mid");
 }
+
+// A tutorial stage that cannot be played (its layout missing, empty or without a target, its queue
+// missing) is neither cleared nor failed over and over: the scene says so on the debugger output, loads it
+// once, and goes back to the menu, as the stage scene goes back to stage select.
+struct UnplayableCase {
+  const char* name;
+  const char* file;
+  const char* text;  // null: the file is removed
+};
+
+class HowToUnplayableTest : public GameTest, public ::testing::WithParamInterface<UnplayableCase> {};
+
+TEST_P(HowToUnplayableTest, GoesBackToTheMenu) {
+  const UnplayableCase& c = GetParam();
+  std::filesystem::remove(c.file);
+  if (c.text) std::ofstream(c.file) << c.text;
+  ASSERT_TRUE(game.Start());
+  g_FrameNo = 70;
+  EXPECT_LT(game.RunUntil([] { return g_FrameNo == 50; }, 400), 400);
+  int said = 0;
+  for (const std::string& line : game.DebugLines()) said += line == "how-to stage 1 cannot be played\n";
+  EXPECT_EQ(said, 1);
+  EXPECT_EQ(game.ErrorBoxes(), std::vector<std::string>{});
+  game.RunFrames(1);
+  EXPECT_EQ(g_FrameNo, 51);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HowToUnplayableTest,
+                         ::testing::Values(UnplayableCase{"LayoutMissing", "text/Chowto/howto1.txt", nullptr},
+                                           UnplayableCase{"LayoutEmpty", "text/Chowto/howto1.txt", ""},
+                                           UnplayableCase{"NoTarget", "text/Chowto/howto1.txt", "0 0 3 4 1"},
+                                           UnplayableCase{"QueueMissing", "text/Chowto/howtoit1.txt", nullptr}),
+                         [](const ::testing::TestParamInfo<UnplayableCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

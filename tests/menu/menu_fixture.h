@@ -2,11 +2,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "menu/fake_platform.h"
 #include "scenes/menu.h"
 #include "shell/frame.h"
 #include "shell/input.h"
 #include "shell/scenes.h"
+#include "support/recording_platform.h"
 
 class MenuTest : public ::testing::Test {
  protected:

@@ -1,7 +1,8 @@
 // Stage, item and progress files: layouts, the item table, values outside their tables, stages that
 // cannot be played, and the progress save.
-#include <unistd.h>
+#include <cerrno>
 
+#include "platform/backend.h"
 #include "play/progress_file.h"
 #include "play_fixture.h"
 #include "shell/option_values.h"
@@ -213,9 +214,14 @@ TEST_F(ProgressSaveTest, WritesTheSixtyCharacterRecord) {
 }
 
 TEST_F(ProgressSaveTest, FailedWriteKeepsTheOldFile) {
-  // The temporary file of the safe write cannot be made: the write fails as a full disk would.
-  std::filesystem::create_directory(std::string(g_ProgressFileName) + ".tmp" + std::to_string(getpid()));
+  // The write fails as on a full disk.
+  static constexpr FileBackend kFullDisk = {[](const char*, const void*, size_t) {
+    errno = ENOSPC;
+    return false;
+  }};
+  InstallFileBackend(&kFullDisk);
   UpdateStageOverlays();
+  InstallFileBackend(nullptr);
   EXPECT_EQ(ReadText(g_ProgressFileName), "1 1");
   EXPECT_EQ(g_ClearFlags[3], 1);
   EXPECT_EQ(g_StageNo, 5);

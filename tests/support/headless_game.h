@@ -47,7 +47,7 @@ struct SoundCall {
 
 class HeadlessGame {
  public:
-  HeadlessGame();   // resets the game's globals to their initial values
+  HeadlessGame();   // puts the game back as the program starts (ResetGameState)
   ~HeadlessGame();  // closes the window and lets the program shut down
   HeadlessGame(const HeadlessGame&) = delete;
   HeadlessGame& operator=(const HeadlessGame&) = delete;

@@ -16,6 +16,7 @@
 #include "play/stage_globals.h"
 #include "play/stage_state.h"
 #include "shell/frame.h"
+#include "shell/global_registry.h"
 #include "shell/input.h"
 #include "shell/scenes.h"
 
@@ -99,6 +100,7 @@ void NextFuzzFrame() {
 }  // namespace
 
 void PlayFuzzStage() {
+  ResetGameStateKeepingResources();
   g_StageNo = 1;
   g_SceneFrame = 0;
   EnterFuzzScene(10);
@@ -138,7 +140,7 @@ void PlayFuzzHowTo(int frames) {
     }
     written = true;
   }
-  g_HowToFilesLoaded = 0;
+  ResetGameStateKeepingResources();
   EnterFuzzScene(70);
   InitHowToScene(nullptr);
   for (int frame = 0; frame < frames && g_FrameNo == SCENE_HOWTO_FRAMES; ++frame) {
