@@ -22,6 +22,7 @@
 #include "platform/clock.h"
 #include "platform/common/image.h"
 #include "shell/frame.h"
+#include "shell/global_registry.h"
 #include "shell/graphics.h"
 #include "shell/main_window.h"
 #include "shell/sound.h"
@@ -81,7 +82,7 @@ LoadedFiles s_FirstFrameFiles;
 LoadedFiles s_TitleFiles;
 
 double RunToFirstFrame() {
-  RestoreInitialGlobals();
+  ResetGameState();
   FirstFrameRun run;
   HeadlessOptions options = RealSoundOptions();
   options.frameEnded = CloseAfterFirstFrame;

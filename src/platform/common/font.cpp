@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/files.h"
 #include "platform/text.h"
 
 namespace {
@@ -148,10 +149,14 @@ Font* FontCreate(int height, int width, const char* faceSjis) {
   if (TTF_Init() != 0) return nullptr;
   // The cell height is the whole glyph box, as the fonts of the era measure it: shrink until it fits.
   int size = height;
-  TTF_Font* ttf = TTF_OpenFontIndexDPI(path, size, index, 72, 72);
+  // The file is opened like the game's own files, so a FIFO or a huge file in the font's place cannot hang.
+  std::FILE* file = OpenFileForReading(path, FileKind::Font);
+  SDL_RWops* rw = file ? SDL_RWFromFP(file, SDL_TRUE) : nullptr;
+  if (file && !rw) std::fclose(file);
+  TTF_Font* ttf = rw ? TTF_OpenFontIndexDPIRW(rw, 1, size, index, 72, 72) : nullptr;
   while (ttf && TTF_FontHeight(ttf) > height && size > 1) TTF_SetFontSizeDPI(ttf, --size, 72, 72);
   if (!ttf) {
-    std::fprintf(stderr, "font: %s: %s\n", path, TTF_GetError());
+    std::fprintf(stderr, "font: %s: %s\n", path, rw ? TTF_GetError() : "not a readable font file");
     TTF_Quit();
     return nullptr;
   }
