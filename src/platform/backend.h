@@ -18,7 +18,6 @@ struct WindowBackend {
   void (*show)();
   void (*setTitle)(const char* utf8Title);
   void (*setCursorVisible)(bool visible);
-  void (*clientSize)(int* width, int* height);
   // Turns native events into queued messages (PlatformPostMessage) and input events.
   // With wait, blocks until at least one message is queued.
   void (*pumpEvents)(bool wait);

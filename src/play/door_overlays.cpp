@@ -8,27 +8,17 @@
 #include "play/stage_globals.h"
 #include "play/stage_state.h"
 #include "play/stage_steps.h"
-#include "scenes/option_values.h"
 #include "shell/frame.h"
 #include "shell/graphics.h"
 #include "shell/input.h"
+#include "shell/option_values.h"
+#include "shell/scene_codes.h"
+#include "shell/shared_pictures.h"
 #include "shell/sound.h"
+#include "shell/sound_slots.h"
 #include "shell/sprite.h"
 
 namespace {
-
-constexpr int kSlotIntroLeft = 20;   // img/doorSL.png
-constexpr int kSlotIntroRight = 21;  // img/doorSR.png
-constexpr int kSlotClearUp = 22;     // img/doorCU.png
-constexpr int kSlotClearDown = 23;   // img/doorCD.png
-constexpr int kSlotMissUp = 24;      // img/doorMU.png
-constexpr int kSlotMissDown = 25;    // img/doorMD.png
-constexpr int kSlotNumbers = 28;     // img/doorNo.png
-constexpr int kSlotIntroSign = 29;   // img/doorSW.png
-constexpr int kSlotClearSign = 30;   // img/doorCH.png
-constexpr int kSlotMissSign = 31;    // img/doorMH.png
-constexpr int kSoundOpen = 12;       // wav/open.wav
-constexpr int kSoundClose = 13;      // wav/close.wav
 
 bool SpaceHeld() {
   for (int d = 0; d < g_InputDeviceCount; ++d)
@@ -54,9 +44,9 @@ void SaveClear() {
   g_StageLoadPending = 1;
   if (g_AllCleared == 1) {
     g_LeaveStage = 1;
-    g_LeaveDestination = 20;
+    g_LeaveDestination = SCENE_ENDING;
   }
-  if (g_OptionValue[0] == 11 && g_AllCleared == 0) {
+  if (g_OptionValue[OPTION_SKIP_CLEARED] == OPTION_SKIP_CLEARED_ON && g_AllCleared == 0) {
     while (g_ClearFlags[g_StageNo - 1] != 0) {
       g_StageNo += 1;
       if (g_StageNo > STAGES) g_StageNo = 1;
@@ -84,12 +74,12 @@ void TestClear() {
 
 void RunClearOverlay(const DoorOverlayRules& rules) {
   float y = g_ClearDoorY;
-  DrawSprite(kSlotClearUp, g_ClearDoorX, y, 321.0f, 240.75f, 0.0f, 0.0f, 1.0f, 1.0f);
-  DrawSprite(kSlotClearDown, g_ClearDoorX, 480.0f - y, 321.0f, 241.75f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(SLOT_CLEAR_UP, g_ClearDoorX, y, 321.0f, 240.75f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(SLOT_CLEAR_DOWN, g_ClearDoorX, 480.0f - y, 321.0f, 241.75f, 0.0f, 0.0f, 1.0f, 1.0f);
   if (y >= 210.0f && y <= 230.0f) g_ShakeTrigger = 1;
   if (y >= 230.0f) {
     y = 240.0f;
-    DrawSign(kSlotClearSign);
+    DrawSign(SLOT_CLEAR_SIGN);
   } else if (g_FrameTime > g_TargetSeenTime + 100u) {
     y += 20.0f;
   }
@@ -120,12 +110,12 @@ void TestFail(const DoorOverlayRules& rules) {
 
 void RunFailOverlay(const DoorOverlayRules& rules) {
   float y = g_MissDoorY;
-  DrawSprite(kSlotMissUp, g_MissDoorX, y, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 0.98f);
-  DrawSprite(kSlotMissDown, g_MissDoorX, 480.0f - y, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(SLOT_MISS_UP, g_MissDoorX, y, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 0.98f);
+  DrawSprite(SLOT_MISS_DOWN, g_MissDoorX, 480.0f - y, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
   if (y >= 210.0f && y <= 230.0f) g_ShakeTrigger = 1;
   if (y >= 230.0f) {
     y = 240.0f;
-    DrawSign(kSlotMissSign);
+    DrawSign(SLOT_MISS_SIGN);
   } else {
     y += 20.0f;
   }
@@ -173,7 +163,7 @@ void RunIntroOverlay(const DoorOverlayRules& rules) {
     else
       x -= 13.0f;
     if (g_DoorSoundPlayed == 0) {
-      PlayEffect(kSoundOpen);
+      PlayEffect(SOUND_DOORS_OPEN);
       g_DoorSoundPlayed = 1;
     }
   }
@@ -192,13 +182,16 @@ void DrawDoorStageNumber(float x, float y, float shakeX, float shakeY) {
   float o = static_cast<float>(n % 10 - 1);
   float t = static_cast<float>(n / 10 - 1);
   float c = n <= 4 ? o : 3.0f;
-  DrawSprite(kSlotNumbers, x - 200.0f + shakeX, y + shakeY, 30.0f, 50.0f, o / 10.0f, 0.02f, (o + 1.02f) / 10.0f, 0.5f);
-  DrawSprite(kSlotNumbers, x - 260.0f + shakeX, y + shakeY, 30.0f, 50.0f, t / 10.0f, 0.02f, (t + 1.02f) / 10.0f, 0.5f);
-  DrawSprite(kSlotNumbers, x - 120.0f + shakeX, y + shakeY, 60.0f, 50.0f, c / 5.0f, 0.52f, (c + 1.0f) / 5.0f, 1.0f);
+  DrawSprite(SLOT_DOOR_NUMBERS, x - 200.0f + shakeX, y + shakeY, 30.0f, 50.0f, o / 10.0f, 0.02f, (o + 1.02f) / 10.0f,
+             0.5f);
+  DrawSprite(SLOT_DOOR_NUMBERS, x - 260.0f + shakeX, y + shakeY, 30.0f, 50.0f, t / 10.0f, 0.02f, (t + 1.02f) / 10.0f,
+             0.5f);
+  DrawSprite(SLOT_DOOR_NUMBERS, x - 120.0f + shakeX, y + shakeY, 60.0f, 50.0f, c / 5.0f, 0.52f, (c + 1.0f) / 5.0f,
+             1.0f);
 }
 
 const DoorOverlayRules g_StageDoorRules = {
-    3500, 3000, kSlotIntroRight, kSlotIntroLeft, kSlotIntroSign, 2750, true, -320.0f, 3500, true, SaveClear, nullptr,
+    3500, 3000, SLOT_INTRO_RIGHT, SLOT_INTRO_LEFT, SLOT_INTRO_SIGN, 2750, true, -320.0f, 3500, true, SaveClear, nullptr,
 };
 
 void RunDoorOverlays(const DoorOverlayRules& rules) {
@@ -215,7 +208,7 @@ void UpdateStageOverlays() { RunDoorOverlays(g_StageDoorRules); }
 void UpdateScreenShake() {
   if (g_ShakeTrigger != 1) return;
   if (g_DoorSoundPlayed == 0) {
-    PlayEffect(kSoundClose);
+    PlayEffect(SOUND_SIGN_SHAKE);
     g_DoorSoundPlayed = 1;
   }
   if (g_ShakeFrames < 1) g_ShakeFrames = 1;

@@ -11,14 +11,10 @@
 #include "shell/frame.h"
 #include "shell/graphics.h"
 #include "shell/input.h"
+#include "shell/scene_codes.h"
 #include "shell/scenes.h"
 #include "shell/sound.h"
-
-namespace {
-
-constexpr int kMusicHowTo = 28;  // mid/mist.mid
-
-}  // namespace
+#include "shell/sound_slots.h"
 
 void InitHowToScene(WindowHandle window) {
   LoadStagePictures(window);
@@ -42,11 +38,11 @@ void InitHowToScene(WindowHandle window) {
   g_Paused = 0;
   EndLeftoverOverlays();
 
-  LoadSound(kMusicHowTo, "mid/mist.mid", true);
+  ReloadSound(MUSIC_HOWTO);
   StopAllSounds();
   g_IntroActive = 1;
   g_HowToScriptActive = 1;
-  g_FrameNo = 71;
+  g_FrameNo = SCENE_HOWTO_FRAMES;
 }
 
 void UpdateHowToStartDelay() {
@@ -81,7 +77,7 @@ void LoadHowToStage() {
 }
 
 void RunHowToScene(WindowHandle) {
-  if (g_SceneFrame++ == 0) PlayMusic(kMusicHowTo);
+  if (g_SceneFrame++ == 0) PlayMusic(MUSIC_HOWTO);
   UpdateHowToStartDelay();
   if (g_StageRunning) {
     LoadHowToStage();

@@ -11,6 +11,8 @@
 #include "play/stage_state.h"
 #include "shell/frame.h"
 #include "shell/graphics.h"
+#include "shell/scene_codes.h"
+#include "shell/shared_pictures.h"
 #include "shell/sprite.h"
 #include "shell/text_reader.h"
 
@@ -18,7 +20,6 @@ namespace {
 
 constexpr const char* kScriptFile = "text/Chowto/howto_s.txt";
 constexpr const char* kMessageFile = "text/Chowto/howtomes.txt";
-constexpr int kSlotPanel = 0;  // img/black.png
 constexpr int32_t kWait = 0;
 constexpr int32_t kLastKey = 8;
 constexpr int32_t kMessage = 9;
@@ -201,13 +202,13 @@ void RunHowToScript() {
   if (g_HowToScriptIndex >= HOWTO_SCRIPT_ENTRIES) {
     g_HowToScriptIndex = HOWTO_SCRIPT_ENTRIES;
     g_HowToScriptActive = 0;
-    g_FrameNo = 70;
+    g_FrameNo = SCENE_HOWTO;
   }
 }
 
 void DrawHowToMessagePanel() {
   SetNormalBlend();
   SetQuadColour(0x96FFFFFFu);
-  DrawSprite(kSlotPanel, 230.0f, 410.0f, 220.0f, 50.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(SLOT_BLACK, 230.0f, 410.0f, 220.0f, 50.0f, 0.0f, 0.0f, 1.0f, 1.0f);
   SetQuadColour(0xFFFFFFFFu);
 }

@@ -9,6 +9,7 @@
 #include "play/stage_state.h"
 #include "play/stage_steps.h"
 #include "shell/frame.h"
+#include "shell/scene_codes.h"
 #include "shell/text_reader.h"
 
 namespace {
@@ -118,7 +119,7 @@ void LoadStage() {
     PlatformDebugOutput(text);
     if (!g_LeaveStage) {
       g_LeaveStage = 1;
-      g_LeaveDestination = 60;
+      g_LeaveDestination = SCENE_STAGE_SELECT;
     }
   }
 }

@@ -17,7 +17,9 @@
 #include "shell/sprite.h"
 
 void* g_hInstance = nullptr;
+PELLOX_GLOBAL(g_hInstance);
 WindowHandle g_hWnd = nullptr;
+PELLOX_GLOBAL(g_hWnd);
 const char g_AppName[7] = "Pellox";
 int32_t g_FullScreenAnswer = 0;
 int32_t g_Windowed = 0;

@@ -4,6 +4,7 @@
 
 #include "platform/device.h"
 #include "platform/font.h"
+#include "shell/global_registry.h"
 
 constexpr float g_DegToRad = 0.0174532887f;
 
@@ -17,6 +18,10 @@ struct QuadPoint {
 struct Rect {
   int32_t left, top, right, bottom;
 };
+inline constexpr GlobalField kMatrix4Fields[] = {PELLOX_FIELD(Matrix4, m)};  // m[row * 4 + column]
+inline constexpr GlobalField kQuadPointFields[] = {PELLOX_FIELD(QuadPoint, x), PELLOX_FIELD(QuadPoint, y)};
+inline constexpr GlobalField kRectFields[] = {PELLOX_FIELD(Rect, left), PELLOX_FIELD(Rect, top),
+                                              PELLOX_FIELD(Rect, right), PELLOX_FIELD(Rect, bottom)};
 
 extern QuadVertex g_Quad[4];
 extern QuadPoint g_QuadCorners[4];
@@ -38,8 +43,8 @@ void TransformQuadRotated(Matrix4 first, Matrix4 second, Matrix4 third);
 void SetQuadColour(uint32_t argb);
 void DrawSprite(int slot, float cx, float cy, float halfWidth, float halfHeight, float u0, float v0, float u1,
                 float v1);
-void DrawSprite(int slot, float cx, float cy, float halfWidth, float halfHeight, float angle, float u0, float v0,
-                float u1, float v1);
+void DrawSpriteRotated(int slot, float cx, float cy, float halfWidth, float halfHeight, float angle, float u0, float v0,
+                       float u1, float v1);
 void DrawFadeOverlay(int32_t alpha);
 int32_t CreateGameFont();
 void DrawTextAt(const char* text, int32_t x, int32_t y, uint32_t argb);

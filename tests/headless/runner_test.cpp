@@ -51,7 +51,7 @@ TEST_F(RunnerTest, FramesWatchPrintsOneLinePerFrameAndExitsCleanly) {
 }
 
 TEST_F(RunnerTest, TheGameRunsFromItsLogo) {
-  if (!std::filesystem::exists(PELLOX_GAME_DIR "/img/logo.bmp")) GTEST_SKIP() << "the pictures are not built yet";
+  ASSERT_TRUE(std::filesystem::exists(PELLOX_GAME_DIR "/img/logo.bmp")) << "the logo picture is missing";
   Result r = RunRunner("--frames 3 --watch g_FrameNo --answer no");
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, "0 g_FrameNo=31\n1 g_FrameNo=31\n2 g_FrameNo=31\n");
@@ -94,7 +94,7 @@ TEST_F(RunnerTest, PngWritesThePresentedFrame) {
   Result r = RunRunner("--frames 2 --set g_FrameNo=2 --png 1:frame1.png");
   EXPECT_EQ(r.code, 0);
   std::ifstream png("frame1.png", std::ios::binary);
-  if (!png) GTEST_SKIP() << "the reference device or the PNG writer is not built yet";
+  ASSERT_TRUE(png) << "no frame1.png written";
   char magic[8] = {};
   png.read(magic, sizeof magic);
   EXPECT_EQ(std::string(magic, 8), "\x89PNG\r\n\x1a\n");

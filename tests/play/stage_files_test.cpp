@@ -5,7 +5,7 @@
 #include "platform/backend.h"
 #include "play/progress_file.h"
 #include "play_fixture.h"
-#include "scenes/option_values.h"
+#include "shell/option_values.h"
 
 namespace {
 
@@ -169,12 +169,12 @@ TEST_F(StageFilesTest, StageThatCannotBePlayedLeavesWithoutSavingOrFailing) {
     if (c.stageFile) WriteStage(1, {{0, 0, c.target ? BLOCK_TARGET : BLOCK_SOLID}});
     if (c.itemFile) WriteItems(1, c.balls ? 3 : 0, 1, {{1, 5}});
     g_LeaveStage = 0;
-    g_LeaveDestination = 0;
+    g_LeaveDestination = LEAVE_NOT_CHOSEN;
     g_Cleared = g_Failed = 0;
     Load(1);
     EXPECT_EQ(g_StageUnplayable, 1);
     EXPECT_EQ(g_LeaveStage, 1);
-    EXPECT_EQ(g_LeaveDestination, 60);
+    EXPECT_EQ(g_LeaveDestination, SCENE_STAGE_SELECT);
     for (int i = 0; i < 300; ++i) {
       g_FrameTime += 10;
       UpdateStageOverlays();
@@ -194,7 +194,7 @@ class ProgressSaveTest : public StageFilesTest {
     WriteText(g_ProgressFileName, "1 1");
     ReadProgressFile(g_ClearFlags);
     g_StageNo = 4;
-    g_OptionValue[0] = 10;
+    g_OptionValue[OPTION_SKIP_CLEARED] = OPTION_SKIP_CLEARED_OFF;
     g_ClearSaved = 0;
     g_Cleared = 1;
     g_TargetSeenTime = g_FrameTime;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/common/image.h"
 #include "platform/gl/gl_functions.h"
@@ -53,6 +54,7 @@ constexpr float kTexelBias = 1.0f / 16384;
 
 GlDevice s_Dev;
 DeviceOps s_Ops;
+SdlPresentSync s_Sync;
 GlVertex s_Verts[4];  // the fixed-function path draws from this client array
 
 const char* kVertexShader = R"(#version 330 core
@@ -323,7 +325,12 @@ void Release() {
   s_Dev = GlDevice{};
 }
 
+// After the window has gone there is no context: the game's calls until it shuts down change nothing, and
+// pictures it loads meanwhile are records without an OpenGL object.
+bool Live() { return s_Dev.context != nullptr; }
+
 void BeginScene() {
+  if (!Live()) return;
   s_Dev.gl.BindFramebuffer(GL_FRAMEBUFFER, s_Dev.fbo);
   s_Dev.gl.Viewport(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
 }
@@ -331,6 +338,7 @@ void BeginScene() {
 void EndScene() {}
 
 void Clear(uint32_t argb) {
+  if (!Live()) return;
   const GlFunctions& gl = s_Dev.gl;
   gl.ClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f, 1.0f);
   gl.Clear(GL_COLOR_BUFFER_BIT);
@@ -338,6 +346,7 @@ void Clear(uint32_t argb) {
 
 void SetAlphaBlendEnable(bool enable) {
   s_Dev.blend = enable;
+  if (!Live()) return;
   if (enable)
     s_Dev.gl.Enable(GL_BLEND);
   else
@@ -346,25 +355,26 @@ void SetAlphaBlendEnable(bool enable) {
 
 void SetSrcBlend(BlendFactor factor) {
   s_Dev.src = factor;
-  s_Dev.gl.BlendFunc(GlFactor(s_Dev.src), GlFactor(s_Dev.dest));
+  if (Live()) s_Dev.gl.BlendFunc(GlFactor(s_Dev.src), GlFactor(s_Dev.dest));
 }
 
 void SetDestBlend(BlendFactor factor) {
   s_Dev.dest = factor;
-  s_Dev.gl.BlendFunc(GlFactor(s_Dev.src), GlFactor(s_Dev.dest));
+  if (Live()) s_Dev.gl.BlendFunc(GlFactor(s_Dev.src), GlFactor(s_Dev.dest));
 }
 
 void SetTextureAlphaOp(TextureAlphaOp op) {
   s_Dev.alphaOp = op;
-  ApplyAlphaOp();
+  if (Live()) ApplyAlphaOp();
 }
 
 void SetTexture(Texture* texture) {
   s_Dev.bound = AsGl(texture);
-  BindCurrentTexture();
+  if (Live()) BindCurrentTexture();
 }
 
 void DrawQuad(const QuadVertex quad[4]) {
+  if (!Live()) return;
   const float biasU = s_Dev.bound ? kTexelBias / s_Dev.bound->width : 0.0f;
   const float biasV = s_Dev.bound ? kTexelBias / s_Dev.bound->height : 0.0f;
   for (int i = 0; i < 4; ++i) {
@@ -384,9 +394,10 @@ void DrawQuad(const QuadVertex quad[4]) {
   s_Dev.gl.DrawArrays(GL_TRIANGLE_FAN, 0, 4);
 }
 
-int Present() { return BlitToWindow(s_Dev.fbo, SCREEN_WIDTH, SCREEN_HEIGHT); }
+int Present() { return Live() ? BlitToWindow(s_Dev.fbo, SCREEN_WIDTH, SCREEN_HEIGHT) : 0; }
 
 int Reset() {
+  if (!Live()) return 0;
   const GlFunctions& gl = s_Dev.gl;
   while (gl.GetError() != GL_NO_ERROR) {
   }
@@ -397,8 +408,11 @@ int Reset() {
 }
 
 Texture* NewTexture(int width, int height, const uint32_t* argb, int pitchPixels) {
-  GLuint id = MakeTexture(width, height, argb, pitchPixels);
-  if (!id) return nullptr;
+  GLuint id = 0;
+  if (Live()) {
+    id = MakeTexture(width, height, argb, pitchPixels);
+    if (!id) return nullptr;
+  }
   GlTexture* t = new GlTexture{id, width, height, nullptr, s_Dev.textures};
   if (s_Dev.textures) s_Dev.textures->prev = t;
   s_Dev.textures = t;
@@ -428,6 +442,7 @@ Texture* CreateTexture(int width, int height) {
 void UpdateTexture(Texture* texture, const uint32_t* argb, int pitchPixels) {
   const GlFunctions& gl = s_Dev.gl;
   GlTexture* t = AsGl(texture);
+  if (!Live()) return;
   gl.BindTexture(GL_TEXTURE_2D, t->id);
   gl.PixelStorei(GL_UNPACK_ROW_LENGTH, pitchPixels);
   gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb);
@@ -445,8 +460,7 @@ void ReleaseTexture(Texture* texture) {
   if (t->next) t->next->prev = t->prev;
   if (s_Dev.bound == t) s_Dev.bound = nullptr;
   delete t;
-  // After the window has gone there is no context left to tell.
-  if (!s_Dev.context) return;
+  if (!Live()) return;
   s_Dev.gl.DeleteTextures(1, &id);
   BindCurrentTexture();
 }
@@ -457,6 +471,7 @@ void TextureSize(const Texture* texture, int* width, int* height) {
 }
 
 bool ReadPixels(uint32_t* argb) {
+  if (!Live()) return false;
   const GlFunctions& gl = s_Dev.gl;
   gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s_Dev.fbo);
   gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -466,7 +481,7 @@ bool ReadPixels(uint32_t* argb) {
 }
 
 void PresentImage(const uint32_t* argb, int width, int height, int pitchPixels) {
-  if (width <= 0 || height <= 0) return;
+  if (width <= 0 || height <= 0 || !Live()) return;
   const GlFunctions& gl = s_Dev.gl;
   if (!s_Dev.movieFbo) gl.GenFramebuffers(1, &s_Dev.movieFbo);
   if (!s_Dev.movieTexture) gl.GenTextures(1, &s_Dev.movieTexture);
@@ -488,7 +503,21 @@ void PresentImage(const uint32_t* argb, int width, int height, int pitchPixels) 
   BlitToWindow(s_Dev.movieFbo, width, height);
 }
 
-bool MakeContext(DeviceKind kind) {
+// Mesa's software rasterizers answer with a full OpenGL version but draw slower than the reference device.
+bool IsSoftwareRasterizer() {
+  const char* renderer = reinterpret_cast<const char*>(s_Dev.gl.GetString(GL_RENDERER));
+  if (!renderer) return true;
+  char lower[256];
+  size_t n = 0;
+  for (; renderer[n] && n + 1 < sizeof lower; ++n)
+    lower[n] = static_cast<char>(renderer[n] >= 'A' && renderer[n] <= 'Z' ? renderer[n] + 32 : renderer[n]);
+  lower[n] = 0;
+  for (const char* name : {"llvmpipe", "softpipe", "swrast", "software"})
+    if (std::strstr(lower, name)) return true;
+  return false;
+}
+
+bool MakeContext(DeviceKind kind, bool windowed, bool acceptSoftware) {
   bool core = kind == DeviceKind::GlHardware;
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -497,22 +526,37 @@ bool MakeContext(DeviceKind kind) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, core ? 3 : 2);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, core ? 3 : 1);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, core ? SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG : 0);
+  SdlTrapXErrors(true);
   s_Dev.context = SDL_GL_CreateContext(s_Dev.window);
+  if (SdlTrapXErrors(false) && s_Dev.context) {
+    std::fprintf(stderr, "OpenGL: the driver failed while the context was made\n");
+    SDL_GL_DeleteContext(s_Dev.context);
+    s_Dev.context = nullptr;
+    return false;
+  }
   if (!s_Dev.context) {
     std::fprintf(stderr, "SDL_GL_CreateContext (%s): %s\n", core ? "3.3 core" : "2.1", SDL_GetError());
     return false;
   }
   s_Dev.core = core;
-  // Pacing comes from the game loop's sleep, never from the display (swap interval fails under Xvfb).
-  SDL_GL_SetSwapInterval(0);
+  // Full screen waits for the retrace, the window presents at once. Where the display cannot sync (Xvfb)
+  // full screen presents at once too, paced by the game loop's sleep.
+  const bool sync = !windowed && SDL_GL_SetSwapInterval(1) == 0;
+  if (!sync) SDL_GL_SetSwapInterval(0);
+  s_Sync = SdlPresentSync{!windowed, sync};
   s_Dev.loaded = LoadGlFunctions(&s_Dev.gl, core);
   if (!s_Dev.loaded) return false;
+  if (!acceptSoftware && IsSoftwareRasterizer()) {
+    std::fprintf(stderr, "OpenGL: %s is a software rasterizer; not used\n",
+                 reinterpret_cast<const char*>(s_Dev.gl.GetString(GL_RENDERER)));
+    return false;
+  }
   if (GlMajorVersion() >= 3) return true;
   return !core && HasExtension("GL_ARB_framebuffer_object");
 }
 
-bool Setup(DeviceKind kind) {
-  if (!MakeContext(kind)) return false;
+bool Setup(DeviceKind kind, bool windowed, bool acceptSoftware) {
+  if (!MakeContext(kind, windowed, acceptSoftware)) return false;
   const GlFunctions& gl = s_Dev.gl;
   const uint32_t white = 0xFFFFFFFFu;
   gl.ActiveTexture(GL_TEXTURE0);
@@ -543,11 +587,13 @@ void GlDeviceWindowClosing(SDL_Window* window) {
   if (window && s_Dev.window == window) ReleaseContext();
 }
 
-const DeviceOps* CreateGlDevice(DeviceKind kind, SDL_Window* window) {
+SdlPresentSync GlDevicePresentSync() { return s_Sync; }
+
+const DeviceOps* CreateGlDevice(DeviceKind kind, SDL_Window* window, bool windowed, bool acceptSoftware) {
   if (!window || kind == DeviceKind::Reference || s_Dev.context) return nullptr;
   s_Dev = GlDevice{};
   s_Dev.window = window;
-  if (!Setup(kind)) {
+  if (!Setup(kind, windowed, acceptSoftware)) {
     if (s_Dev.context) Release();
     s_Dev = GlDevice{};
     return nullptr;

@@ -40,10 +40,6 @@ const WindowBackend kWindow = {
       HeadlessLog(HeadlessEventKind::Title, "", title, 0);
     },
     [](bool) {},
-    [](int* width, int* height) {
-      *width = SCREEN_WIDTH;
-      *height = SCREEN_HEIGHT;
-    },
     [](bool wait) {
       if (!s_LoopStarted) {
         s_LoopStarted = true;
@@ -308,8 +304,6 @@ void HeadlessScriptKey(int frame, int device, HeadlessKey key, bool down) {
                              [](const ScriptedKey& a, const ScriptedKey& b) { return a.frame < b.frame; });
   s_Script.insert(at, k);
 }
-
-void HeadlessAdvanceClock(uint32_t ms) { s_Now += ms; }
 
 bool HeadlessKeyFromName(const char* name, HeadlessKey* out) {
   static constexpr struct {
