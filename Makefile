@@ -16,11 +16,13 @@ build: deps $(BUILD_DIR)/build.ninja
 run: build
 	cd $(BUILD_DIR)/game && ./pellox
 
-# After the plain suite: the soak (scripts/soak.sh), the whole suite and a shorter soak again with
+# After the plain suite (one process per test): every test program run whole in one process
+# (scripts/whole_tests.sh), the soak (scripts/soak.sh), the whole suite and a shorter soak again with
 # AddressSanitizer and UndefinedBehaviorSanitizer (scripts/sanitize.sh), then every fuzz target for a
 # bounded time (scripts/fuzz.sh).
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	WHOLE_JOBS=$(JOBS) bash scripts/whole_tests.sh $(BUILD_DIR)
 	bash scripts/soak.sh $(BUILD_DIR)
 	bash scripts/sanitize.sh
 	bash scripts/fuzz.sh
