@@ -160,10 +160,30 @@ cat >"$work/tour.moments" <<'EOF'
 2960 11 pause: retry again
 3000 11 pause: retry chosen
 3060 11 stage: miss doors
-3250 11 stage: after the retry
-3400 11 stage: play
+3250 11 stage: intro again after the retry
+3650 11 stage: play
 EOF
-play tour 3401 "$work/tour.moments" "$work/tour.keys" --set g_FrameNo=0
+play tour 3651 "$work/tour.moments" "$work/tour.keys" --set g_FrameNo=0
+
+# --- Stage 1 cleared by its replay: the clear doors ----------------------------------------------------
+cat >"$work/clear.keys" <<'EOF'
+100 return down
+101 return up
+300 return down
+301 return up
+450 return down
+451 return up
+EOF
+# Stage 1 starts at frame 534. The replay holds SPACE, which skips every door: let go of it once the intro is skipped.
+grep -v '^#' "$REPLAYS/stage1.keys" | awk 'NF == 3 { print $1 + 534, $2, $3 }' >>"$work/clear.keys"
+echo "560 space up" >>"$work/clear.keys"
+: >"$work/clearprobe.moments"
+play clearprobe 1200 "$work/clearprobe.moments" "$work/clear.keys" --set g_FrameNo=0 --watch g_StageNo
+# The stage number moves on when the clear doors have shown their sign.
+awk '$3 == "g_StageNo=2" { print $1 - 200, 11, "stage: clear doors closing"; print $1 - 100, 11, "stage: clear sign"; exit }' \
+  "$work/clearprobe.watch" >"$work/clear.moments"
+[ -s "$work/clear.moments" ] || { echo "frames_sheet: the stage 1 replay did not clear it" >&2; exit 1; }
+play clear 1200 "$work/clear.moments" "$work/clear.keys" --set g_FrameNo=0
 
 # --- The last stage cleared and the ending --------------------------------------------------------------
 printf ' 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 0' >"$work/ending.progress"
@@ -185,8 +205,8 @@ cp "$work/ending.progress" "$work/probe.progress"
 : >"$work/probe.moments"
 play probe 9000 "$work/probe.moments" "$work/ending.keys" --set g_FrameNo=0 --watch g_FrameNo,g_StaffLine,g_StaffPhase
 awk '
-  $2 == "g_FrameNo=20" && !ending { ending = $1; print $1 - 30, 11, "stage: clear doors" }
   # fields: frame, g_FrameNo (twice), g_StaffLine, g_StaffPhase
+  $2 == "g_FrameNo=20" && !ending { ending = $1; print $1 - 40, 11, "stage: the last clear fades to the ending" }
   $2 == "g_FrameNo=21" && $5 == "g_StaffPhase=1" {
     line = $4; sub("g_StaffLine=", "", line)
     if (!(line in seen)) { seen[line] = 1; print $1 + 40, 21, "ending: line " line }

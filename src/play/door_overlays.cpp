@@ -8,10 +8,10 @@
 #include "play/stage_globals.h"
 #include "play/stage_state.h"
 #include "play/stage_steps.h"
-#include "scenes/option_values.h"
 #include "shell/frame.h"
 #include "shell/graphics.h"
 #include "shell/input.h"
+#include "shell/option_values.h"
 #include "shell/scene_codes.h"
 #include "shell/shared_pictures.h"
 #include "shell/sound.h"
@@ -46,7 +46,7 @@ void SaveClear() {
     g_LeaveStage = 1;
     g_LeaveDestination = SCENE_ENDING;
   }
-  if (g_OptionValue[0] == 11 && g_AllCleared == 0) {
+  if (g_OptionValue[OPTION_SKIP_CLEARED] == OPTION_SKIP_CLEARED_ON && g_AllCleared == 0) {
     while (g_ClearFlags[g_StageNo - 1] != 0) {
       g_StageNo += 1;
       if (g_StageNo > STAGES) g_StageNo = 1;

@@ -99,8 +99,8 @@ void DrawStageSelectBackground() {
     SetQuadColour(AlphaWhite(128 - 50 * i));
     DrawSprite(SELECT_SLOT_BANDS, 320.0f, 120.0f - 20.0f * fi, 320.0f, 10.0f, s + 0.2f * fi, 0.0f, 1.0f + s + 0.2f * fi,
                1.0f);
-    DrawSprite(SELECT_SLOT_BANDS, 320.0f, 360.0f + 20.0f * fi, 320.0f, 10.0f, 180.0f * g_DegToRad, s + 0.1f * fi, 0.0f,
-               1.0f + s + 0.1f * fi, 1.0f);
+    DrawSpriteRotated(SELECT_SLOT_BANDS, 320.0f, 360.0f + 20.0f * fi, 320.0f, 10.0f, 180.0f * g_DegToRad, s + 0.1f * fi,
+                      0.0f, 1.0f + s + 0.1f * fi, 1.0f);
   }
 
   // The hint changes row only at the pulse's low end, while it is nearly invisible.

@@ -169,8 +169,8 @@ void DrawSprite(int slot, float cx, float cy, float halfWidth, float halfHeight,
   DrawBoundQuad(slot);
 }
 
-void DrawSprite(int slot, float cx, float cy, float halfWidth, float halfHeight, float angle, float u0, float v0,
-                float u1, float v1) {
+void DrawSpriteRotated(int slot, float cx, float cy, float halfWidth, float halfHeight, float angle, float u0, float v0,
+                       float u1, float v1) {
   MatrixScaling(&g_MatScale, halfWidth, halfHeight, 1.0f);
   MatrixRotationZ(&g_MatRotate, angle);
   MatrixTranslation(&g_MatTranslate, cx, cy, 0.0f);

@@ -43,8 +43,8 @@ void TransformQuadRotated(Matrix4 first, Matrix4 second, Matrix4 third);
 void SetQuadColour(uint32_t argb);
 void DrawSprite(int slot, float cx, float cy, float halfWidth, float halfHeight, float u0, float v0, float u1,
                 float v1);
-void DrawSprite(int slot, float cx, float cy, float halfWidth, float halfHeight, float angle, float u0, float v0,
-                float u1, float v1);
+void DrawSpriteRotated(int slot, float cx, float cy, float halfWidth, float halfHeight, float angle, float u0, float v0,
+                       float u1, float v1);
 void DrawFadeOverlay(int32_t alpha);
 int32_t CreateGameFont();
 void DrawTextAt(const char* text, int32_t x, int32_t y, uint32_t argb);

@@ -181,6 +181,13 @@ const RegionCase kRegions[] = {
     {"img/backME.png", 0, 0, 640, 480, Expect::kOpaque, "backdrop"},
     {"img/gra.png", 0, 0, 360, 514, Expect::kOpaque, "background layers"},
     {"img/mirelwood.png", 0, 0, 480, 360, Expect::kOpaque, "credits image"},
+    // Where captions sit on rings, cards and frames, the pictures leave the text room.
+    {"img/menuKA.png", 0, 0, 200, 24, Expect::kKey, "card: the lower option card ends above the upper one"},
+    {"img/menuKA.png", 0, 176, 200, 200, Expect::kKey, "card: open below its middle three quarters"},
+    {"img/selectME2.png", 70, 70, 216, 216, Expect::kUniform, "spinning frame: empty around the caption"},
+    {"img/selectME2.png", 0, 0, 34, 34, Expect::kUniform, "spinning frame: round, so turned it stays off the panels"},
+    {"img/menuSE.png", 98, 98, 106, 106, Expect::kKey, "ring: open on its diagonal, level with a caption"},
+    {"img/menuSE.png", 22, 22, 30, 30, Expect::kKey, "ring: open on its other diagonal"},
 };
 
 TEST(ScenePictures, RegionsTheDrawingSamples) {

@@ -104,10 +104,10 @@ void MirroredAndRotated(const Fixture&) {
   DrawSprite(kTiles, 250, 80, 50, 30, 0, 1, 1, 0);    // upside down
   DrawSprite(kTiles, 400, 80, -50, 30, 0, 0, 1, 1);   // one negative half size: culled
   DrawSprite(kTiles, 550, 80, -50, -30, 0, 0, 1, 1);  // both negative: half a turn
-  DrawSprite(kTiles, 150, 300, 80, 40, 30 * g_DegToRad, 0, 0, 1, 1);
-  DrawSprite(kTiles, 350, 300, 10, 5, 3.14159265f / 2, 0, 0, 1, 1);
+  DrawSpriteRotated(kTiles, 150, 300, 80, 40, 30 * g_DegToRad, 0, 0, 1, 1);
+  DrawSpriteRotated(kTiles, 350, 300, 10, 5, 3.14159265f / 2, 0, 0, 1, 1);
   SetQuadColour(0xA0FFFFFF);
-  DrawSprite(kGlow, 500.25f, 320.75f, 70, 50, -0.7f, 0, 0, 1, 1);
+  DrawSpriteRotated(kGlow, 500.25f, 320.75f, 70, 50, -0.7f, 0, 0, 1, 1);
 }
 
 void Keyed(const Fixture&) {
