@@ -419,7 +419,7 @@ TEST_P(PresentTest, FullScreenWaitsForTheRetraceAndTheWindowPresentsAtOnce) {
   for (bool windowed : {true, false}) {
     WindowHandle window = OpenTestWindow();
     ASSERT_NE(window, nullptr);
-    if (!MakeDevice(GetParam(), window, windowed)) GTEST_SKIP() << "no device of this kind here";
+    if (!MakeDevice(GetParam(), window, windowed)) FAIL() << "no device of this kind";
     const SdlPresentSync sync = SdlLastPresentSync();
     EXPECT_EQ(sync.askedRetrace, !windowed) << (windowed ? "window" : "full screen");
     EXPECT_TRUE(!sync.displaySyncs || sync.askedRetrace) << "a window waits for the display";
