@@ -27,30 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Block {
-  void* address;
-  size_t size;
-};
-
-// The state a snapshot covers, in a fixed order.
-std::vector<Block> StateBlocks() {
-  std::vector<Block> blocks;
-  for (int i = 0; i < GlobalCount(); ++i) {
-    const GlobalEntry* e = GlobalAt(i);
-    blocks.push_back(Block{e->address, GlobalByteSize(*e)});
-  }
-  blocks.push_back(Block{g_Cells, sizeof g_Cells});
-  blocks.push_back(Block{g_Balls, sizeof g_Balls});
-  blocks.push_back(Block{g_Barrels, sizeof g_Barrels});
-  blocks.push_back(Block{g_MenuOrbitBalls, sizeof g_MenuOrbitBalls});
-  blocks.push_back(Block{g_MenuRingBalls, sizeof g_MenuRingBalls});
-  blocks.push_back(Block{g_MenuPanels, sizeof g_MenuPanels});
-  blocks.push_back(Block{g_Input, sizeof g_Input});
-  return blocks;
-}
-
-GameState s_Initial;
-
 // Rows 0 to 8 full of every kind of block, the rest of the field empty; 21 balls of ten bounces.
 void WriteBusyStage(const fs::path& cmap, int number) {
   fs::create_directories(cmap);
@@ -108,29 +84,18 @@ GameDir::~GameDir() {
 
 GameState GameState::Take() {
   GameState s;
-  for (const Block& b : StateBlocks()) {
-    const auto* p = static_cast<const unsigned char*>(b.address);
-    s.blocks_.emplace_back(p, p + b.size);
-  }
+  s.bytes_.resize(GameStateSize());
+  SaveGameState(s.bytes_.data());
   return s;
 }
 
 void GameState::Restore() const {
-  std::vector<Block> blocks = StateBlocks();
-  for (size_t i = 0; i < blocks.size() && i < blocks_.size(); ++i)
-    std::memcpy(blocks[i].address, blocks_[i].data(), blocks[i].size);
+  LoadGameState(bytes_.data());
   std::srand(1);
 }
 
-void TakeInitialGlobals() { s_Initial = GameState::Take(); }
-
-void RestoreInitialGlobals() {
-  s_Initial.Restore();
-  g_hWnd = nullptr;
-}
-
 bool StartGame(const HeadlessOptions& options, const DeviceBackend* device, const AudioBackend* audio) {
-  RestoreInitialGlobals();
+  ResetGameState();
   InstallHeadlessBackend(options);
   if (device) InstallDeviceBackend(device);
   if (audio) InstallAudioBackend(audio);

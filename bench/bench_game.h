@@ -27,19 +27,15 @@ class GameDir {
   std::string path_, previous_;
 };
 
-// Every registered game global, and the records that are not registered (stage objects, menu sprites).
+// Every global of the game, as one snapshot; restoring it also restarts the random numbers.
 class GameState {
  public:
   static GameState Take();
   void Restore() const;
 
  private:
-  std::vector<std::vector<unsigned char>> blocks_;
+  std::vector<unsigned char> bytes_;
 };
-
-// The registered globals as the program started; taken before any game code has run.
-void TakeInitialGlobals();
-void RestoreInitialGlobals();
 
 // Runs start-up as the program does (window, device, sound, input, font, quads, seed) on the headless backend,
 // with the device and sound given in place of its own where they are not null; false when a step failed.

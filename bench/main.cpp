@@ -39,7 +39,6 @@ int main(int argc, char** argv) {
   // No display and no sound card needed: OpenGL through the offscreen driver, the mixer on the dummy one.
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  bench::TakeInitialGlobals();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   bench::GameDir dir(bench::BenchGameDir());

@@ -13,9 +13,7 @@ const char* const g_HowToItemFiles[HOWTO_STAGES] = {
 };
 
 HowToCommand g_HowToScript[HOWTO_SCRIPT_ENTRIES];
-// Registered as its command, argument pairs: g_HowToScript[2 * i] is the command of entry i.
-[[maybe_unused]] static const bool s_RegisteredScript =
-    RegisterGlobal("g_HowToScript", g_HowToScript, GlobalType::I32, 2 * HOWTO_SCRIPT_ENTRIES);
+PELLOX_RECORDS(g_HowToScript, kHowToCommandFields);
 char g_HowToMessages[HOWTO_MESSAGE_LINES][HOWTO_LINE_BYTES];
 PELLOX_GLOBAL(g_HowToMessages);
 uint8_t g_HowToFilesLoaded;

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "shell/global_registry.h"
+
 constexpr int HOWTO_STAGES = 5;
 constexpr int HOWTO_SCRIPT_ENTRIES = 200;
 constexpr int HOWTO_MESSAGE_LINES = 120;  // 40 blocks of three
@@ -14,6 +16,8 @@ struct HowToCommand {
   int32_t command;
   int32_t argument;
 };
+inline constexpr GlobalField kHowToCommandFields[] = {PELLOX_FIELD(HowToCommand, command),
+                                                      PELLOX_FIELD(HowToCommand, argument)};
 
 extern const char* const g_HowToStageFiles[HOWTO_STAGES];
 extern const char* const g_HowToItemFiles[HOWTO_STAGES];

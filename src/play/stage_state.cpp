@@ -1,11 +1,14 @@
-// Definitions of the stage-play state; every scalar and scalar table is registered for the headless runner.
+// Definitions of the stage-play state, each registered for the headless runner and the resets.
 #include "play/stage_state.h"
 
 #include "shell/global_registry.h"
 
 StageObject g_Cells[CELL_RECORDS];
+PELLOX_RECORDS(g_Cells, kStageObjectFields);
 StageObject g_Balls[BALL_COUNT];
+PELLOX_RECORDS(g_Balls, kStageObjectFields);
 StageObject g_Barrels[BARREL_COUNT];
+PELLOX_RECORDS(g_Barrels, kStageObjectFields);
 int32_t g_StageGrid[GRID_ROWS][GRID_COLUMNS];
 PELLOX_GLOBAL(g_StageGrid);
 int32_t g_FxCode[FX_SLOTS];
@@ -99,7 +102,9 @@ PELLOX_GLOBAL(g_HitBottomFace);
 int32_t g_LastHitCell[BALL_COUNT];
 PELLOX_GLOBAL(g_LastHitCell);
 Rect g_TestRect;
+PELLOX_RECORDS(g_TestRect, kRectFields);
 Rect g_BallRect;
+PELLOX_RECORDS(g_BallRect, kRectFields);
 float g_BackSpinAngle;
 PELLOX_GLOBAL(g_BackSpinAngle);
 float g_BackScrollU;

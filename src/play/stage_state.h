@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "shell/global_registry.h"
 #include "shell/sprite.h"
 
 // One record type for cells, balls and launcher barrels; each kind uses some fields.
@@ -15,6 +16,12 @@ struct StageObject {
   int32_t code;                    // cell: BlockCode; ball: type 0..3
   int32_t bounces;                 // ball: bounces left; -1 = lost at the bottom
   int32_t frame;                   // cell: shimmer column 0..10
+};
+inline constexpr GlobalField kStageObjectFields[] = {
+    PELLOX_FIELD(StageObject, x),        PELLOX_FIELD(StageObject, y),        PELLOX_FIELD(StageObject, angle),
+    PELLOX_FIELD(StageObject, dx),       PELLOX_FIELD(StageObject, dy),       PELLOX_FIELD(StageObject, trailX),
+    PELLOX_FIELD(StageObject, trailY),   PELLOX_FIELD(StageObject, active),   PELLOX_FIELD(StageObject, launched),
+    PELLOX_FIELD(StageObject, code),     PELLOX_FIELD(StageObject, bounces),  PELLOX_FIELD(StageObject, frame),
 };
 
 // The code of a cell, also the row of the block picture.

@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "shell/global_registry.h"
+
 // One moving picture of the menu: an orbit ball, a ring ball, a choice panel or the decision zoom.
 struct MenuSprite {
   float x;  // offset from the orbit centre (balls) or from the panel's base point
@@ -12,6 +14,11 @@ struct MenuSprite {
   float speed;  // degrees per frame, signed
   int32_t column;
   uint8_t visible;
+};
+inline constexpr GlobalField kMenuSpriteFields[] = {
+    PELLOX_FIELD(MenuSprite, x),     PELLOX_FIELD(MenuSprite, y),     PELLOX_FIELD(MenuSprite, sizeX),
+    PELLOX_FIELD(MenuSprite, sizeY), PELLOX_FIELD(MenuSprite, angle), PELLOX_FIELD(MenuSprite, speed),
+    PELLOX_FIELD(MenuSprite, column), PELLOX_FIELD(MenuSprite, visible),
 };
 
 constexpr int MENU_ORBIT_BALLS = 58;

@@ -2,10 +2,12 @@
 #include "shell/graphics.h"
 
 #include "platform/debug.h"
+#include "shell/global_registry.h"
 #include "shell/main_window.h"
 #include "shell/sprite.h"
 
 Texture* g_Textures[TEXTURE_SLOTS];
+PELLOX_GLOBAL(g_Textures);
 
 int32_t InitDirect3D(WindowHandle window, int32_t windowed) {
   bool w = windowed != 0;

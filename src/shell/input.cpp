@@ -6,6 +6,7 @@
 #include "shell/global_registry.h"
 
 InputState g_Input[MAX_INPUT_DEVICES];
+PELLOX_RECORDS(g_Input, kInputStateFields);
 int32_t g_InputDeviceCount = 0;
 PELLOX_GLOBAL(g_InputDeviceCount);
 

@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/msgbox.h"
+#include "play/progress_file.h"
 #include "shell/frame.h"
 #include "shell/global_registry.h"
 #include "shell/graphics.h"
@@ -16,7 +17,9 @@
 #include "shell/sprite.h"
 
 void* g_hInstance = nullptr;
+PELLOX_GLOBAL(g_hInstance);
 WindowHandle g_hWnd = nullptr;
+PELLOX_GLOBAL(g_hWnd);
 const char g_AppName[7] = "Pellox";
 int32_t g_FullScreenAnswer = 0;
 int32_t g_Windowed = 0;
@@ -38,6 +41,8 @@ int WinMain(void* instance, void*, char*, int showCmd) {
   if (CreateGameFont() != 0) return 0;
   InitQuadTemplates();
   std::srand(static_cast<unsigned>(PlatformCalendarSeconds()));
+  // A progress write cut off in an earlier run leaves its temporary file behind.
+  RemoveStaleProgressFiles();
 
   Message msg;
   for (;;) {

@@ -1,12 +1,17 @@
 // The logo movie: opened, shown over the whole window and run; hidden, detached and released at shut-down.
 #include "shell/movie.h"
 
+#include "shell/global_registry.h"
 #include "shell/main_window.h"
 
 Movie* g_GraphBuilder = nullptr;
+PELLOX_GLOBAL(g_GraphBuilder);
 Movie* g_MediaEvent = nullptr;
+PELLOX_GLOBAL(g_MediaEvent);
 Movie* g_MediaControl = nullptr;
+PELLOX_GLOBAL(g_MediaControl);
 Movie* g_VideoWindow = nullptr;
+PELLOX_GLOBAL(g_VideoWindow);
 
 void PlayMovie(const char* path) {
   if (g_GraphBuilder) ReleaseMovie();  // one movie at a time

@@ -1,9 +1,11 @@
 // The sound slots over the platform mixer.
 #include "shell/sound.h"
 
+#include "shell/global_registry.h"
 #include "shell/main_window.h"
 
 Sound* g_Segments[SOUND_SLOTS];
+PELLOX_GLOBAL(g_Segments);
 
 bool InitMusic() {
   if (!AudioOpen()) {

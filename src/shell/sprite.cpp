@@ -7,14 +7,30 @@
 
 #include "shell/global_registry.h"
 #include "shell/graphics.h"
+#include "shell/shared_pictures.h"
+
+namespace {
+constexpr GlobalField kQuadVertexFields[] = {
+    PELLOX_FIELD(QuadVertex, x),       PELLOX_FIELD(QuadVertex, y), PELLOX_FIELD(QuadVertex, z),
+    PELLOX_FIELD(QuadVertex, rhw),     PELLOX_FIELD(QuadVertex, diffuse),
+    PELLOX_FIELD(QuadVertex, u),       PELLOX_FIELD(QuadVertex, v),
+};
+}  // namespace
 
 QuadVertex g_Quad[4];
+PELLOX_RECORDS(g_Quad, kQuadVertexFields);
 QuadPoint g_QuadCorners[4];
+PELLOX_RECORDS(g_QuadCorners, kQuadPointFields);
 Matrix4 g_MatScale;
+PELLOX_RECORDS(g_MatScale, kMatrix4Fields);
 Matrix4 g_MatRotate;
+PELLOX_RECORDS(g_MatRotate, kMatrix4Fields);
 Matrix4 g_MatTranslate;
+PELLOX_RECORDS(g_MatTranslate, kMatrix4Fields);
 Matrix4 g_MatWork;
+PELLOX_RECORDS(g_MatWork, kMatrix4Fields);
 Font* g_Font = nullptr;
+PELLOX_GLOBAL(g_Font);
 
 namespace {
 
@@ -153,8 +169,8 @@ void DrawSprite(int slot, float cx, float cy, float halfWidth, float halfHeight,
   DrawBoundQuad(slot);
 }
 
-void DrawSprite(int slot, float cx, float cy, float halfWidth, float halfHeight, float angle, float u0, float v0,
-                float u1, float v1) {
+void DrawSpriteRotated(int slot, float cx, float cy, float halfWidth, float halfHeight, float angle, float u0, float v0,
+                       float u1, float v1) {
   MatrixScaling(&g_MatScale, halfWidth, halfHeight, 1.0f);
   MatrixRotationZ(&g_MatRotate, angle);
   MatrixTranslation(&g_MatTranslate, cx, cy, 0.0f);
@@ -163,10 +179,16 @@ void DrawSprite(int slot, float cx, float cy, float halfWidth, float halfHeight,
   DrawBoundQuad(slot);
 }
 
+void DrawPlacedSprite(const PlacedSprite& sprite) {
+  SetQuadColour(sprite.colour);
+  DrawSprite(sprite.slot, sprite.cx, sprite.cy, sprite.halfWidth, sprite.halfHeight, sprite.u0, sprite.v0, sprite.u1,
+             sprite.v1);
+}
+
 void DrawFadeOverlay(int32_t alpha) {
   SetQuadColour(AlphaWhite(alpha));
   SetNormalBlend();
-  DrawSprite(40, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(SLOT_FADE, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
   SetQuadColour(0xFFFFFFFFu);
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/device.h"
 #include "platform/font.h"
+#include "shell/global_registry.h"
 
 constexpr float g_DegToRad = 0.0174532887f;
 
@@ -17,6 +18,10 @@ struct QuadPoint {
 struct Rect {
   int32_t left, top, right, bottom;
 };
+inline constexpr GlobalField kMatrix4Fields[] = {PELLOX_FIELD(Matrix4, m)};  // m[row * 4 + column]
+inline constexpr GlobalField kQuadPointFields[] = {PELLOX_FIELD(QuadPoint, x), PELLOX_FIELD(QuadPoint, y)};
+inline constexpr GlobalField kRectFields[] = {PELLOX_FIELD(Rect, left), PELLOX_FIELD(Rect, top),
+                                              PELLOX_FIELD(Rect, right), PELLOX_FIELD(Rect, bottom)};
 
 extern QuadVertex g_Quad[4];
 extern QuadPoint g_QuadCorners[4];
@@ -36,10 +41,22 @@ void SetQuadTexCoords(float u0, float v0, float u1, float v1);
 void TransformQuad(Matrix4 first, Matrix4 second);
 void TransformQuadRotated(Matrix4 first, Matrix4 second, Matrix4 third);
 void SetQuadColour(uint32_t argb);
+// A picture by its centre, half size and texture rectangle, in the colour set last.
 void DrawSprite(int slot, float cx, float cy, float halfWidth, float halfHeight, float u0, float v0, float u1,
                 float v1);
-void DrawSprite(int slot, float cx, float cy, float halfWidth, float halfHeight, float angle, float u0, float v0,
-                float u1, float v1);
+// The same, turned by angle radians about its centre.
+void DrawSpriteRotated(int slot, float cx, float cy, float halfWidth, float halfHeight, float angle, float u0, float v0,
+                       float u1, float v1);
+// One picture of a fixed layout, as a scene's table lists it: slot, centre, half size, texture rectangle
+// and colour. The blend is the drawing step's.
+struct PlacedSprite {
+  int slot;
+  float cx, cy, halfWidth, halfHeight;
+  float u0, v0, u1, v1;
+  uint32_t colour;
+};
+// Sets the sprite's colour and draws it.
+void DrawPlacedSprite(const PlacedSprite& sprite);
 void DrawFadeOverlay(int32_t alpha);
 int32_t CreateGameFont();
 void DrawTextAt(const char* text, int32_t x, int32_t y, uint32_t argb);

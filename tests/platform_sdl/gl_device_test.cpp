@@ -104,10 +104,10 @@ void MirroredAndRotated(const Fixture&) {
   DrawSprite(kTiles, 250, 80, 50, 30, 0, 1, 1, 0);    // upside down
   DrawSprite(kTiles, 400, 80, -50, 30, 0, 0, 1, 1);   // one negative half size: culled
   DrawSprite(kTiles, 550, 80, -50, -30, 0, 0, 1, 1);  // both negative: half a turn
-  DrawSprite(kTiles, 150, 300, 80, 40, 30 * g_DegToRad, 0, 0, 1, 1);
-  DrawSprite(kTiles, 350, 300, 10, 5, 3.14159265f / 2, 0, 0, 1, 1);
+  DrawSpriteRotated(kTiles, 150, 300, 80, 40, 30 * g_DegToRad, 0, 0, 1, 1);
+  DrawSpriteRotated(kTiles, 350, 300, 10, 5, 3.14159265f / 2, 0, 0, 1, 1);
   SetQuadColour(0xA0FFFFFF);
-  DrawSprite(kGlow, 500.25f, 320.75f, 70, 50, -0.7f, 0, 0, 1, 1);
+  DrawSpriteRotated(kGlow, 500.25f, 320.75f, 70, 50, -0.7f, 0, 0, 1, 1);
 }
 
 void Keyed(const Fixture&) {
@@ -213,7 +213,7 @@ class GlDeviceTest : public testing::TestWithParam<DeviceKind> {};
 // Pixels the rules of device.h fix exactly, whatever rasteriser draws them.
 TEST_P(GlDeviceTest, DrawsByTheDeviceRules) {
   std::vector<Frame> frames = DrawFrames(GetParam());
-  if (frames.empty()) GTEST_SKIP() << "no OpenGL context of this kind here";
+  if (frames.empty()) FAIL() << "no OpenGL device of this kind";
   struct Probe {
     int frame, x, y;
     uint32_t expected;
@@ -251,9 +251,9 @@ TEST_P(GlDeviceTest, DrawsByTheDeviceRules) {
 
 TEST_P(GlDeviceTest, MatchesTheReferenceDevice) {
   std::vector<Frame> gl = DrawFrames(GetParam());
-  if (gl.empty()) GTEST_SKIP() << "no OpenGL context of this kind here";
+  if (gl.empty()) FAIL() << "no OpenGL device of this kind";
   std::vector<Frame> ref = DrawFrames(DeviceKind::Reference);
-  if (ref.empty()) GTEST_SKIP() << "the reference device is not available";
+  if (ref.empty()) FAIL() << "no reference device";
   constexpr int kChannelTolerance = 2;
   for (int f = 0; f < kFrameCount; ++f) {
     int worst = 0, differing = 0, firstX = -1, firstY = -1;
@@ -291,7 +291,7 @@ Frame ReadWindow(int width, int height) {
 TEST_P(GlDeviceTest, PresentShowsThePictureUpright) {
   WindowHandle window = OpenTestWindow();
   ASSERT_NE(window, nullptr);
-  if (!MakeDevice(GetParam(), window)) GTEST_SKIP() << "no OpenGL context of this kind here";
+  if (!MakeDevice(GetParam(), window)) FAIL() << "no OpenGL device of this kind";
   DeviceClear(0xFF000040);
   DrawPlain(0, 0, 100, 50, 0xFFFF0000);  // a mark in the top-left corner
   ASSERT_GE(DevicePresent(), 0);
@@ -299,7 +299,7 @@ TEST_P(GlDeviceTest, PresentShowsThePictureUpright) {
   if (shown.empty()) {
     ReleaseDirect3D();
     PlatformDestroyWindow(window);
-    GTEST_SKIP() << "the window cannot be read back with this video driver";
+    FAIL() << "the window cannot be read back with this video driver (the tests use offscreen)";
   }
   auto at = [&](int x, int y) {
     return shown[static_cast<size_t>(SCREEN_HEIGHT - 1 - y) * SCREEN_WIDTH + x] | 0xFF000000u;
@@ -324,7 +324,7 @@ TEST_P(GlDeviceTest, PresentShowsThePictureUpright) {
 TEST_P(GlDeviceTest, OutlivesItsWindowInTheGamesShutDownOrder) {
   WindowHandle window = OpenTestWindow();
   ASSERT_NE(window, nullptr);
-  if (!MakeDevice(GetParam(), window)) GTEST_SKIP() << "no OpenGL context of this kind here";
+  if (!MakeDevice(GetParam(), window)) FAIL() << "no OpenGL device of this kind";
   LoadTiles();
   DeviceClear(0xFF102030);
   ASSERT_GE(DevicePresent(), 0);
@@ -386,7 +386,7 @@ class PresentTest : public testing::TestWithParam<DeviceKind> {};
 TEST_P(PresentTest, PresentingAndResettingKeepTheGamesFrameAndState) {
   WindowHandle window = OpenTestWindow();
   ASSERT_NE(window, nullptr);
-  if (!MakeDevice(GetParam(), window)) GTEST_SKIP() << "no device of this kind here";
+  if (!MakeDevice(GetParam(), window)) FAIL() << "no device of this kind";
   LoadTiles();
   auto draw = [] {
     DeviceClear(0xFF102030);
@@ -419,7 +419,7 @@ TEST_P(PresentTest, FullScreenWaitsForTheRetraceAndTheWindowPresentsAtOnce) {
   for (bool windowed : {true, false}) {
     WindowHandle window = OpenTestWindow();
     ASSERT_NE(window, nullptr);
-    if (!MakeDevice(GetParam(), window, windowed)) GTEST_SKIP() << "no device of this kind here";
+    if (!MakeDevice(GetParam(), window, windowed)) FAIL() << "no device of this kind";
     const SdlPresentSync sync = SdlLastPresentSync();
     EXPECT_EQ(sync.askedRetrace, !windowed) << (windowed ? "window" : "full screen");
     EXPECT_TRUE(!sync.displaySyncs || sync.askedRetrace) << "a window waits for the display";

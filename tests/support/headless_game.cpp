@@ -19,29 +19,6 @@
 #include "shell/main_window.h"
 #include "shell/sound.h"
 
-namespace {
-
-// The first game of the process sees the globals as the program starts; every later one gets them back.
-void ResetGameGlobals() {
-  static std::vector<std::vector<unsigned char>> initial;
-  static bool taken = false;
-  if (!taken) {
-    for (int i = 0; i < GlobalCount(); ++i) {
-      const GlobalEntry* e = GlobalAt(i);
-      const auto* p = static_cast<const unsigned char*>(e->address);
-      initial.emplace_back(p, p + GlobalByteSize(*e));
-    }
-    taken = true;
-  }
-  for (int i = 0; i < GlobalCount() && i < static_cast<int>(initial.size()); ++i)
-    std::memcpy(GlobalAt(i)->address, initial[static_cast<size_t>(i)].data(), initial[static_cast<size_t>(i)].size());
-  std::memset(g_Input, 0, sizeof g_Input);
-  std::memset(g_TitleText, 0, sizeof g_TitleText);
-  g_hWnd = nullptr;
-}
-
-}  // namespace
-
 void WriteTinyPng(const std::string& path) {
   static const unsigned char kPng[] = {
       0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
@@ -70,7 +47,7 @@ std::string ToUtf8(const std::string& sjis) {
   return out;
 }
 
-HeadlessGame::HeadlessGame() { ResetGameGlobals(); }
+HeadlessGame::HeadlessGame() { ResetGameState(); }
 
 HeadlessGame::~HeadlessGame() {
   if (started_) {

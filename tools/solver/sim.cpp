@@ -1,4 +1,4 @@
-// The in-process stage scene: a scratch folder, snapshots of the whole play state, and frames stepped
+// The in-process stage scene: a scratch folder, snapshots of the whole game state, and frames stepped
 // the way the shell's frame routine steps them (clock, input events, scene switch).
 #include "sim.h"
 
@@ -19,51 +19,6 @@
 #include "shell/scenes.h"
 
 namespace {
-
-// The tables the registry does not list (records and input), after every registered global.
-struct Block {
-  void* address;
-  size_t size;
-};
-
-std::vector<Block> StateBlocks() {
-  std::vector<Block> blocks;
-  for (int i = 0; i < GlobalCount(); ++i) {
-    const GlobalEntry* e = GlobalAt(i);
-    blocks.push_back({e->address, GlobalByteSize(*e)});
-  }
-  blocks.push_back({g_Cells, sizeof g_Cells});
-  blocks.push_back({g_Balls, sizeof g_Balls});
-  blocks.push_back({g_Barrels, sizeof g_Barrels});
-  blocks.push_back({&g_TestRect, sizeof g_TestRect});
-  blocks.push_back({&g_BallRect, sizeof g_BallRect});
-  blocks.push_back({g_Input, sizeof g_Input});
-  return blocks;
-}
-
-const std::vector<Block>& Blocks() {
-  static const std::vector<Block> blocks = StateBlocks();
-  return blocks;
-}
-
-void Capture(std::vector<unsigned char>* out) {
-  size_t total = 0;
-  for (const Block& b : Blocks()) total += b.size;
-  out->resize(total);
-  size_t at = 0;
-  for (const Block& b : Blocks()) {
-    std::memcpy(out->data() + at, b.address, b.size);
-    at += b.size;
-  }
-}
-
-void Apply(const std::vector<unsigned char>& in) {
-  size_t at = 0;
-  for (const Block& b : Blocks()) {
-    std::memcpy(b.address, in.data() + at, b.size);
-    at += b.size;
-  }
-}
 
 constexpr const char* kKeyNames[] = {"left", "right", "up", "down", "space", "z", "x"};
 
@@ -102,7 +57,6 @@ bool KeyFromName(const char* name, Key* out) {
 }
 
 Sim::Sim(const std::string& cmapDir) {
-  Capture(&initial_);
   namespace fs = std::filesystem;
   std::string pattern = (fs::temp_directory_path() / "pellox-solver-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
@@ -118,12 +72,12 @@ Sim::~Sim() {
 }
 
 void Sim::StartStage(int stage, const int32_t clearFlags[STAGES]) {
-  Apply(initial_);
+  ResetGameState();
   int32_t flags[STAGES] = {};
   if (clearFlags) std::memcpy(flags, clearFlags, sizeof flags);
   WriteProgressFile(flags);
   g_InputDeviceCount = 1;
-  g_FrameNo = 10;
+  g_FrameNo = SCENE_STAGE;
   g_StageNo = stage;
   frame_ = 0;
 }
@@ -157,12 +111,13 @@ void Sim::StepRules() {
 }
 
 void Sim::Save(Snapshot* s) const {
-  Capture(&s->bytes);
+  s->bytes.resize(GameStateSize());
+  SaveGameState(s->bytes.data());
   s->frame = frame_;
 }
 
 void Sim::Restore(const Snapshot& s) {
-  Apply(s.bytes);
+  LoadGameState(s.bytes.data());
   frame_ = s.frame;
 }
 

@@ -19,7 +19,7 @@ struct KeyEvent {
 const char* KeyName(Key key);
 bool KeyFromName(const char* name, Key* out);
 
-// Everything the stage scene reads or writes: the registered globals, the record tables and the input.
+// Everything the stage scene reads or writes: every registered global of the game.
 struct Snapshot {
   std::vector<unsigned char> bytes;
   int frame = 0;
@@ -51,7 +51,6 @@ class Sim {
  private:
   std::string dir_;
   int frame_ = 0;
-  std::vector<unsigned char> initial_;
 };
 
 // Cell codes of the visible grid as a string (one byte per cell), for comparing outcomes.

@@ -86,10 +86,6 @@ void SetTitle(const char* utf8Title) {
 
 void SetCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
-void ClientSize(int* width, int* height) {
-  if (s_Window) SDL_GetWindowSize(s_Window, width, height);
-}
-
 // Turns one SDL event into queued messages and keyboard events; returns how many messages it queued.
 int HandleEvent(const SDL_Event& e, bool* cursorPosted) {
   WindowHandle window = PlatformCurrentWindow();
@@ -174,8 +170,7 @@ void DebugOutput(const char* utf8Text) {
 }
 
 constexpr WindowBackend kWindowBackend = {
-    CreateNative, DestroyNative, Show,     SetTitle, SetCursorVisible,
-    ClientSize,   PumpEvents,    AskYesNo, ErrorBox, DebugOutput,
+    CreateNative, DestroyNative, Show, SetTitle, SetCursorVisible, PumpEvents, AskYesNo, ErrorBox, DebugOutput,
 };
 
 }  // namespace

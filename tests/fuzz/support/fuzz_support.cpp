@@ -16,6 +16,7 @@
 #include "play/stage_globals.h"
 #include "play/stage_state.h"
 #include "shell/frame.h"
+#include "shell/global_registry.h"
 #include "shell/input.h"
 #include "shell/scenes.h"
 
@@ -99,13 +100,14 @@ void NextFuzzFrame() {
 }  // namespace
 
 void PlayFuzzStage() {
+  ResetGameStateKeepingResources();
   g_StageNo = 1;
   g_SceneFrame = 0;
   EnterFuzzScene(10);
   InitStageScene(nullptr);
   // The intro doors skipped, a round placed and launched at once, the aim swept while the balls fly and
   // the next round is placed. Short: the rules on a full field are the slow part.
-  for (int frame = 0; frame < 60 && g_FrameNo == 11; ++frame) {
+  for (int frame = 0; frame < 60 && g_FrameNo == SCENE_STAGE_FRAMES; ++frame) {
     NextFuzzFrame();
     InputState& in = g_Input[0];
     if (frame % 30 == 12) in.SPACE = 0x80;
@@ -138,10 +140,10 @@ void PlayFuzzHowTo(int frames) {
     }
     written = true;
   }
-  g_HowToFilesLoaded = 0;
+  ResetGameStateKeepingResources();
   EnterFuzzScene(70);
   InitHowToScene(nullptr);
-  for (int frame = 0; frame < frames && g_FrameNo == 71; ++frame) {
+  for (int frame = 0; frame < frames && g_FrameNo == SCENE_HOWTO_FRAMES; ++frame) {
     NextFuzzFrame();
     if (frame % 5 == 4) g_Input[0].START = 0x80;
     RunHowToScene(nullptr);

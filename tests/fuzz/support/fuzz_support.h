@@ -18,6 +18,8 @@ void UseReferenceDevice();
 [[noreturn]] void FuzzFail(const char* file, int line, const char* what);
 #define FUZZ_CHECK(cond) ((cond) ? (void)0 : FuzzFail(__FILE__, __LINE__, #cond))
 
+// Both players start from the game's state as at program start, the device and font kept, so an input
+// plays the same alone as after others.
 // Plays the stage in the folder's "text/Cmap/stage1.txt" and "text/Cmap/item1.txt" for about a second of
 // game time: the intro skipped, shots aimed, placed and launched, as a player would.
 void PlayFuzzStage();
