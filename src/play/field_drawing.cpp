@@ -34,7 +34,7 @@ void DrawStageBackground() {
     else
       g_BackScrollU += 0.01f;
   }
-  DrawSprite(STAGE_SLOT_LAYERS, 550.0f, 145.0f, 180.0f, 180.0f, g_BackSpinAngle, 0.0f, 0.0f, 1.0f, 0.7f);
+  DrawSpriteRotated(STAGE_SLOT_LAYERS, 550.0f, 145.0f, 180.0f, 180.0f, g_BackSpinAngle, 0.0f, 0.0f, 1.0f, 0.7f);
   DrawSprite(STAGE_SLOT_LAYERS, 550.0f, 420.0f, 100.0f, 100.0f, g_BackScrollU, 0.7f, g_BackScrollU + 1.0f, 1.0f);
   DrawSprite(STAGE_SLOT_FRAME, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.005f, 1.0f, 1.0f);
 }

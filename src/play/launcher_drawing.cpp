@@ -112,8 +112,8 @@ void DrawLauncher() {
   if (barrels > 0) g_Barrels[barrels - 1].angle = g_AimAngle + 90.0f;
   for (int i = 0; i < barrels; ++i) {
     if (i == g_BallsPerLaunch) continue;
-    DrawSprite(STAGE_SLOT_BARREL, 229.0f, 448.0f, 20.0f, 50.0f, g_Barrels[i].angle * g_DegToRad, 0.0f, 0.0f, 1.0f,
-               1.0f);
+    DrawSpriteRotated(STAGE_SLOT_BARREL, 229.0f, 448.0f, 20.0f, 50.0f, g_Barrels[i].angle * g_DegToRad, 0.0f, 0.0f,
+                      1.0f, 1.0f);
   }
   SetAdditiveBlend();
 }

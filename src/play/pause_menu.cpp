@@ -30,12 +30,14 @@ void DrawMenu() {
   for (int i = 0; i < kItems; ++i) {
     float at = ItemOffset(i);
     SetNormalBlend();
-    DrawSprite(SLOT_RINGS, 320.0f + at, 240.0f + at, r, r, g_PauseRingAngle * g_DegToRad, 0.0f, 0.0f, 0.25f, 1.0f);
+    DrawSpriteRotated(SLOT_RINGS, 320.0f + at, 240.0f + at, r, r, g_PauseRingAngle * g_DegToRad, 0.0f, 0.0f, 0.25f,
+                      1.0f);
     SetAdditiveBlend();
     if (g_PausePhase >= 1 && g_PauseFlashActive == 0) {
       float spin = g_PauseRingAngle * g_PauseSpin * g_DegToRad;
-      DrawSprite(SLOT_RINGS, 320.0f + h, 240.0f + h, r / 2.0f, r / 2.0f, spin, 0.5f, 0.0f, 0.75f, 1.0f);
-      DrawSprite(SLOT_RINGS, 320.0f + h, 240.0f + h, r / 2.0f - 5.0f, r / 2.0f - 5.0f, spin, 0.5f, 0.0f, 0.75f, 1.0f);
+      DrawSpriteRotated(SLOT_RINGS, 320.0f + h, 240.0f + h, r / 2.0f, r / 2.0f, spin, 0.5f, 0.0f, 0.75f, 1.0f);
+      DrawSpriteRotated(SLOT_RINGS, 320.0f + h, 240.0f + h, r / 2.0f - 5.0f, r / 2.0f - 5.0f, spin, 0.5f, 0.0f, 0.75f,
+                        1.0f);
     }
     SetQuadColour(AlphaWhite(g_PauseItemAlpha[i]));
     float row = static_cast<float>(i + 6);
@@ -142,8 +144,8 @@ void UpdatePauseMenu() {
     int sel = g_PauseSelection < 0 ? 0 : g_PauseSelection > kItems - 1 ? kItems - 1 : g_PauseSelection;
     float at = ItemOffset(sel);
     SetAdditiveBlend();
-    DrawSprite(SLOT_RINGS, 320.0f + at, 240.0f + at, g_PauseFlashSize, g_PauseFlashSize, g_PauseFlashSize, 0.0f, 0.0f,
-               0.25f, 1.0f);
+    DrawSpriteRotated(SLOT_RINGS, 320.0f + at, 240.0f + at, g_PauseFlashSize, g_PauseFlashSize, g_PauseFlashSize, 0.0f,
+                      0.0f, 0.25f, 1.0f);
     if (g_PauseFlashSize >= 800.0f) {
       g_PauseFlashSize = 0.0f;
       g_PauseFlashActive = 0;

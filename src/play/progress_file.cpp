@@ -7,15 +7,16 @@
 
 #include "platform/debug.h"
 #include "platform/files.h"
+#include "shell/global_registry.h"
 #include "shell/text_reader.h"
 
 const char g_ProgressFileName[] = "text/menu/clearC.txt";
 
-namespace {
+// Until a reading succeeds, nothing is written over an unreadable record.
+bool g_ProgressRecordUnreadable = false;
+PELLOX_GLOBAL(g_ProgressRecordUnreadable);
 
-// Whether the last reading found a record it could not read; until a reading succeeds, nothing is
-// written over it.
-bool s_RecordUnreadable = false;
+namespace {
 
 void Report(const char* what) {
   char text[160];
@@ -34,9 +35,9 @@ std::FILE* OpenRecord(bool* unreadable) {
 
 bool ReadProgressFile(int32_t entries[STAGE_COUNT]) {
   for (int i = 0; i < STAGE_COUNT; ++i) entries[i] = 0;
-  std::FILE* file = OpenRecord(&s_RecordUnreadable);
-  if (s_RecordUnreadable) Report("the progress record cannot be read");
-  if (!file) return !s_RecordUnreadable;
+  std::FILE* file = OpenRecord(&g_ProgressRecordUnreadable);
+  if (g_ProgressRecordUnreadable) Report("the progress record cannot be read");
+  if (!file) return !g_ProgressRecordUnreadable;
   for (int i = 0; i < STAGE_COUNT; ++i)
     if (!ReadInt(file, &entries[i])) break;
   std::fclose(file);
@@ -46,7 +47,7 @@ bool ReadProgressFile(int32_t entries[STAGE_COUNT]) {
 bool WriteProgressFile(const int32_t entries[STAGE_COUNT]) {
   bool unreadable = false;
   if (std::FILE* file = OpenRecord(&unreadable)) std::fclose(file);
-  if (unreadable || (s_RecordUnreadable && PlatformPathExists(g_ProgressFileName))) {
+  if (unreadable || (g_ProgressRecordUnreadable && PlatformPathExists(g_ProgressFileName))) {
     Report("the progress record cannot be read, so it is not saved over");
     return false;
   }

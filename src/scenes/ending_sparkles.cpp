@@ -55,8 +55,8 @@ void DrawEndingSparkles() {
       g_SparkleAngle[i] += g_SparkleSpin[i];
       SetQuadColour(AlphaWhite(g_SparkleAlpha[i]));
       // Blend in force: additive, as the staff roll left it.
-      DrawSprite(SLOT_WHITE, g_SparkleX[i], g_SparkleY[i], g_SparkleSize[i], g_SparkleSize[i], g_SparkleAngle[i], 0.0f,
-                 0.0f, 1.0f, 1.0f);
+      DrawSpriteRotated(SLOT_WHITE, g_SparkleX[i], g_SparkleY[i], g_SparkleSize[i], g_SparkleSize[i], g_SparkleAngle[i],
+                        0.0f, 0.0f, 1.0f, 1.0f);
     }
     if (g_SparkleX[i] >= 800.0f || g_SparkleY[i] >= 640.0f) g_SparkleActive[i] = 0;
   }

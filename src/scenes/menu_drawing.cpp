@@ -33,8 +33,6 @@ constexpr float HALF_TURN = 180.0f * g_DegToRad;
 float RowTop(int32_t row, float rows) { return static_cast<float>(row) / rows; }
 float RowBottom(int32_t row, float rows) { return static_cast<float>(row + 1) / rows; }
 
-void DrawFullScreen(int slot) { DrawSprite(slot, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f); }
-
 void MoveRightPanel() {
   MenuSprite& right = g_MenuPanels[0];
   if (right.sizeX <= 200.0f) right.sizeX += 7.5f;
@@ -61,17 +59,15 @@ void DrawChoicePanels() {
   DrawSprite(SLOT_RINGS, 520.0f + x0, 240.0f + y0, w0, h0, 0.5f, 0.0f, 0.75f, 1.0f);
   DrawSprite(SLOT_RINGS, 120.0f + x1, 220.0f + y1, w1, 0.6f * h1, 0.75f, 0.0f, 1.0f, 1.0f);
   DrawSprite(MENU_SLOT_RIGHT_TEXT, 520.0f + x0, 240.0f + y0, w0 - 5.0f, h0, 0.0f, c0, 1.0f, c1);
-  DrawSprite(MENU_SLOT_LEFT_TEXT, 120.0f + x1, 240.0f + y1, w1 + 5.0f, h1, HALF_TURN, 0.0f, c0, 1.0f, c1);
+  DrawSpriteRotated(MENU_SLOT_LEFT_TEXT, 120.0f + x1, 240.0f + y1, w1 + 5.0f, h1, HALF_TURN, 0.0f, c0, 1.0f, c1);
 }
 
 }  // namespace
 
 void DrawMenuBackground() {
   SetNormalBlend();
-  SetQuadColour(0xFF0000FFu);
-  DrawFullScreen(SLOT_MENU_BACK);
-  SetQuadColour(AlphaWhite(180));
-  DrawFullScreen(SLOT_BLACK);
+  DrawPlacedSprite(kBlueBackdrop);
+  DrawPlacedSprite({SLOT_BLACK, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f, AlphaWhite(180)});  // darkening
 
   if (g_MenuScroll >= 1.0f)
     g_MenuScroll = 0.0f;
@@ -83,7 +79,7 @@ void DrawMenuBackground() {
   SetQuadColour(AlphaWhite(60));
   DrawSprite(MENU_SLOT_BACK, 100.0f, 240.0f, 160.0f, 240.0f, 0.0f, s, 1.0f, 1.0f + s);
   SetQuadColour(AlphaWhite(40));
-  DrawSprite(MENU_SLOT_BACK, 540.0f, 240.0f, 160.0f, 240.0f, HALF_TURN, 0.0f, s, 1.0f, 1.0f + s);
+  DrawSpriteRotated(MENU_SLOT_BACK, 540.0f, 240.0f, 160.0f, 240.0f, HALF_TURN, 0.0f, s, 1.0f, 1.0f + s);
   SetNormalBlend();
   SetQuadColour(OPAQUE_WHITE);
 }
@@ -112,8 +108,8 @@ void DrawMenuRings() {
   float w = 1.4f * g_MenuHighlightSize[0];
   float h = 1.4f * g_MenuHighlightSize[1];
   // The spin is already in radians; the degree factor is added to it, not multiplied.
-  DrawSprite(MENU_SLOT_FRAMES, 320.0f, 240.0f, w, h, g_MenuFrameSpin + g_DegToRad, 0.0f, 0.0f, 1.0f, 1.0f);
-  DrawSprite(MENU_SLOT_FRAMES, 320.0f, 240.0f, w, h, -g_MenuFrameSpin + g_DegToRad, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSpriteRotated(MENU_SLOT_FRAMES, 320.0f, 240.0f, w, h, g_MenuFrameSpin + g_DegToRad, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSpriteRotated(MENU_SLOT_FRAMES, 320.0f, 240.0f, w, h, -g_MenuFrameSpin + g_DegToRad, 0.0f, 0.0f, 1.0f, 1.0f);
 }
 
 void DrawMenuHighlight() {
@@ -136,11 +132,11 @@ void DrawMenuHighlight() {
   float h = g_MenuHighlightSize[1];
   SetNormalBlend();
   SetQuadColour(AlphaWhite(180));
-  DrawSprite(MENU_SLOT_HIGHLIGHT, 320.0f, 240.0f, w, h, g_MenuHighlightAngle, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSpriteRotated(MENU_SLOT_HIGHLIGHT, 320.0f, 240.0f, w, h, g_MenuHighlightAngle, 0.0f, 0.0f, 1.0f, 1.0f);
   SetQuadColour(OPAQUE_WHITE);
   SetAdditiveBlend();
-  DrawSprite(SLOT_RINGS, 320.0f, 240.0f, w - 38.0f, h - 38.0f, 45.0f * g_DegToRad + g_MenuHighlightAngle, 0.0f, 0.0f,
-             0.25f, 1.0f);
+  DrawSpriteRotated(SLOT_RINGS, 320.0f, 240.0f, w - 38.0f, h - 38.0f, 45.0f * g_DegToRad + g_MenuHighlightAngle, 0.0f,
+                    0.0f, 0.25f, 1.0f);
 }
 
 void DrawMenuCaption() {

@@ -1,4 +1,4 @@
-// The option values, the reset value file and the progress reset built from it.
+// The reset value file and the progress reset built from it.
 #include "scenes/option_values.h"
 
 #include <cstdio>
@@ -7,9 +7,6 @@
 #include "play/progress_file.h"
 #include "shell/global_registry.h"
 #include "shell/text_reader.h"
-
-int32_t g_OptionValue[2] = {10, 12};
-PELLOX_GLOBAL(g_OptionValue);
 
 const char g_ResetValueFileName[] = "text/menu/clearC2.txt";
 

@@ -10,6 +10,7 @@
 #include "shell/graphics.h"
 #include "shell/input.h"
 #include "shell/main_window.h"
+#include "shell/option_values.h"
 #include "shell/scene_codes.h"
 #include "shell/scenes.h"
 #include "shell/shared_pictures.h"
@@ -79,7 +80,7 @@ void DrawOptionItems() {
     DrawSprite(OPTIONS_SLOT_CARD, cx, cy, 100.0f * g_OptionItemScaleX[i], 100.0f, 0.0f, 0.0f, 1.0f, 1.0f);
     SetQuadColour(0xFFFFFFFFu);
     SetAdditiveBlend();
-    DrawSprite(SLOT_RINGS, cx, cy, 62.0f, 62.0f, 45.0f * g_DegToRad, 0.0f, 0.0f, 0.25f, 1.0f);
+    DrawSpriteRotated(SLOT_RINGS, cx, cy, 62.0f, 62.0f, 45.0f * g_DegToRad, 0.0f, 0.0f, 0.25f, 1.0f);
     DrawSprite(SLOT_CAPTIONS, cx, cy, 75.0f * g_OptionItemScaleX[i], 20.0f, 0.0f, v / 14.0f, 1.0f, (v + 1.0f) / 14.0f);
     float row = static_cast<float>(i);
     DrawSprite(OPTIONS_SLOT_TITLES, static_cast<float>(130 + 120 * i), cy, 100.0f, 40.0f, 0.0f, row / 3.0f, 1.0f,
@@ -136,10 +137,10 @@ void UpdateOptionToggle() {
     // The card is edge-on now: its face turns over to the other value.
     if (g_OptionFlipCount == 9) {
       int32_t& value = g_OptionValue[g_OptionCursor];
-      if (g_OptionCursor == 0)
-        value = value == 10 ? 11 : 10;
+      if (g_OptionCursor == OPTION_SKIP_CLEARED)
+        value = value == OPTION_SKIP_CLEARED_OFF ? OPTION_SKIP_CLEARED_ON : OPTION_SKIP_CLEARED_OFF;
       else
-        value = value == 12 ? 13 : 12;
+        value = value == OPTION_RESET_PROGRESS_OFF ? OPTION_RESET_PROGRESS_ON : OPTION_RESET_PROGRESS_OFF;
     }
   } else {
     g_OptionItemScaleX[g_OptionCursor] = 1.0f;

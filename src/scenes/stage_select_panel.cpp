@@ -58,8 +58,8 @@ void UpdateStageSelectConfirm() {
   if (g_SelectZoomActive != 1) return;
   g_SelectZoomSize += 20.0f;
   // The size doubles as the burst's rotation, in radians.
-  DrawSprite(SLOT_RINGS, 321.0f, 239.0f + g_SelectCursorOffsetY, g_SelectZoomSize, g_SelectZoomSize, g_SelectZoomSize,
-             0.25f, 0.0f, 0.5f, 1.0f);
+  DrawSpriteRotated(SLOT_RINGS, 321.0f, 239.0f + g_SelectCursorOffsetY, g_SelectZoomSize, g_SelectZoomSize,
+                    g_SelectZoomSize, 0.25f, 0.0f, 0.5f, 1.0f);
   if (g_SelectZoomSize >= 800.0f) {
     g_SelectZoomSize = 0.0f;
     g_SelectZoomActive = 0;

@@ -121,8 +121,8 @@ void DrawStageSelectCursor() {
   if (g_SelectRowsMoving != 0) return;
   float s = g_SelectBandScroll;
   float y = 239.0f + g_SelectCursorOffsetY;
-  DrawSprite(SELECT_SLOT_CURSOR, 321.0f, y, 75.0f, 75.0f, 720.0f * s * g_DegToRad, 0.0f, 0.0f, 1.0f, 1.0f);
-  DrawSprite(SELECT_SLOT_CURSOR, 321.0f, y, 75.0f, 75.0f, -720.0f * s * g_DegToRad, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSpriteRotated(SELECT_SLOT_CURSOR, 321.0f, y, 75.0f, 75.0f, 720.0f * s * g_DegToRad, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSpriteRotated(SELECT_SLOT_CURSOR, 321.0f, y, 75.0f, 75.0f, -720.0f * s * g_DegToRad, 0.0f, 0.0f, 1.0f, 1.0f);
 }
 
 void DrawStageSelectArrows() {

@@ -169,14 +169,20 @@ void DrawSprite(int slot, float cx, float cy, float halfWidth, float halfHeight,
   DrawBoundQuad(slot);
 }
 
-void DrawSprite(int slot, float cx, float cy, float halfWidth, float halfHeight, float angle, float u0, float v0,
-                float u1, float v1) {
+void DrawSpriteRotated(int slot, float cx, float cy, float halfWidth, float halfHeight, float angle, float u0, float v0,
+                       float u1, float v1) {
   MatrixScaling(&g_MatScale, halfWidth, halfHeight, 1.0f);
   MatrixRotationZ(&g_MatRotate, angle);
   MatrixTranslation(&g_MatTranslate, cx, cy, 0.0f);
   TransformQuadRotated(g_MatScale, g_MatRotate, g_MatTranslate);
   SetQuadTexCoords(u0, v0, u1, v1);
   DrawBoundQuad(slot);
+}
+
+void DrawPlacedSprite(const PlacedSprite& sprite) {
+  SetQuadColour(sprite.colour);
+  DrawSprite(sprite.slot, sprite.cx, sprite.cy, sprite.halfWidth, sprite.halfHeight, sprite.u0, sprite.v0, sprite.u1,
+             sprite.v1);
 }
 
 void DrawFadeOverlay(int32_t alpha) {

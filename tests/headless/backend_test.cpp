@@ -53,7 +53,7 @@ TEST_F(BackendTest, RecordsEachFramesDrawsWithSlotCornersColourAndBlend) {
   SetQuadColour(0x80FF0000u);
   DrawSprite(7, 320, 240, 320, 240, 0, 0, 1, 1);
   SetAdditiveBlend();
-  DrawSprite(9, 100, 100, 10, 5, 3.14159265f / 2, 0, 0, 1, 1);
+  DrawSpriteRotated(9, 100, 100, 10, 5, 3.14159265f / 2, 0, 0, 1, 1);
 
   std::vector<RecordedDraw> draws = game.Draws();
   ASSERT_EQ(draws.size(), 3u);

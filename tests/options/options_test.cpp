@@ -15,6 +15,7 @@
 #include "scenes/option_values.h"
 #include "shell/frame.h"
 #include "shell/input.h"
+#include "shell/option_values.h"
 #include "shell/scenes.h"
 #include "support/recording_platform.h"
 
@@ -41,8 +42,8 @@ class OptionsTest : public ::testing::Test {
     fake::Install();
     g_InputDeviceCount = 1;
     g_Input[0] = {};
-    g_OptionValue[0] = 10;
-    g_OptionValue[1] = 12;
+    g_OptionValue[OPTION_SKIP_CLEARED] = OPTION_SKIP_CLEARED_OFF;
+    g_OptionValue[OPTION_RESET_PROGRESS] = OPTION_RESET_PROGRESS_OFF;
   }
   void TearDown() override {
     fake::Uninstall();
@@ -78,7 +79,7 @@ TEST_F(OptionsTest, FlipTogglesTheValueOnItsNinthFrameAndHidesTheCardWhileTurned
   for (int frame = 1; frame <= 20; ++frame) {
     if (frame == 5) g_Input[0].LEFT = 0;  // a flip runs to its end once started
     RunOptionsScene(nullptr);
-    value.push_back(g_OptionValue[0]);
+    value.push_back(g_OptionValue[OPTION_SKIP_CLEARED]);
     scale.push_back(g_OptionItemScaleX[0]);
   }
   EXPECT_EQ(fake::g_Sounds, std::vector<std::string>{"effect 10"});
@@ -93,7 +94,7 @@ TEST_F(OptionsTest, FlipTogglesTheValueOnItsNinthFrameAndHidesTheCardWhileTurned
   EXPECT_EQ(scale[18], 1.0f);
   EXPECT_EQ(g_OptionFlipping, 0);
   EXPECT_EQ(g_OptionItemScaleX[1], 1.0f);
-  EXPECT_EQ(g_OptionValue[1], 12);
+  EXPECT_EQ(g_OptionValue[OPTION_RESET_PROGRESS], OPTION_RESET_PROGRESS_OFF);
 }
 
 TEST_F(OptionsTest, HeldLeftTogglesItemOneEveryNineteenFrames) {
@@ -107,8 +108,8 @@ TEST_F(OptionsTest, HeldLeftTogglesItemOneEveryNineteenFrames) {
   fake::g_Sounds.clear();
   g_Input[0].RIGHT = 0x80;
   Frames(19 * 3);
-  EXPECT_EQ(g_OptionValue[1], 13);  // three toggles
-  EXPECT_EQ(g_OptionValue[0], 10);
+  EXPECT_EQ(g_OptionValue[OPTION_RESET_PROGRESS], OPTION_RESET_PROGRESS_ON);  // three toggles
+  EXPECT_EQ(g_OptionValue[OPTION_SKIP_CLEARED], OPTION_SKIP_CLEARED_OFF);
   EXPECT_EQ(fake::g_Sounds.size(), 3u);
 }
 
@@ -168,8 +169,8 @@ TEST_F(OptionsTest, InputsThatMustDoNothing) {
     if (moveCount == 0) {
       EXPECT_EQ(g_OptionCursorMoveCount, 0);
     }
-    EXPECT_EQ(g_OptionValue[0], 10);
-    EXPECT_EQ(g_OptionValue[1], 12);
+    EXPECT_EQ(g_OptionValue[OPTION_SKIP_CLEARED], OPTION_SKIP_CLEARED_OFF);
+    EXPECT_EQ(g_OptionValue[OPTION_RESET_PROGRESS], OPTION_RESET_PROGRESS_OFF);
     if (c.key == &InputState::START) {
       EXPECT_EQ(g_Input[0].START, 0x80);  // a refused START is not consumed
     }
@@ -211,8 +212,8 @@ TEST_F(OptionsTest, AFlipOrMotionCutOffByLeavingDoesNotRunOnAtTheNextVisit) {
 
   Enter();
   Frames(40);
-  EXPECT_EQ(g_OptionValue[0], 10);
-  EXPECT_EQ(g_OptionValue[1], 12);
+  EXPECT_EQ(g_OptionValue[OPTION_SKIP_CLEARED], OPTION_SKIP_CLEARED_OFF);
+  EXPECT_EQ(g_OptionValue[OPTION_RESET_PROGRESS], OPTION_RESET_PROGRESS_OFF);
   EXPECT_EQ(g_OptionItemScaleX[0], 1.0f);
   EXPECT_EQ(g_OptionItemScaleX[1], 1.0f);
   EXPECT_EQ(g_OptionCursor, 0);
@@ -242,7 +243,7 @@ TEST_F(OptionsTest, LeavingWithResetOnWritesThirtyResetFields) {
     SCOPED_TRACE(c.fileText ? c.fileText : "(no file)");
     std::filesystem::remove(g_ResetValueFileName);
     if (c.fileText) WriteResetFile(c.fileText);
-    g_OptionValue[1] = 13;
+    g_OptionValue[OPTION_RESET_PROGRESS] = OPTION_RESET_PROGRESS_ON;
     EnterIdle();
     g_OptionCursor = 2;
     g_Input[0].START = 0x80;

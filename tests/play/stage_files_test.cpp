@@ -5,7 +5,7 @@
 #include "platform/backend.h"
 #include "play/progress_file.h"
 #include "play_fixture.h"
-#include "scenes/option_values.h"
+#include "shell/option_values.h"
 
 namespace {
 
@@ -194,7 +194,7 @@ class ProgressSaveTest : public StageFilesTest {
     WriteText(g_ProgressFileName, "1 1");
     ReadProgressFile(g_ClearFlags);
     g_StageNo = 4;
-    g_OptionValue[0] = 10;
+    g_OptionValue[OPTION_SKIP_CLEARED] = OPTION_SKIP_CLEARED_OFF;
     g_ClearSaved = 0;
     g_Cleared = 1;
     g_TargetSeenTime = g_FrameTime;
