@@ -179,6 +179,12 @@ void DrawSpriteRotated(int slot, float cx, float cy, float halfWidth, float half
   DrawBoundQuad(slot);
 }
 
+void DrawPlacedSprite(const PlacedSprite& sprite) {
+  SetQuadColour(sprite.colour);
+  DrawSprite(sprite.slot, sprite.cx, sprite.cy, sprite.halfWidth, sprite.halfHeight, sprite.u0, sprite.v0, sprite.u1,
+             sprite.v1);
+}
+
 void DrawFadeOverlay(int32_t alpha) {
   SetQuadColour(AlphaWhite(alpha));
   SetNormalBlend();

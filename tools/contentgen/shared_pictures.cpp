@@ -126,7 +126,7 @@ std::unique_ptr<Canvas> BackME() {
     uint32_t* row = reinterpret_cast<uint32_t*>(data + y * stride);
     for (int x = 0; x < 640; ++x) {
       const uint32_t grey = row[x] & 0xFF;
-      const uint32_t blue = grey * 45 / 100;
+      const uint32_t blue = grey * 40 / 100;
       row[x] = 0xFF000000u | blue;
     }
   }
