@@ -437,7 +437,7 @@ TEST(ReferencePresent, ShowsTheFrameLetterboxedWithItsPixelsUnchanged) {
   ASSERT_NE(window, nullptr);
   if (std::string(SDL_GetCurrentVideoDriver()) != "offscreen") {
     PlatformDestroyWindow(window);
-    GTEST_SKIP() << "the window is read back through the offscreen driver";
+    FAIL() << "the window is read back through the offscreen driver, not " << SDL_GetCurrentVideoDriver();
   }
   ASSERT_TRUE(MakeDevice(DeviceKind::Reference, window));
   Frame frame(kPixels);

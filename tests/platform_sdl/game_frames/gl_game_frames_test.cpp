@@ -68,7 +68,7 @@ TEST_P(GlGameFramesTest, DiffersFromTheReferenceDeviceInAtMostAFewPixels) {
   const DeviceOps* gl = CreateGlDevice(GetParam(), window, true, true);
   if (!gl) {
     SDL_DestroyWindow(window);
-    GTEST_SKIP() << "no OpenGL context of this kind here";
+    FAIL() << "no OpenGL device of this kind";
   }
   const std::vector<Texture*> glTextures = bench::LoadSources(*gl, frames);
   const DeviceOps* ref = CreateSoftDevice(nullptr, nullptr);
