@@ -169,20 +169,10 @@ std::unique_ptr<Canvas> MenuYA() {
   return c;
 }
 
-// A glowing column pattern that repeats vertically every 480 rows; shapes fade towards the sides. Under them
-// a deep blue glow, brightest down the middle and black at the sides: added over the menu it makes the two
-// soft columns of light, and stretched across the options screen one broad band of the menus' blue.
+// A glowing column pattern that repeats vertically every 480 rows; shapes fade towards the sides.
 std::unique_ptr<Canvas> BackMO() {
   auto c = std::make_unique<Canvas>(320, 480);
   cairo_t* cr = c->cr();
-  cairo_pattern_t* glow = cairo_pattern_create_linear(0, 0, 320, 0);
-  for (int k = 0; k <= 16; ++k) {
-    const double u = k / 16.0, g = std::pow(std::sin(M_PI * u), 2);
-    cairo_pattern_add_color_stop_rgb(glow, u, 0.03 * g, 0.16 * g, 0.75 * g);
-  }
-  cairo_set_source(cr, glow);
-  cairo_paint(cr);
-  cairo_pattern_destroy(glow);
   for (int shift = -1; shift <= 1; ++shift) {
     for (int k = 0; k < 8; ++k) {
       const double y = k * 60 + 30 + shift * 480;
