@@ -114,7 +114,6 @@ INSTANTIATE_TEST_SUITE_P(Kinds, GlGameFramesTest, testing::Values(DeviceKind::Gl
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::TakeInitialGlobals();
   testing::InitGoogleTest(&argc, argv);
   bench::GameDir dir(PELLOX_GAME_DIR);
   int result = RUN_ALL_TESTS();
