@@ -13,6 +13,7 @@
 // present or texture change sends what is pending first, so the drawing order is kept.
 #include "platform/gl/gl_device.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -449,7 +450,9 @@ bool AddTriangle(const QuadVertex* v[3], int width, int height) {
   const double dudy = ((u[2] - u[0]) * x1 - (u[1] - u[0]) * x2) / area;
   const double dvdx = ((w[1] - w[0]) * y2 - (w[2] - w[0]) * y1) / area;
   const double dvdy = ((w[2] - w[0]) * x1 - (w[1] - w[0]) * x2) / area;
-  const double ox = std::floor(x0), oy = std::floor(y0);
+  // The origin sits mid-triangle, so the offsets the shader multiplies, and the values it adds, stay small.
+  const double ox = std::floor(x0 + (std::min({0.0, x1, x2}) + std::max({0.0, x1, x2})) / 2);
+  const double oy = std::floor(y0 + (std::min({0.0, y1, y2}) + std::max({0.0, y1, y2})) / 2);
   double bu = u[0] + dudx * (ox - x0) + dudy * (oy - y0) + kTexelBias;
   double bv = w[0] + dvdx * (ox - x0) + dvdy * (oy - y0) + kTexelBias;
   bu -= std::floor(bu / width) * width;
