@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "play/door_state.h"
 #include "play/progress_file.h"
 #include "play/stage_globals.h"
 #include "play/stage_state.h"

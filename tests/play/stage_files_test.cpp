@@ -2,6 +2,7 @@
 // cannot be played, and the progress save.
 #include <unistd.h>
 
+#include "play/door_state.h"
 #include "play/progress_file.h"
 #include "play_fixture.h"
 #include "scenes/option_values.h"
