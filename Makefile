@@ -4,6 +4,8 @@ JOBS ?= $(shell nproc)
 
 .PHONY: run test bench deps build sanitize
 
+CI_CONFIG = -DPELLOX_WERROR=ON -DPELLOX_TESTS=ON -DPELLOX_BENCH=ON
+
 deps:
 	@bash scripts/deps.sh
 
@@ -16,13 +18,17 @@ build: deps $(BUILD_DIR)/build.ninja
 run: build
 	cd $(BUILD_DIR)/game && ./pellox
 
-# After the plain suite (one process per test): every test program run whole in one process
-# (scripts/whole_tests.sh), the soak (scripts/soak.sh), the whole suite and a shorter soak again with
-# AddressSanitizer and UndefinedBehaviorSanitizer (scripts/sanitize.sh), then every fuzz target for a
-# bounded time (scripts/fuzz.sh).
-test: build
+# CI's build: warnings are errors (`make run` leaves them warnings), tests and benchmarks built. After the
+# plain suite (one process per test): every test program run whole in one process (scripts/whole_tests.sh),
+# the frames sheet of every scene (scripts/frames_sheet.sh writes build/game/frames-sheet.png), the soak
+# (scripts/soak.sh), the whole suite and a shorter soak again with AddressSanitizer and
+# UndefinedBehaviorSanitizer (scripts/sanitize.sh), then every fuzz target for a bounded time (scripts/fuzz.sh).
+test: deps
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CI_CONFIG)
+	cmake --build $(BUILD_DIR) -j $(JOBS)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 	WHOLE_JOBS=$(JOBS) bash scripts/whole_tests.sh $(BUILD_DIR)
+	bash scripts/frames_sheet.sh $(BUILD_DIR)
 	bash scripts/soak.sh $(BUILD_DIR)
 	bash scripts/sanitize.sh
 	bash scripts/fuzz.sh

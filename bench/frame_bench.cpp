@@ -211,7 +211,7 @@ const DeviceOps* OpenGlDevice(DeviceKind kind) {
     s_Gl.window = SDL_CreateWindow("pellox-bench", 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, SDL_WINDOW_OPENGL);
     if (!s_Gl.window) return nullptr;
   }
-  s_Gl.device = CreateGlDevice(kind, s_Gl.window);
+  s_Gl.device = CreateGlDevice(kind, s_Gl.window, true, true);
   return s_Gl.device;
 }
 

@@ -92,8 +92,8 @@ void PrintLogic() {
 }
 
 void PrintStartup() {
-  std::printf("\nStart-up, against the bare decoding of the pictures and sounds it loads (libpng, SDL, SDL_mixer)\n");
-  std::printf("  %-36s %12s %12s %8s  %s\n", "", "took", "decoding", "ratio", "target: ratio <= 2");
+  std::printf("\nStart-up, against its floor: each picture and effect decoded once, the soundfont loaded once\n");
+  std::printf("  %-36s %12s %12s %8s  %s\n", "", "took", "floor", "ratio", "target: ratio <= 2");
   struct Row {
     const char* label;
     const char* run;
@@ -108,8 +108,18 @@ void PrintStartup() {
     std::printf("  %-36s %12s %12s %8s  %s\n", r.label, Ms(run).c_str(), Ms(decode).c_str(), Ratio(run, decode).c_str(),
                 Verdict(run > 0 && decode > 0, run <= 2 * decode));
   }
-  std::printf("  %-36s %12s\n", "a new headless process, one frame",
-              Ms(Seconds("Startup/new_process_one_frame")).c_str());
+  double title = Seconds("Title/load_shared_media");
+  std::printf("  %-36s %12s %12s %8s  target: <= 150 ms: %s\n", "title loading", Ms(title).c_str(), "", "",
+              Verdict(title > 0, title <= 0.150));
+  double start = Seconds("Music/tune_start"), gap = Seconds("Music/tune_change_gap");
+  std::printf("  %-36s %12s %12s %8s  target: <= 5 ms: %s\n", "tune start (slowest, in its frame)", Ms(start).c_str(),
+              "", "", Verdict(start > 0, start <= 0.005));
+  std::printf("  %-36s %12s %12s %8s  target: <= 25 ms (the tunes' own lead-in is 0): %s\n",
+              "silence at a tune change (longest)", Ms(gap).c_str(), "", "",
+              Verdict(FindResult("Music/tune_change_gap"), gap <= 0.025));
+  double headless = Seconds("Startup/new_process_one_frame");
+  std::printf("  %-36s %12s %12s %8s  target: <= 30 ms: %s\n", "a new headless process, one frame",
+              Ms(headless).c_str(), "", "", Verdict(headless > 0, headless <= 0.030));
 }
 
 void PrintContentAndMemory() {
@@ -117,8 +127,20 @@ void PrintContentAndMemory() {
   for (const char* g : {"pictures", "effects", "tunes", "movie"})
     std::printf("  %-10s %12s\n", g, Ms(Seconds(std::string("Content/") + g)).c_str());
   std::printf("\nMemory\n");
-  std::printf("  running game (title, menu, stage select, stage): peak resident %.1f MB\n",
+  std::printf("  headless runner (title, menu, stage select, stage): peak resident %.1f MB\n",
               Counter("Memory/running_game", "RSS_MB"));
+  // The real game in a window under Xvfb (and an older build's, given PELLOX_BENCH_BASELINE).
+  for (const char* run : {"Memory/real_game", "Memory/real_game_baseline"}) {
+    if (!FindResult(run)) continue;
+    const bool now = std::string(run) == "Memory/real_game";
+    const double rss = Counter(run, "RSS_MB"), exit = Counter(run, "exit_ms");
+    std::printf("  real game%s (logo to a busy stage): peak resident %.1f MB  target: <= 100 MB: %s\n",
+                now ? "" : " (baseline)", rss, Verdict(rss > 0, rss <= 100));
+    std::printf("    Esc to the end of the process %.0f ms  target: <= 200 ms: %s\n", exit,
+                Verdict(exit > 0, exit <= 200));
+    std::printf("    start to the question box %.0f ms, answer to the game's window %.0f ms\n",
+                Counter(run, "question_ms"), Counter(run, "window_ms"));
+  }
   for (const char* d : {"reference", "GL33"}) {
     std::string name = std::string("Memory/textures/") + d;
     double copies = Counter(name, "copies");

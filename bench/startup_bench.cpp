@@ -1,10 +1,16 @@
 // Start-up to the first drawn frame and the title scene's loading of every shared picture and sound, each
-// beside the bare decoding of the files it loaded (libpng, SDL's BMP reader and SDL_mixer, nothing else).
-// Sound is the real mixer on SDL's dummy audio driver, so every effect and tune is really decoded.
+// beside its floor: every file it loaded decoded once (libpng, SDL's BMP reader, SDL_mixer for the effects)
+// and the soundfont loaded once. Then the music: what starting a tune costs the frame, and the silence at
+// each tune change the game makes. Sound is the real mixer on SDL's dummy audio driver.
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <benchmark/benchmark.h>
+#include <fluidsynth.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,6 +25,7 @@
 #include "shell/global_registry.h"
 #include "shell/graphics.h"
 #include "shell/main_window.h"
+#include "shell/sound.h"
 
 namespace bench {
 
@@ -111,22 +118,38 @@ void TitleLoad(benchmark::State& state) {
   StopGame();
 }
 
+// The General MIDI soundfont made into a synth once, as any tune needs it.
+void LoadSoundFontOnce() {
+  const char* font = nullptr;
+  for (const char* path : {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2"})
+    if (FILE* f = std::fopen(path, "rb")) {
+      std::fclose(f);
+      font = path;
+      break;
+    }
+  fluid_settings_t* settings = new_fluid_settings();
+  fluid_settings_setint(settings, "synth.lock-memory", 0);
+  fluid_synth_t* synth = new_fluid_synth(settings);
+  if (font) fluid_synth_sfload(synth, font, 1);
+  delete_fluid_synth(synth);
+  delete_fluid_settings(settings);
+}
+
 void DecodeFiles(benchmark::State& state, const LoadedFiles& files) {
   const AudioBackend* mixer = SdlMixerAudioBackend();
   mixer->open();
+  const bool tunes =
+      std::any_of(files.sounds.begin(), files.sounds.end(), [](const std::string& p) { return EndsWith(p, ".mid"); });
   for (auto _ : state) {
     for (const std::string& path : files.pictures) {
       Image image;
       if (DecodeImageFile(path.c_str(), EndsWith(path, ".bmp") ? COLOUR_KEY_WHITE : COLOUR_KEY_GREEN, &image))
         FreeImage(&image);
     }
-    for (const std::string& path : files.sounds) {
-      if (EndsWith(path, ".mid")) {
-        if (Mix_Music* music = Mix_LoadMUS(path.c_str())) Mix_FreeMusic(music);
-      } else if (Mix_Chunk* chunk = Mix_LoadWAV(path.c_str())) {
-        Mix_FreeChunk(chunk);
-      }
-    }
+    for (const std::string& path : files.sounds)
+      if (!EndsWith(path, ".mid"))
+        if (Mix_Chunk* chunk = Mix_LoadWAV(path.c_str())) Mix_FreeChunk(chunk);
+    if (tunes) LoadSoundFontOnce();
   }
   mixer->close();
   state.counters["pictures"] = double(files.pictures.size());
@@ -167,6 +190,77 @@ void ProcessFirstFrame(benchmark::State& state) {
   }
 }
 
+// The tunes in the order the scenes change them: title, menu, stage select, stage, menu, how-to, ending.
+constexpr int kTuneChanges[] = {25, 26, 27, 31, 26, 28, 29, 25};
+
+// A started game whose title has loaded every sound; false when it did not start.
+bool StartWithEverySound(benchmark::State& state) {
+  StopBusyGame();
+  if (!StartGame(RealSoundOptions(), nullptr, nullptr)) {
+    state.SkipWithError("the game did not start");
+    return false;
+  }
+  g_FrameNo = 0;
+  RunFrame(g_hWnd);
+  // The game reaches the title seconds after start-up; by then anything it prepared at start-up is ready.
+  PlayMusic(25);
+  StopAllSounds();
+  return true;
+}
+
+// What starting a tune costs the frame that starts it, the slowest of the game's tune changes.
+void TuneStart(benchmark::State& state) {
+  if (!StartWithEverySound(state)) return;
+  double slowest = 0;
+  for (auto _ : state) {
+    for (int slot : kTuneChanges) {
+      Clock::time_point start = Clock::now();
+      PlayMusic(slot);
+      slowest = std::max(slowest, std::chrono::duration<double>(Clock::now() - start).count());
+      PlatformSleep(10);
+    }
+    state.SetIterationTime(slowest);
+  }
+  StopAllSounds();
+  StopGame();
+}
+
+// The mixer's output, left channel, from the real device thread.
+constexpr int kCaptureFrames = 44100 * 20;
+int16_t s_Captured[kCaptureFrames];
+std::atomic<int> s_CapturedFrames{0};
+
+void Capture(void*, Uint8* stream, int len) {
+  const int16_t* samples = reinterpret_cast<const int16_t*>(stream);
+  int at = s_CapturedFrames;
+  for (int i = 0; i < len / 4 && at < kCaptureFrames; ++i) s_Captured[at++] = samples[i * 2];
+  s_CapturedFrames = at;
+}
+
+// The silence at each tune change, from the frame that asks for the new tune to its first sound; every
+// shipped tune sounds from its own first frame, so all of it is the change's.
+void TuneChangeGap(benchmark::State& state) {
+  if (!StartWithEverySound(state)) return;
+  double longest = 0;
+  for (auto _ : state) {
+    s_CapturedFrames = 0;
+    Mix_SetPostMix(Capture, nullptr);
+    for (int slot : kTuneChanges) {
+      const int asked = s_CapturedFrames;
+      StopAllSounds();  // as most scene changes do, so the old tune cannot hide the gap
+      PlayMusic(slot);
+      while (s_CapturedFrames < asked + 44100 * 3 / 2 && s_CapturedFrames < kCaptureFrames) SDL_Delay(5);
+      int heard = asked;
+      while (heard < s_CapturedFrames && std::abs(s_Captured[heard]) < 64) ++heard;
+      longest = std::max(longest, (heard - asked) / 44100.0);
+    }
+    Mix_SetPostMix(nullptr, nullptr);
+    state.SetIterationTime(longest);
+  }
+  StopAllSounds();
+  StopGame();
+}
+
 }  // namespace
 
 void RegisterStartupBenchmarks() {
@@ -180,6 +274,14 @@ void RegisterStartupBenchmarks() {
   benchmark::RegisterBenchmark("Title/load_shared_media", TitleLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Title/decode_its_files", DecodeTitleFiles)
       ->UseRealTime()
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Music/tune_start", TuneStart)
+      ->UseManualTime()
+      ->Iterations(5)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Music/tune_change_gap", TuneChangeGap)
+      ->UseManualTime()
+      ->Iterations(1)
       ->Unit(benchmark::kMillisecond);
 }
 

@@ -2,8 +2,8 @@
 # Installs the Debian packages the game, its tools and its tests need; skips apt when all are present.
 set -euo pipefail
 PACKAGES=(
-  cmake ninja-build g++ pkg-config clang libclang-rt-dev
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  cmake ninja-build g++ pkg-config clang libclang-rt-dev clang-format
+  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libfluidsynth-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libcairo2-dev libfontconfig-dev libpng-dev zlib1g-dev
   fonts-ipafont-gothic fonts-vlgothic timgm6mb-soundfont

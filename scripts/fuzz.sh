@@ -11,7 +11,7 @@ jobs=${JOBS:-$(nproc)}
 
 if [ ! -f "$dir/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLOX_FUZZ=ON \
-    -DPELLOX_SANITIZE=fuzzer-no-link,address,undefined >/dev/null
+    -DPELLOX_WERROR=ON -DPELLOX_SANITIZE=fuzzer-no-link,address,undefined >/dev/null
 fi
 cmake --build "$dir" -j "$jobs" --target fuzzers
 

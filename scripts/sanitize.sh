@@ -12,7 +12,7 @@ export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1"
 
 [ -f "$dir/build.ninja" ] ||
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLOX_SANITIZE=address,undefined >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLOX_WERROR=ON -DPELLOX_SANITIZE=address,undefined >/dev/null
 cmake --build "$dir" -j "$jobs"
 
 # Sound and the real window keep time with the wall clock: they run after the rest, when the machine is

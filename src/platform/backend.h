@@ -18,7 +18,6 @@ struct WindowBackend {
   void (*show)();
   void (*setTitle)(const char* utf8Title);
   void (*setCursorVisible)(bool visible);
-  void (*clientSize)(int* width, int* height);
   // Turns native events into queued messages (PlatformPostMessage) and input events.
   // With wait, blocks until at least one message is queued.
   void (*pumpEvents)(bool wait);
@@ -100,7 +99,8 @@ void InstallAudioBackend(const AudioBackend* backend);
 void InstallMovieBackend(const MovieBackend* backend);
 void InstallFileBackend(const FileBackend* backend);
 
-// The plain file writer (temporary file, checked writes, rename), for backends to use or wrap.
+// The plain file writer (exclusive temporary file, checked writes, fsync, rename, folder fsync), for backends
+// to use or wrap.
 bool WriteFileAtomicPosix(const char* path, const void* data, size_t size);
 
 // Every service at once, for the real game (sdl/) and for tests and the headless runner (headless/).

@@ -6,18 +6,28 @@
 #include <vector>
 
 // What a file is for decides how large it may be. A file past its bound is refused as if it were broken.
-enum class FileKind { Text, Picture, Sound, Tune, Movie };
+enum class FileKind { Text, Picture, Sound, Tune, Movie, Font };
 
 // Largest size, in bytes, accepted for a file of this kind.
 size_t FileSizeLimit(FileKind kind);
 
 // Opens path for reading only when it is a regular file (no FIFO, device, directory or symlink loop) within
-// its kind's bound; nullptr otherwise. The open never blocks, so a FIFO in a file's place cannot hang it.
+// its kind's bound; nullptr otherwise. The open never blocks, so a FIFO in a file's place cannot hang it, and
+// the stream ends at the bound, so a file that grows while it is read cannot hold the reader either.
 std::FILE* OpenFileForReading(const char* path, FileKind kind, const char* mode = "rb");
 
 // Reads a whole regular file within its kind's bound into out; false (out emptied) on any failure.
 bool ReadWholeFile(const char* path, FileKind kind, std::vector<unsigned char>& out);
 
-// Writes data to a temporary file beside path, checks every write and the close, then renames it over path.
-// False (and the old file untouched) on any failure.
+// Whether anything stands at path, readable or not (a file, folder, FIFO, link loop); a link to nothing
+// counts as nothing.
+bool PlatformPathExists(const char* path);
+
+// Writes data to a new temporary file beside path (created exclusively, never through a link), checks every
+// write, syncs it, renames it over path and syncs the folder. False, with errno telling why, and the old
+// file untouched on any failure.
 bool PlatformWriteFileAtomic(const char* path, const void* data, size_t size);
+
+// Removes the temporary files that writes of path left behind when they were cut off (a kill, a power
+// cut); returns how many. Links among them are removed themselves, never followed.
+int PlatformRemoveStaleTemporaries(const char* path);

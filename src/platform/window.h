@@ -35,7 +35,6 @@ void PlatformDestroyWindow(WindowHandle window);
 bool PlatformIsWindow(WindowHandle window);
 void PlatformSetWindowTitle(WindowHandle window, const char* sjisTitle);
 void PlatformSetCursorVisible(bool visible);
-void PlatformGetClientSize(WindowHandle window, int* width, int* height);
 
 // True when a message is waiting; the message stays queued.
 bool PlatformPeekMessage(Message* out);

@@ -1,15 +1,9 @@
 // The bursts of broken blocks and of spent balls; a spent ball leaves play when its burst ends.
+#include "play/stage_pictures.h"
 #include "play/stage_state.h"
 #include "play/stage_steps.h"
 #include "shell/graphics.h"
 #include "shell/sprite.h"
-
-namespace {
-
-constexpr int kSlotBlocks = 6;  // img/block.png
-constexpr int kSlotBalls = 7;   // img/button2.png
-
-}  // namespace
 
 void DrawBlockBursts() {
   for (int i = 0; i < FX_BALL_BASE; ++i) {
@@ -21,7 +15,7 @@ void DrawBlockBursts() {
     SetQuadColour(AlphaWhite(g_FxAlpha[i]));
     float f = static_cast<float>(cell.frame);
     float c = static_cast<float>(g_FxCode[i]);
-    DrawSprite(kSlotBlocks, cell.x, cell.y, g_FxScaleX[i], g_FxScaleY[i], f / 10.0f, c / 15.0f + 0.01f,
+    DrawSprite(STAGE_SLOT_BLOCKS, cell.x, cell.y, g_FxScaleX[i], g_FxScaleY[i], f / 10.0f, c / 15.0f + 0.01f,
                (f + 1.0f) / 10.0f, (c + 1.0f) / 15.0f);
     if (g_FxAlpha[i] <= 0) {
       g_FxScaleX[i] = 20.0f;
@@ -44,7 +38,7 @@ void DrawBallBursts() {
     g_FxAlpha[i] -= 15;
     SetQuadColour(AlphaWhite(g_FxAlpha[i]));
     float t = static_cast<float>(g_FxCode[i]);
-    DrawSprite(kSlotBalls, ball.x, ball.y, g_FxScaleX[i], g_FxScaleY[i], t / 4.0f, 0.0f, (t + 1.0f) / 4.0f, 1.0f);
+    DrawSprite(STAGE_SLOT_BALLS, ball.x, ball.y, g_FxScaleX[i], g_FxScaleY[i], t / 4.0f, 0.0f, (t + 1.0f) / 4.0f, 1.0f);
     if (g_FxAlpha[i] <= 0) {
       g_FxScaleX[i] = 5.0f;
       g_FxScaleY[i] = 5.0f;

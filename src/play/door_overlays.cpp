@@ -1,35 +1,23 @@
-// The stage's referee and curtain: the clear and fail tests, the intro, clear and miss doors, the save
-// of a clear with the advance to the next stage, the reload after a miss, and the shake of the signs.
+// The stage's curtain: the intro, clear and miss doors over the clear and fail tests, the reload after a
+// miss, and the shake of the signs.
 #include "play/door_overlays.h"
 
 #include <cstdlib>
 
+#include "play/clear_fail_and_save.h"
 #include "play/door_state.h"
-#include "play/progress_file.h"
 #include "play/stage_globals.h"
 #include "play/stage_state.h"
 #include "play/stage_steps.h"
-#include "scenes/option_values.h"
 #include "shell/frame.h"
 #include "shell/graphics.h"
 #include "shell/input.h"
+#include "shell/shared_pictures.h"
 #include "shell/sound.h"
+#include "shell/sound_slots.h"
 #include "shell/sprite.h"
 
 namespace {
-
-constexpr int kSlotIntroLeft = 20;   // img/doorSL.png
-constexpr int kSlotIntroRight = 21;  // img/doorSR.png
-constexpr int kSlotClearUp = 22;     // img/doorCU.png
-constexpr int kSlotClearDown = 23;   // img/doorCD.png
-constexpr int kSlotMissUp = 24;      // img/doorMU.png
-constexpr int kSlotMissDown = 25;    // img/doorMD.png
-constexpr int kSlotNumbers = 28;     // img/doorNo.png
-constexpr int kSlotIntroSign = 29;   // img/doorSW.png
-constexpr int kSlotClearSign = 30;   // img/doorCH.png
-constexpr int kSlotMissSign = 31;    // img/doorMH.png
-constexpr int kSoundOpen = 12;       // wav/open.wav
-constexpr int kSoundClose = 13;      // wav/close.wav
 
 bool SpaceHeld() {
   for (int d = 0; d < g_InputDeviceCount; ++d)
@@ -41,56 +29,14 @@ void DrawSign(int slot) {
   DrawSprite(slot, 320.0f + g_ShakeX, 240.0f + g_ShakeY, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
 }
 
-// The stage just cleared: save the progress and choose the next stage.
-void SaveClear() {
-  g_ClearSaved = 1;
-  if (g_StageNo >= 1 && g_StageNo <= STAGES) g_ClearFlags[g_StageNo - 1] = 1;
-  g_AllCleared = 1;
-  for (int32_t flag : g_ClearFlags)
-    if (flag == 0) g_AllCleared = 0;
-  WriteProgressFile(g_ClearFlags);
-
-  g_StageNo += 1;
-  if (g_StageNo > STAGES || g_StageNo < 1) g_StageNo = 1;
-  g_StageLoadPending = 1;
-  if (g_AllCleared == 1) {
-    g_LeaveStage = 1;
-    g_LeaveDestination = 20;
-  }
-  if (g_OptionValue[0] == 11 && g_AllCleared == 0) {
-    while (g_ClearFlags[g_StageNo - 1] != 0) {
-      g_StageNo += 1;
-      if (g_StageNo > STAGES) g_StageNo = 1;
-    }
-  }
-}
-
-void TestClear() {
-  uint8_t wasCleared = g_Cleared;
-  g_Cleared = g_StageUnplayable ? 0 : 1;
-  bool target = false;
-  for (int c = 0; c < GRID_CELLS; ++c) {
-    if (g_Cells[c].code != BLOCK_TARGET) continue;
-    g_Cleared = 0;
-    g_ClearSaved = 0;
-    g_TargetSeenTime = g_FrameTime;
-    target = true;
-  }
-  // A stage that cannot be played ends a clear as its targets would, or the doors stay shut for the next.
-  if ((target || g_StageUnplayable) && wasCleared == 1) {
-    g_ClearDoorX = 320.0f;
-    g_ClearDoorY = -240.0f;
-  }
-}
-
 void RunClearOverlay(const DoorOverlayRules& rules) {
   float y = g_ClearDoorY;
-  DrawSprite(kSlotClearUp, g_ClearDoorX, y, 321.0f, 240.75f, 0.0f, 0.0f, 1.0f, 1.0f);
-  DrawSprite(kSlotClearDown, g_ClearDoorX, 480.0f - y, 321.0f, 241.75f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(SLOT_CLEAR_UP, g_ClearDoorX, y, 321.0f, 240.75f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(SLOT_CLEAR_DOWN, g_ClearDoorX, 480.0f - y, 321.0f, 241.75f, 0.0f, 0.0f, 1.0f, 1.0f);
   if (y >= 210.0f && y <= 230.0f) g_ShakeTrigger = 1;
   if (y >= 230.0f) {
     y = 240.0f;
-    DrawSign(kSlotClearSign);
+    DrawSign(SLOT_CLEAR_SIGN);
   } else if (g_FrameTime > g_TargetSeenTime + 100u) {
     y += 20.0f;
   }
@@ -107,26 +53,14 @@ void RunClearOverlay(const DoorOverlayRules& rules) {
   }
 }
 
-void TestFail(const DoorOverlayRules& rules) {
-  g_Failed = 1;
-  if (g_FrameTime > g_FailCheckTime + 2000u && g_FrameTime < g_FailCheckTime + rules.failHeldUntil) return;
-  // A queue run below zero (a last round longer than the queue) is used up too; a stage that cannot
-  // be played never fails.
-  if (g_QueueLength > 0 || g_BallsInFlight != 0 || g_PlacedTotal != g_LaunchedTotal || g_Cleared == 1 ||
-      g_StageUnplayable) {
-    g_Failed = 0;
-    g_FailCheckTime = g_FrameTime;
-  }
-}
-
 void RunFailOverlay(const DoorOverlayRules& rules) {
   float y = g_MissDoorY;
-  DrawSprite(kSlotMissUp, g_MissDoorX, y, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 0.98f);
-  DrawSprite(kSlotMissDown, g_MissDoorX, 480.0f - y, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(SLOT_MISS_UP, g_MissDoorX, y, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 0.98f);
+  DrawSprite(SLOT_MISS_DOWN, g_MissDoorX, 480.0f - y, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
   if (y >= 210.0f && y <= 230.0f) g_ShakeTrigger = 1;
   if (y >= 230.0f) {
     y = 240.0f;
-    DrawSign(kSlotMissSign);
+    DrawSign(SLOT_MISS_SIGN);
   } else {
     y += 20.0f;
   }
@@ -174,7 +108,7 @@ void RunIntroOverlay(const DoorOverlayRules& rules) {
     else
       x -= 13.0f;
     if (g_DoorSoundPlayed == 0) {
-      PlayEffect(kSoundOpen);
+      PlayEffect(SOUND_DOORS_OPEN);
       g_DoorSoundPlayed = 1;
     }
   }
@@ -193,13 +127,16 @@ void DrawDoorStageNumber(float x, float y, float shakeX, float shakeY) {
   float o = static_cast<float>(n % 10 - 1);
   float t = static_cast<float>(n / 10 - 1);
   float c = n <= 4 ? o : 3.0f;
-  DrawSprite(kSlotNumbers, x - 200.0f + shakeX, y + shakeY, 30.0f, 50.0f, o / 10.0f, 0.02f, (o + 1.02f) / 10.0f, 0.5f);
-  DrawSprite(kSlotNumbers, x - 260.0f + shakeX, y + shakeY, 30.0f, 50.0f, t / 10.0f, 0.02f, (t + 1.02f) / 10.0f, 0.5f);
-  DrawSprite(kSlotNumbers, x - 120.0f + shakeX, y + shakeY, 60.0f, 50.0f, c / 5.0f, 0.52f, (c + 1.0f) / 5.0f, 1.0f);
+  DrawSprite(SLOT_DOOR_NUMBERS, x - 200.0f + shakeX, y + shakeY, 30.0f, 50.0f, o / 10.0f, 0.02f, (o + 1.02f) / 10.0f,
+             0.5f);
+  DrawSprite(SLOT_DOOR_NUMBERS, x - 260.0f + shakeX, y + shakeY, 30.0f, 50.0f, t / 10.0f, 0.02f, (t + 1.02f) / 10.0f,
+             0.5f);
+  DrawSprite(SLOT_DOOR_NUMBERS, x - 120.0f + shakeX, y + shakeY, 60.0f, 50.0f, c / 5.0f, 0.52f, (c + 1.0f) / 5.0f,
+             1.0f);
 }
 
 const DoorOverlayRules g_StageDoorRules = {
-    3500, 3000, kSlotIntroRight, kSlotIntroLeft, kSlotIntroSign, 2750, true, -320.0f, 3500, true, SaveClear, nullptr,
+    3500, 3000, SLOT_INTRO_RIGHT, SLOT_INTRO_LEFT, SLOT_INTRO_SIGN, 2750, true, -320.0f, 3500, true, SaveClear, nullptr,
 };
 
 void RunDoorOverlays(const DoorOverlayRules& rules) {
@@ -216,7 +153,7 @@ void UpdateStageOverlays() { RunDoorOverlays(g_StageDoorRules); }
 void UpdateScreenShake() {
   if (g_ShakeTrigger != 1) return;
   if (g_DoorSoundPlayed == 0) {
-    PlayEffect(kSoundClose);
+    PlayEffect(SOUND_SIGN_SHAKE);
     g_DoorSoundPlayed = 1;
   }
   if (g_ShakeFrames < 1) g_ShakeFrames = 1;

@@ -1,6 +1,7 @@
 // The field's first drawing steps: the two background layers under the frame picture, the blocks with
 // their shimmer, and the balls with their trails. The shimmer and the trail shift are advanced here.
 #include "play/field_state.h"
+#include "play/stage_pictures.h"
 #include "play/stage_state.h"
 #include "play/stage_steps.h"
 #include "shell/frame.h"
@@ -8,12 +9,6 @@
 #include "shell/sprite.h"
 
 namespace {
-
-constexpr int kSlotFrame = 5;    // img/backC.png
-constexpr int kSlotBlocks = 6;   // img/block.png: 10 shimmer columns by 15 code rows
-constexpr int kSlotBalls = 7;    // img/button2.png: one column per ball type
-constexpr int kSlotGlow = 9;     // img/o-ra.png: one trail glow per ball type
-constexpr int kSlotLayers = 13;  // img/gra.png: upper 70 % and lower 30 %
 
 void StepShimmer() {
   if (g_FrameTime > g_ShimmerTime + 3000u) {
@@ -40,9 +35,9 @@ void DrawStageBackground() {
     else
       g_BackScrollU += 0.01f;
   }
-  DrawSprite(kSlotLayers, 550.0f, 145.0f, 180.0f, 180.0f, g_BackSpinAngle, 0.0f, 0.0f, 1.0f, 0.7f);
-  DrawSprite(kSlotLayers, 550.0f, 420.0f, 100.0f, 100.0f, g_BackScrollU, 0.7f, g_BackScrollU + 1.0f, 1.0f);
-  DrawSprite(kSlotFrame, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.005f, 1.0f, 1.0f);
+  DrawSpriteRotated(STAGE_SLOT_LAYERS, 550.0f, 145.0f, 180.0f, 180.0f, g_BackSpinAngle, 0.0f, 0.0f, 1.0f, 0.7f);
+  DrawSprite(STAGE_SLOT_LAYERS, 550.0f, 420.0f, 100.0f, 100.0f, g_BackScrollU, 0.7f, g_BackScrollU + 1.0f, 1.0f);
+  DrawSprite(STAGE_SLOT_FRAME, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.005f, 1.0f, 1.0f);
 }
 
 void DrawBlocks() {
@@ -52,7 +47,7 @@ void DrawBlocks() {
     if (cell.code == BLOCK_EMPTY) continue;
     float f = static_cast<float>(cell.frame);
     float code = static_cast<float>(cell.code);
-    DrawSprite(kSlotBlocks, cell.x, cell.y, 20.0f, 20.0f, (f + 0.01f) / 10.0f, (code + 0.02f) / 15.0f,
+    DrawSprite(STAGE_SLOT_BLOCKS, cell.x, cell.y, 20.0f, 20.0f, (f + 0.01f) / 10.0f, (code + 0.02f) / 15.0f,
                (f + 1.0f) / 10.0f, (code + 0.98f) / 15.0f);
   }
 }
@@ -72,13 +67,13 @@ void DrawBalls() {
     float t = static_cast<float>(ball.code);
     for (int k = 10; k >= 0; --k) {
       float half = static_cast<float>(10 - k);
-      DrawSprite(kSlotGlow, ball.trailX[k], ball.trailY[k], half, half, (t + 0.05f) / 4.0f, 0.0f, (t + 1.0f) / 4.0f,
-                 1.0f);
+      DrawSprite(STAGE_SLOT_GLOW, ball.trailX[k], ball.trailY[k], half, half, (t + 0.05f) / 4.0f, 0.0f,
+                 (t + 1.0f) / 4.0f, 1.0f);
     }
   }
   for (const StageObject& ball : g_Balls) {
     if (ball.active != 1 || ball.bounces <= 0) continue;
     float t = static_cast<float>(ball.code);
-    DrawSprite(kSlotBalls, ball.x, ball.y, 5.0f, 5.0f, t / 4.0f, 0.0f, (t + 1.0f) / 4.0f, 1.0f);
+    DrawSprite(STAGE_SLOT_BALLS, ball.x, ball.y, 5.0f, 5.0f, t / 4.0f, 0.0f, (t + 1.0f) / 4.0f, 1.0f);
   }
 }

@@ -6,14 +6,12 @@
 #include "play/howto_steps.h"
 #include "play/stage_state.h"
 #include "shell/frame.h"
+#include "shell/scene_codes.h"
+#include "shell/shared_pictures.h"
 #include "shell/sound.h"
+#include "shell/sound_slots.h"
 
 namespace {
-
-constexpr int kSlotIntroRight = 26;  // img/doorHR.png
-constexpr int kSlotIntroLeft = 27;   // img/doorHL.png
-constexpr int kSlotIntroSign = 32;   // img/doorHH.png
-constexpr int kMusicMenu = 26;       // mid/glow.mid
 
 // The tutorial stage is loaded again; the script decides whether it moves on.
 void SaveHowToClear() {
@@ -23,8 +21,8 @@ void SaveHowToClear() {
 }
 
 const DoorOverlayRules kHowToDoorRules = {
-    4000,    3500, kSlotIntroRight, kSlotIntroLeft, kSlotIntroSign, 2500, false,
-    -350.0f, 5000, false,           SaveHowToClear, HandOverClear,
+    4000, 3500,  SLOT_HOWTO_INTRO_RIGHT, SLOT_HOWTO_INTRO_LEFT, SLOT_HOWTO_INTRO_SIGN, 2500, false, -350.0f,
+    5000, false, SaveHowToClear,         HandOverClear,
 };
 
 }  // namespace
@@ -41,9 +39,9 @@ void HandOverClear() {
 void DrawHowToDoorOverlays() { RunDoorOverlays(kHowToDoorRules); }
 
 void UpdateHowToFades() {
-  RunFadeIn(kSlotIntroSign, false);
+  RunFadeIn(SLOT_HOWTO_INTRO_SIGN, false);
   if (!g_LeaveStage || !StepFadeOut()) return;
   StopAllSounds();
-  PlayMusic(kMusicMenu);
-  g_FrameNo = 50;
+  PlayMusic(MUSIC_MENU);
+  g_FrameNo = SCENE_MENU;
 }

@@ -1,5 +1,8 @@
 // The how-to scene: its start, the 100-ms start delay, the loader of the tutorial stages and the frame
 // routine. The field is the stage scene's, drawn by its steps; the script plays it.
+#include <cstdio>
+
+#include "platform/debug.h"
 #include "play/howto_state.h"
 #include "play/howto_steps.h"
 #include "play/stage_globals.h"
@@ -8,14 +11,10 @@
 #include "shell/frame.h"
 #include "shell/graphics.h"
 #include "shell/input.h"
+#include "shell/scene_codes.h"
 #include "shell/scenes.h"
 #include "shell/sound.h"
-
-namespace {
-
-constexpr int kMusicHowTo = 28;  // mid/mist.mid
-
-}  // namespace
+#include "shell/sound_slots.h"
 
 void InitHowToScene(WindowHandle window) {
   LoadStagePictures(window);
@@ -39,11 +38,11 @@ void InitHowToScene(WindowHandle window) {
   g_Paused = 0;
   EndLeftoverOverlays();
 
-  LoadSound(kMusicHowTo, "mid/mist.mid", true);
+  ReloadSound(MUSIC_HOWTO);
   StopAllSounds();
   g_IntroActive = 1;
   g_HowToScriptActive = 1;
-  g_FrameNo = 71;
+  g_FrameNo = SCENE_HOWTO_FRAMES;
 }
 
 void UpdateHowToStartDelay() {
@@ -61,16 +60,24 @@ void LoadHowToStage() {
   if (!g_StageLoadPending) return;
   if (g_StageNo < 1) g_StageNo = 1;
   if (g_StageNo > HOWTO_STAGES) g_StageNo = HOWTO_STAGES;
-  LoadStageFiles(g_HowToStageFiles[g_StageNo - 1], g_HowToItemFiles[g_StageNo - 1], 20.0f);
-  // A tutorial stage is never turned away: an empty one simply counts as cleared.
-  g_StageUnplayable = 0;
+  bool playable = LoadStageFiles(g_HowToStageFiles[g_StageNo - 1], g_HowToItemFiles[g_StageNo - 1], 20.0f);
   g_StageLoadPending = 0;
   g_StageStartTime = g_FrameTime;
   if (!g_HowToScriptActive) g_IntroActive = 1;
+
+  // As in the stage scene, a tutorial stage that cannot be played is neither cleared nor failed (either
+  // would load it again for ever): the scene goes back to the menu.
+  g_StageUnplayable = playable ? 0 : 1;
+  if (!playable) {
+    char text[64];
+    std::snprintf(text, sizeof text, "how-to stage %d cannot be played\n", static_cast<int>(g_StageNo));
+    PlatformDebugOutput(text);
+    g_LeaveStage = 1;
+  }
 }
 
 void RunHowToScene(WindowHandle) {
-  if (g_SceneFrame++ == 0) PlayMusic(kMusicHowTo);
+  if (g_SceneFrame++ == 0) PlayMusic(MUSIC_HOWTO);
   UpdateHowToStartDelay();
   if (g_StageRunning) {
     LoadHowToStage();

@@ -4,12 +4,15 @@
 #include <cstring>
 
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "play/howto_state.h"
 #include "play/howto_steps.h"
 #include "play/stage_globals.h"
 #include "play/stage_state.h"
 #include "shell/frame.h"
 #include "shell/graphics.h"
+#include "shell/scene_codes.h"
+#include "shell/shared_pictures.h"
 #include "shell/sprite.h"
 #include "shell/text_reader.h"
 
@@ -17,7 +20,6 @@ namespace {
 
 constexpr const char* kScriptFile = "text/Chowto/howto_s.txt";
 constexpr const char* kMessageFile = "text/Chowto/howtomes.txt";
-constexpr int kSlotPanel = 0;  // img/black.png
 constexpr int32_t kWait = 0;
 constexpr int32_t kLastKey = 8;
 constexpr int32_t kMessage = 9;
@@ -149,7 +151,7 @@ int32_t CountHowToBlockLines(int32_t first) {
 
 void ReadHowToFiles() {
   for (HowToCommand& entry : g_HowToScript) entry = HowToCommand{0, 0};
-  if (std::FILE* file = std::fopen(kScriptFile, "r")) {
+  if (std::FILE* file = OpenFileForReading(kScriptFile, FileKind::Text, "r")) {
     for (HowToCommand& entry : g_HowToScript) {
       if (!ReadInt(file, &entry.command)) break;
       if (!ReadInt(file, &entry.argument)) break;
@@ -157,7 +159,7 @@ void ReadHowToFiles() {
     std::fclose(file);
   }
   for (auto& line : g_HowToMessages) line[0] = 0;
-  if (std::FILE* file = std::fopen(kMessageFile, "r")) {
+  if (std::FILE* file = OpenFileForReading(kMessageFile, FileKind::Text, "r")) {
     for (auto& line : g_HowToMessages) {
       if (!ReadWord(file, line, HOWTO_LINE_BYTES)) break;
       TrimToWholeCharacters(line);
@@ -200,13 +202,13 @@ void RunHowToScript() {
   if (g_HowToScriptIndex >= HOWTO_SCRIPT_ENTRIES) {
     g_HowToScriptIndex = HOWTO_SCRIPT_ENTRIES;
     g_HowToScriptActive = 0;
-    g_FrameNo = 70;
+    g_FrameNo = SCENE_HOWTO;
   }
 }
 
 void DrawHowToMessagePanel() {
   SetNormalBlend();
   SetQuadColour(0x96FFFFFFu);
-  DrawSprite(kSlotPanel, 230.0f, 410.0f, 220.0f, 50.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(SLOT_BLACK, 230.0f, 410.0f, 220.0f, 50.0f, 0.0f, 0.0f, 1.0f, 1.0f);
   SetQuadColour(0xFFFFFFFFu);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "play/aim_state.h"
+#include "play/stage_pictures.h"
 #include "play/stage_state.h"
 #include "play/stage_steps.h"
 #include "shell/graphics.h"
@@ -10,9 +11,6 @@
 
 namespace {
 
-constexpr int kSlotBalls = 7;    // img/button2.png
-constexpr int kSlotBarrel = 8;   // img/player.png, pointing up when unrotated
-constexpr int kSlotStrips = 15;  // img/line.png, one column per ball type
 constexpr float kPathStartX = 230.0f;
 constexpr float kPathStartY = 448.0f;
 constexpr int kMaxReflections = 3;
@@ -93,7 +91,7 @@ void DrawSavedPaths(float w) {
       g_Quad[3].x = x[s] - w;
       g_Quad[3].y = y[s];
       SetQuadTexCoords(TypeU0(g_SavedShotType[r]), 0.0f, TypeU1(g_SavedShotType[r]), 1.0f);
-      DeviceSetTexture(g_Textures[kSlotStrips]);
+      DeviceSetTexture(g_Textures[STAGE_SLOT_STRIPS]);
       DeviceDrawQuad(g_Quad);
     }
   }
@@ -109,13 +107,14 @@ void DrawLauncher() {
       u0 = 0.0f;
       u1 = 0.25f;
     }
-    DrawSprite(kSlotBalls, 230.0f, 447.0f, 10.0f, 10.0f, u0, 0.0f, u1, 1.0f);
+    DrawSprite(STAGE_SLOT_BALLS, 230.0f, 447.0f, 10.0f, 10.0f, u0, 0.0f, u1, 1.0f);
   }
   int barrels = g_BarrelCount < 0 ? 0 : g_BarrelCount > BARREL_COUNT ? BARREL_COUNT : g_BarrelCount;
   if (barrels > 0) g_Barrels[barrels - 1].angle = g_AimAngle + 90.0f;
   for (int i = 0; i < barrels; ++i) {
     if (i == g_BallsPerLaunch) continue;
-    DrawSprite(kSlotBarrel, 229.0f, 448.0f, 20.0f, 50.0f, g_Barrels[i].angle * g_DegToRad, 0.0f, 0.0f, 1.0f, 1.0f);
+    DrawSpriteRotated(STAGE_SLOT_BARREL, 229.0f, 448.0f, 20.0f, 50.0f, g_Barrels[i].angle * g_DegToRad, 0.0f, 0.0f,
+                      1.0f, 1.0f);
   }
   SetAdditiveBlend();
 }
@@ -138,7 +137,7 @@ void DrawAimPreview() {
     if (g_PlacedTotal != g_PlaceLimit && g_PlacedTotal != BALL_COUNT) {
       float u0 = TypeU0(g_QueueTypes[0]), u1 = TypeU1(g_QueueTypes[0]);
       for (int j = 0; j < g_AimDotCount; ++j)
-        DrawSprite(kSlotBalls, g_AimDotX[j], g_AimDotY[j], 3.0f, 3.0f, u0, 0.0f, u1, 1.0f);
+        DrawSprite(STAGE_SLOT_BALLS, g_AimDotX[j], g_AimDotY[j], 3.0f, 3.0f, u0, 0.0f, u1, 1.0f);
     }
     DrawSavedPaths(10.0f);
     if (g_PlacedTotal == g_PlaceLimit) {

@@ -3,21 +3,19 @@
 #include <cmath>
 
 #include "play/pause_state.h"
+#include "play/stage_leave.h"
 #include "play/stage_state.h"
 #include "play/stage_steps.h"
 #include "shell/frame.h"
 #include "shell/graphics.h"
 #include "shell/input.h"
+#include "shell/shared_pictures.h"
 #include "shell/sound.h"
+#include "shell/sound_slots.h"
 #include "shell/sprite.h"
 
 namespace {
 
-constexpr int kSlotDarken = 0;    // img/black.png
-constexpr int kSlotCaptions = 3;  // img/menuCA.png: 14 rows, rows 6..9 are the items
-constexpr int kSlotRings = 4;     // img/menuSE.png: column 0 item ring and flash, column 2 highlight
-constexpr int kSoundConfirm = 3;  // wav/shoot.wav
-constexpr int kSoundCursor = 8;   // wav/b_lost.wav
 constexpr int kItems = 4;
 
 float ItemOffset(int item) { return static_cast<float>(2 * item - 3) * g_PauseItemSpacing; }
@@ -25,7 +23,7 @@ float ItemOffset(int item) { return static_cast<float>(2 * item - 3) * g_PauseIt
 void DrawMenu() {
   SetNormalBlend();
   SetQuadColour(0x78FFFFFFu);
-  DrawSprite(kSlotDarken, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(SLOT_BLACK, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
   SetQuadColour(0xFFFFFFFFu);
 
   float r = g_PauseRingSize;
@@ -33,16 +31,18 @@ void DrawMenu() {
   for (int i = 0; i < kItems; ++i) {
     float at = ItemOffset(i);
     SetNormalBlend();
-    DrawSprite(kSlotRings, 320.0f + at, 240.0f + at, r, r, g_PauseRingAngle * g_DegToRad, 0.0f, 0.0f, 0.25f, 1.0f);
+    DrawSpriteRotated(SLOT_RINGS, 320.0f + at, 240.0f + at, r, r, g_PauseRingAngle * g_DegToRad, 0.0f, 0.0f, 0.25f,
+                      1.0f);
     SetAdditiveBlend();
     if (g_PausePhase >= 1 && g_PauseFlashActive == 0) {
       float spin = g_PauseRingAngle * g_PauseSpin * g_DegToRad;
-      DrawSprite(kSlotRings, 320.0f + h, 240.0f + h, r / 2.0f, r / 2.0f, spin, 0.5f, 0.0f, 0.75f, 1.0f);
-      DrawSprite(kSlotRings, 320.0f + h, 240.0f + h, r / 2.0f - 5.0f, r / 2.0f - 5.0f, spin, 0.5f, 0.0f, 0.75f, 1.0f);
+      DrawSpriteRotated(SLOT_RINGS, 320.0f + h, 240.0f + h, r / 2.0f, r / 2.0f, spin, 0.5f, 0.0f, 0.75f, 1.0f);
+      DrawSpriteRotated(SLOT_RINGS, 320.0f + h, 240.0f + h, r / 2.0f - 5.0f, r / 2.0f - 5.0f, spin, 0.5f, 0.0f, 0.75f,
+                        1.0f);
     }
     SetQuadColour(AlphaWhite(g_PauseItemAlpha[i]));
     float row = static_cast<float>(i + 6);
-    DrawSprite(kSlotCaptions, 320.0f + at, 240.0f + at, 75.0f, 20.0f, 0.0f, row / 14.0f, 1.0f, (row + 1.0f) / 14.0f);
+    DrawSprite(SLOT_CAPTIONS, 320.0f + at, 240.0f + at, 75.0f, 20.0f, 0.0f, row / 14.0f, 1.0f, (row + 1.0f) / 14.0f);
     SetQuadColour(0xFFFFFFFFu);
   }
 }
@@ -82,7 +82,7 @@ void StepOpening() {
 }
 
 void Confirm(InputState& in) {
-  PlayEffect(kSoundConfirm);
+  PlayEffect(SOUND_PAUSE_CONFIRM);
   in.START = 0;
   switch (g_PauseSelection) {
     case 0:
@@ -101,7 +101,8 @@ void Confirm(InputState& in) {
     default:
       g_PauseFlashActive = 1;
       g_LeaveStage = 1;
-      if (g_LeaveDestination == 0) g_LeaveDestination = g_PauseSelection == 2 ? 60 : 50;
+      if (g_LeaveDestination == LEAVE_NOT_CHOSEN)
+        g_LeaveDestination = g_PauseSelection == 2 ? SCENE_STAGE_SELECT : SCENE_MENU;
       StopAllSounds();
       break;
   }
@@ -112,7 +113,7 @@ void MoveCursor(float step, int by) {
   g_PauseCursorCount = 40.0f;
   g_PauseCursorStep = step;
   g_PauseSelection += by;
-  PlayEffect(kSoundCursor);
+  PlayEffect(SOUND_BLOCK_BREAK);
 }
 
 void HandleInput() {
@@ -144,8 +145,8 @@ void UpdatePauseMenu() {
     int sel = g_PauseSelection < 0 ? 0 : g_PauseSelection > kItems - 1 ? kItems - 1 : g_PauseSelection;
     float at = ItemOffset(sel);
     SetAdditiveBlend();
-    DrawSprite(kSlotRings, 320.0f + at, 240.0f + at, g_PauseFlashSize, g_PauseFlashSize, g_PauseFlashSize, 0.0f, 0.0f,
-               0.25f, 1.0f);
+    DrawSpriteRotated(SLOT_RINGS, 320.0f + at, 240.0f + at, g_PauseFlashSize, g_PauseFlashSize, g_PauseFlashSize, 0.0f,
+                      0.0f, 0.25f, 1.0f);
     if (g_PauseFlashSize >= 800.0f) {
       g_PauseFlashSize = 0.0f;
       g_PauseFlashActive = 0;

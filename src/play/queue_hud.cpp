@@ -2,19 +2,13 @@
 // the SET button, the round's slots with the launch-ready pulse, and covers over unused slots.
 #include "play/aim_state.h"
 #include "play/stage_globals.h"
+#include "play/stage_pictures.h"
 #include "play/stage_state.h"
 #include "play/stage_steps.h"
 #include "shell/graphics.h"
 #include "shell/sprite.h"
 
 namespace {
-
-constexpr int kSlotFrame = 5;    // img/backC.png, a patch of it is the cover
-constexpr int kSlotBalls = 7;    // img/button2.png
-constexpr int kSlotBars = 10;    // img/ref.png: row b - 1 shows a budget of b
-constexpr int kSlotLabel = 11;   // img/stage2.png
-constexpr int kSlotDigits = 12;  // img/point.png: large digits above, small below
-constexpr int kSlotSet = 14;     // img/set.png: unlit left half, lit right half
 
 struct Point {
   float x, y;
@@ -24,17 +18,17 @@ constexpr Point kRoundSlot[kRoundSlots] = {{530, 349}, {530, 369}, {530, 389}, {
 
 void DrawTypeBall(float x, float y, float half, int32_t type) {
   float t = static_cast<float>(type);
-  DrawSprite(kSlotBalls, x, y, half, half, t / 4.0f, 0.0f, (t + 1.0f) / 4.0f, 1.0f);
+  DrawSprite(STAGE_SLOT_BALLS, x, y, half, half, t / 4.0f, 0.0f, (t + 1.0f) / 4.0f, 1.0f);
 }
 
 void DrawBar(float x, float y, float halfWidth, float halfHeight, int32_t budget) {
   float b = static_cast<float>(budget);
-  DrawSprite(kSlotBars, x, y, halfWidth, halfHeight, 0.01f, (b - 1.0f) / 10.0f + 0.01f, 0.5f, b / 10.0f);
+  DrawSprite(STAGE_SLOT_BARS, x, y, halfWidth, halfHeight, 0.01f, (b - 1.0f) / 10.0f + 0.01f, 0.5f, b / 10.0f);
 }
 
 void DrawDigit(float x, float y, int32_t digit) {
   float d = static_cast<float>(digit);
-  DrawSprite(kSlotDigits, x, y, 14.0f, 28.0f, d / 10.0f, 0.0f, (d + 1.0f) / 10.0f, 0.5f);
+  DrawSprite(STAGE_SLOT_DIGITS, x, y, 14.0f, 28.0f, d / 10.0f, 0.0f, (d + 1.0f) / 10.0f, 0.5f);
 }
 
 Point QueueColumnPosition(int i) {
@@ -48,7 +42,7 @@ void DrawStageNumber() {
   int32_t n = g_StageNo;
   DrawDigit(514.0f, 452.0f, n % 10);
   DrawDigit(481.0f, 452.0f, n / 10);
-  DrawSprite(kSlotLabel, 585.0f, 459.0f, 52.0f, 20.0f, 0.5f, 0.0f, 1.0f, 0.5f);
+  DrawSprite(STAGE_SLOT_LABEL, 585.0f, 459.0f, 52.0f, 20.0f, 0.5f, 0.0f, 1.0f, 0.5f);
 }
 
 void DrawQueueHud() {
@@ -59,9 +53,9 @@ void DrawQueueHud() {
 
   SetNormalBlend();
   float n = static_cast<float>(g_BallsPerLaunch);
-  DrawSprite(kSlotDigits, 493.0f, 370.0f, 14.0f, 14.0f, n / 10.0f, 0.55f, (n + 1.0f) / 10.0f, 0.95f);
+  DrawSprite(STAGE_SLOT_DIGITS, 493.0f, 370.0f, 14.0f, 14.0f, n / 10.0f, 0.55f, (n + 1.0f) / 10.0f, 0.95f);
   float k = g_PlacedTotal == g_PlaceLimit ? 0.5f : 0.0f;
-  DrawSprite(kSlotSet, 592.0f, 378.0f, 45.0f, 45.0f, k, 0.0f, k + 0.5f, 1.0f);
+  DrawSprite(STAGE_SLOT_SET, 592.0f, 378.0f, 45.0f, 45.0f, k, 0.0f, k + 0.5f, 1.0f);
 
   SetAdditiveBlend();
   for (int i = 1; i < g_QueueLength && i < QUEUE_MAX; ++i) {
@@ -79,7 +73,7 @@ void DrawQueueHud() {
       SetQuadColour(AlphaWhite(static_cast<int32_t>(g_ReadyPulseAlpha)));
       float h = g_ReadyPulseSize / 2.0f;
       if (shown) DrawTypeBall(kRoundSlot[s].x, kRoundSlot[s].y, h, g_PlacedTypes[s]);
-      DrawSprite(kSlotBalls, 230.0f, 446.0f, h, h, 0.0f, 0.0f, 0.25f, 1.0f);
+      DrawSprite(STAGE_SLOT_BALLS, 230.0f, 446.0f, h, h, 0.0f, 0.0f, 0.25f, 1.0f);
     }
     SetQuadColour(0xFFFFFFFFu);
   }
@@ -87,7 +81,7 @@ void DrawQueueHud() {
   SetNormalBlend();
   for (int s = 0; s < kRoundSlots; ++s) {
     if (s < g_BallsPerLaunch) continue;
-    DrawSprite(kSlotFrame, kRoundSlot[s].x, kRoundSlot[s].y, 10.2f, 10.0f, 0.76f, 0.77f, 0.77f, 0.78f);
+    DrawSprite(STAGE_SLOT_FRAME, kRoundSlot[s].x, kRoundSlot[s].y, 10.2f, 10.0f, 0.76f, 0.77f, 0.77f, 0.78f);
   }
   SetAdditiveBlend();
 }

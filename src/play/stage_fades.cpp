@@ -1,24 +1,24 @@
 // The fade-in over the closed intro sign and the fade-out, and the stage scene's switch at its end.
 #include "play/door_overlays.h"
 #include "play/pause_state.h"
+#include "play/stage_leave.h"
 #include "play/stage_state.h"
 #include "play/stage_steps.h"
 #include "shell/frame.h"
+#include "shell/shared_pictures.h"
 #include "shell/sound.h"
+#include "shell/sound_slots.h"
 #include "shell/sprite.h"
 
 namespace {
 
-constexpr int kSlotIntroSign = 29;  // img/doorSW.png
-constexpr int kMusicMenu = 26;      // mid/glow.mid
-
 // Where the fade-out leads. The ending takes precedence; otherwise the scene chosen when leaving
 // started, and stage select for a leave nobody chose, so the fade never ends on a black screen.
 uint8_t LeaveDestination() {
-  if (g_AllCleared == 1) return 20;
-  if (g_LeaveDestination != 0) return g_LeaveDestination;
-  if (g_PauseSelection == 3) return 50;
-  return 60;
+  if (g_AllCleared == 1) return SCENE_ENDING;
+  if (g_LeaveDestination != LEAVE_NOT_CHOSEN) return g_LeaveDestination;
+  if (g_PauseSelection == 3) return SCENE_MENU;
+  return SCENE_STAGE_SELECT;
 }
 
 }  // namespace
@@ -48,10 +48,10 @@ bool StepFadeOut() {
 }
 
 void UpdateStageFades() {
-  RunFadeIn(kSlotIntroSign, true);
+  RunFadeIn(SLOT_INTRO_SIGN, true);
   if (g_LeaveStage != 1 || !StepFadeOut()) return;
   uint8_t destination = LeaveDestination();
   g_FrameNo = destination;
   StopAllSounds();
-  if (destination == 50) PlayMusic(kMusicMenu);
+  if (destination == SCENE_MENU) PlayMusic(MUSIC_MENU);
 }

@@ -4,10 +4,12 @@
 #include <cstdio>
 
 #include "platform/debug.h"
+#include "platform/files.h"
 #include "play/stage_globals.h"
 #include "play/stage_state.h"
 #include "play/stage_steps.h"
 #include "shell/frame.h"
+#include "shell/scene_codes.h"
 #include "shell/text_reader.h"
 
 namespace {
@@ -32,7 +34,7 @@ struct NumberReader {
 };
 
 bool ReadGrid(const char* path, float cellTopY) {
-  std::FILE* file = std::fopen(path, "r");
+  std::FILE* file = OpenFileForReading(path, FileKind::Text, "r");
   NumberReader in{file, file != nullptr};
   bool target = false;
   for (int row = 0; row < GRID_ROWS; ++row) {
@@ -51,7 +53,7 @@ bool ReadGrid(const char* path, float cellTopY) {
 }
 
 bool ReadItems(const char* path) {
-  std::FILE* file = std::fopen(path, "r");
+  std::FILE* file = OpenFileForReading(path, FileKind::Text, "r");
   NumberReader in{file, file != nullptr};
   g_QueueLength = Clamp(in.Next(), 0, QUEUE_MAX);
   g_PlaceLimit = Clamp(in.Next(), 1, ROUND_MAX);
@@ -117,7 +119,7 @@ void LoadStage() {
     PlatformDebugOutput(text);
     if (!g_LeaveStage) {
       g_LeaveStage = 1;
-      g_LeaveDestination = 60;
+      g_LeaveDestination = SCENE_STAGE_SELECT;
     }
   }
 }

@@ -4,14 +4,10 @@
 #include <cstdint>
 
 #include "play/stage_state.h"
+#include "shell/sound_slots.h"
 #include "shell/sprite.h"
 
 // Sound slots of the rules.
-constexpr int SOUND_SHOT = 1;          // wav/chg.wav: a shot placed or taken back
-constexpr int SOUND_ROUND_READY = 2;   // wav/ok.wav
-constexpr int SOUND_BLOCK_BOUNCE = 6;  // wav/b_bund.wav
-constexpr int SOUND_WALL_BOUNCE = 7;   // wav/w_bund.wav: also a ball lost
-constexpr int SOUND_BLOCK_BREAK = 8;   // wav/b_lost.wav
 
 // Shots.
 void MoveBalls();

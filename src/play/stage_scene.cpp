@@ -1,6 +1,8 @@
 // The stage scene: its start, the 100-ms start delay and the frame routine with its fixed steps.
 #include "play/door_state.h"
 #include "play/progress_file.h"
+#include "play/stage_leave.h"
+#include "play/stage_pictures.h"
 #include "play/stage_state.h"
 #include "play/stage_steps.h"
 #include "shell/frame.h"
@@ -9,17 +11,7 @@
 #include "shell/main_window.h"
 #include "shell/scenes.h"
 #include "shell/sound.h"
-
-namespace {
-
-constexpr SlotPicture kStagePictures[] = {
-    {5, "img/backC.png"}, {6, "img/block.png"}, {7, "img/button2.png"}, {8, "img/player.png"},
-    {9, "img/o-ra.png"},  {10, "img/ref.png"},  {11, "img/stage2.png"}, {12, "img/point.png"},
-    {13, "img/gra.png"},  {14, "img/set.png"},  {15, "img/line.png"},
-};
-constexpr int kMusicStage = 31;  // mid/planet.mid
-
-}  // namespace
+#include "shell/sound_slots.h"
 
 // A clear or miss overlay cut short by leaving the scene would otherwise carry its timers and flags into
 // the next visit (a stale fail window shows the miss doors over a fresh stage), so end them here.
@@ -73,7 +65,7 @@ void InitStageScene(WindowHandle window) {
   g_FadeInAlpha = 255;
   g_FadeOutAlpha = 0;
   g_LeaveStage = 0;
-  g_LeaveDestination = 0;
+  g_LeaveDestination = LEAVE_NOT_CHOSEN;
   g_AllCleared = 0;
   g_FadeInActive = 1;
   g_FirstIntro = 1;
@@ -82,7 +74,7 @@ void InitStageScene(WindowHandle window) {
   ReadProgressFile(g_ClearFlags);
   SetSceneRenderStates();
   g_DoorSoundPlayed = 0;
-  g_FrameNo = 11;
+  g_FrameNo = SCENE_STAGE_FRAMES;
 }
 
 void UpdateStageStartDelay() {
@@ -97,7 +89,7 @@ void UpdateStageStartDelay() {
 }
 
 void RunStageScene(WindowHandle) {
-  if (g_SceneFrame++ == 0) PlayMusic(kMusicStage);
+  if (g_SceneFrame++ == 0) PlayMusic(MUSIC_STAGE);
   UpdateStageStartDelay();
   if (g_StageRunning != 1) return;
 

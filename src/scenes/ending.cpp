@@ -2,15 +2,21 @@
 // whose end resets the progress record and returns to the title.
 #include "scenes/ending.h"
 
+#include <cstring>
+
 #include "platform/device.h"
+#include "scenes/ending_pictures.h"
 #include "scenes/option_values.h"
 #include "shell/frame.h"
 #include "shell/global_registry.h"
 #include "shell/graphics.h"
 #include "shell/input.h"
 #include "shell/main_window.h"
+#include "shell/scene_codes.h"
 #include "shell/scenes.h"
+#include "shell/shared_pictures.h"
 #include "shell/sound.h"
+#include "shell/sound_slots.h"
 #include "shell/sprite.h"
 
 uint8_t g_EndingFadingIn = 1;
@@ -23,10 +29,9 @@ PELLOX_GLOBAL(g_EndingLeave);
 PELLOX_GLOBAL(g_EndingClearValue);
 
 void InitEndingScene(WindowHandle window) {
-  if (LoadTexture(5, "img/staff.png", COLOUR_KEY_GREEN) != 0)
-    ShowError(window, "staff.pngをテクスチャとして読み込めませんでした");
-  if (LoadTexture(6, "img/mirelwood.png", COLOUR_KEY_GREEN) != 0)
-    ShowError(window, "mirelwood.pngをテクスチャとして読み込めませんでした");
+  for (const SlotPicture& picture : kEndingPictures)
+    if (LoadTexture(picture.slot, picture.path, COLOUR_KEY_GREEN) != 0)
+      ShowError(window, "%sをテクスチャとして読み込めませんでした", std::strrchr(picture.path, '/') + 1);
   SetSceneRenderStates();
 
   g_StaffAlpha = 0;
@@ -43,14 +48,14 @@ void InitEndingScene(WindowHandle window) {
   }
   // Not cleared first: a failed read keeps the value of the last successful one.
   ReadResetValueFile(&g_EndingClearValue);
-  LoadSound(29, "mid/abyssal.mid", true);
+  ReloadSound(MUSIC_ENDING);
   g_SceneFrame = 0;
   ClearPendingInput(true);
-  g_FrameNo = 21;
+  g_FrameNo = SCENE_ENDING_FRAMES;
 }
 
 void RunEndingScene(WindowHandle) {
-  if (g_SceneFrame == 0) PlayMusic(29);
+  if (g_SceneFrame == 0) PlayMusic(MUSIC_ENDING);
   g_SceneFrame += 1;
   DeviceClear(0xFF000000u);
   DrawEndingBackground();
@@ -66,15 +71,13 @@ void RunEndingScene(WindowHandle) {
 
 void DrawEndingBackground() {
   // Blend as left in force: over the freshly cleared frame both modes give the same picture.
-  SetQuadColour(0xFF0000FFu);
-  DrawSprite(2, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawPlacedSprite(kBlueBackdrop);
 }
 
 void DrawLetterboxBars() {
-  SetQuadColour(0xFFFFFFFFu);
   SetNormalBlend();
-  DrawSprite(0, 320.0f, 30.0f, 320.0f, 40.0f, 0.0f, 0.0f, 1.0f, 1.0f);
-  DrawSprite(0, 320.0f, 450.0f, 320.0f, 40.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawPlacedSprite(kTopBar);
+  DrawPlacedSprite(kBottomBar);
   SetAdditiveBlend();
 }
 
@@ -96,6 +99,6 @@ void DrawEndingFade() {
   }
   if (g_EndingFadeAlpha >= 255) {
     WriteProgressReset(g_EndingClearValue);
-    g_FrameNo = 0;  // the ending's music plays on until the title starts its own
+    g_FrameNo = SCENE_TITLE;  // the ending's music plays on until the title starts its own
   }
 }

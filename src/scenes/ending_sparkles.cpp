@@ -4,6 +4,7 @@
 
 #include "scenes/ending.h"
 #include "shell/global_registry.h"
+#include "shell/shared_pictures.h"
 #include "shell/sprite.h"
 
 float g_SparkleX[SPARKLE_COUNT];
@@ -54,8 +55,8 @@ void DrawEndingSparkles() {
       g_SparkleAngle[i] += g_SparkleSpin[i];
       SetQuadColour(AlphaWhite(g_SparkleAlpha[i]));
       // Blend in force: additive, as the staff roll left it.
-      DrawSprite(1, g_SparkleX[i], g_SparkleY[i], g_SparkleSize[i], g_SparkleSize[i], g_SparkleAngle[i], 0.0f, 0.0f,
-                 1.0f, 1.0f);
+      DrawSpriteRotated(SLOT_WHITE, g_SparkleX[i], g_SparkleY[i], g_SparkleSize[i], g_SparkleSize[i], g_SparkleAngle[i],
+                        0.0f, 0.0f, 1.0f, 1.0f);
     }
     if (g_SparkleX[i] >= 800.0f || g_SparkleY[i] >= 640.0f) g_SparkleActive[i] = 0;
   }

@@ -1,6 +1,7 @@
 // The staff roll: thirteen lines, each fading in, holding, fading out and pausing; line 11 is the
 // credits image, and reaching line 13 ends the scene.
 #include "scenes/ending.h"
+#include "scenes/ending_pictures.h"
 #include "shell/frame.h"
 #include "shell/global_registry.h"
 #include "shell/graphics.h"
@@ -44,9 +45,9 @@ void DrawStaffRoll() {
   SetQuadColour(AlphaWhite(g_StaffAlpha));
   if (g_StaffLine == STAFF_LINE_COUNT) g_EndingLeave = 1;
   if (g_StaffLine == STAFF_CREDITS_LINE) {
-    DrawSprite(6, 320.0f, 240.0f, 240.0f, 180.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+    DrawSprite(ENDING_SLOT_CREDITS, 320.0f, 240.0f, 240.0f, 180.0f, 0.0f, 0.0f, 1.0f, 1.0f);
   } else if (g_StaffLine < STAFF_LINE_COUNT) {
     float n = static_cast<float>(g_StaffLine);
-    DrawSprite(5, 320.0f, 240.0f, 320.0f, 40.0f, 0.0f, n / 13.0f, 1.0f, (n + 1.0f) / 13.0f);
+    DrawSprite(ENDING_SLOT_STAFF, 320.0f, 240.0f, 320.0f, 40.0f, 0.0f, n / 13.0f, 1.0f, (n + 1.0f) / 13.0f);
   }
 }

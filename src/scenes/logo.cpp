@@ -7,7 +7,9 @@
 #include "shell/graphics.h"
 #include "shell/input.h"
 #include "shell/main_window.h"
+#include "shell/scene_codes.h"
 #include "shell/scenes.h"
+#include "shell/shared_pictures.h"
 #include "shell/sprite.h"
 
 int32_t g_LogoAlpha = 0;
@@ -15,31 +17,39 @@ int32_t g_LogoAlphaStep = 1;
 PELLOX_GLOBAL(g_LogoAlpha);
 PELLOX_GLOBAL(g_LogoAlphaStep);
 
+namespace {
+
+// The logo keys out white; the title scene later loads its black picture into the same slot.
+enum LogoSlot : int { LOGO_SLOT_LOGO = 0 };
+constexpr SlotPicture kLogoPicture = {LOGO_SLOT_LOGO, "img/logo.bmp"};
+
+}  // namespace
+
 void InitLogoScene(WindowHandle window) {
-  if (LoadTexture(0, "img/logo.bmp", COLOUR_KEY_WHITE) != 0)
+  if (LoadTexture(kLogoPicture.slot, kLogoPicture.path, COLOUR_KEY_WHITE) != 0)
     ShowError(window, "logo.bmp をテクスチャとして読み込めませんでした");
-  if (LoadTexture(40, "img/now.png", COLOUR_KEY_GREEN) != 0)
+  if (LoadTexture(kFadePicture.slot, kFadePicture.path, COLOUR_KEY_GREEN) != 0)
     ShowError(window, "nowをテクスチャとして読み込めませんでした");
   SetSceneRenderStates();
   // No input is cleared here: the movie start does that.
-  g_FrameNo = 31;
+  g_FrameNo = SCENE_LOGO_FRAMES;
 }
 
 void RunLogoScene(WindowHandle) {
   DeviceClear(0xFF000000u);
   SetQuadColour(AlphaWhite(g_LogoAlpha));
-  DrawSprite(0, 320.0f, 240.0f, 168.9f, 87.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(LOGO_SLOT_LOGO, 320.0f, 240.0f, 168.9f, 87.0f, 0.0f, 0.0f, 1.0f, 1.0f);
 
   if (g_LogoAlpha >= 255) g_LogoAlphaStep = -g_LogoAlphaStep;
   g_LogoAlpha += g_LogoAlphaStep;
   if (g_LogoAlpha < 0) {
     SetQuadColour(0xFFFFFFFFu);
-    g_FrameNo = 40;
+    g_FrameNo = SCENE_MOVIE;
   }
   for (int i = 0; i < g_InputDeviceCount; ++i) {
     if (g_Input[i].START != 0) {
       SetQuadColour(0xFFFFFFFFu);
-      g_FrameNo = 40;
+      g_FrameNo = SCENE_MOVIE;
     }
   }
 }

@@ -2,13 +2,16 @@
 #include "scenes/menu.h"
 
 #include "platform/device.h"
+#include "scenes/menu_pictures.h"
 #include "shell/frame.h"
 #include "shell/global_registry.h"
 #include "shell/graphics.h"
 #include "shell/input.h"
 #include "shell/main_window.h"
+#include "shell/scene_codes.h"
 #include "shell/scenes.h"
 #include "shell/sound.h"
+#include "shell/sound_slots.h"
 
 uint8_t g_MenuFirstEntry = 1;
 int32_t g_MenuCursor = 0;
@@ -24,18 +27,6 @@ PELLOX_GLOBAL(g_MenuFadeAlpha);
 PELLOX_GLOBAL(g_MenuFadingIn);
 PELLOX_GLOBAL(g_MenuDeciding);
 PELLOX_GLOBAL(g_MenuLeaving);
-
-namespace {
-
-constexpr SlotPicture kMenuPictures[] = {
-    {5, "img/menuRI.png"},  {6, "img/menuSQ.png"},   {7, "img/menuBA.png"},  {8, "img/menuKA.png"},
-    {9, "img/noiz.png"},    {10, "img/menuYA.png"},  {11, "img/backMO.png"}, {12, "img/selectME2.png"},
-    {13, "img/noizMO.png"}, {14, "img/noizMO2.png"},
-};
-
-constexpr int MENU_MUSIC = 26;  // "mid/glow.mid"
-
-}  // namespace
 
 void InitMenuScene(WindowHandle window) {
   LoadSlotPictures(window, kMenuPictures);
@@ -57,11 +48,11 @@ void InitMenuScene(WindowHandle window) {
   g_MenuFadingIn = 1;
 
   ClearPendingInput(false);
-  g_FrameNo = 51;
+  g_FrameNo = SCENE_MENU_FRAMES;
 }
 
 void RunMenuScene(WindowHandle) {
-  if (g_SceneFrame++ == 0) PlayMusic(MENU_MUSIC);
+  if (g_SceneFrame++ == 0) PlayMusic(MUSIC_MENU);
   DeviceClear(0xFF000000u);
   DrawMenuBackground();
   DrawMenuRings();

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/files.h"
 #include "scenes/menu.h"
+#include "scenes/menu_pictures.h"
 #include "shell/global_registry.h"
 #include "shell/sprite.h"
 #include "shell/text_reader.h"
@@ -49,7 +51,7 @@ void PlaceBall(MenuSprite* ball) {
 }  // namespace
 
 void ReadMenuBallFile(const char* path) {
-  if (std::FILE* file = std::fopen(path, "r")) {
+  if (std::FILE* file = OpenFileForReading(path, FileKind::Text, "r")) {
     for (MenuSprite& ball : g_MenuOrbitBalls)
       if (!ReadBallRecord(file, &ball)) break;
     std::fclose(file);
@@ -83,8 +85,8 @@ void UpdateMenuOrbitBalls() {
     if (ball.angle >= 360.0f) ball.angle = 0.0f;
     PlaceBall(&ball);
     // Twice on purpose: additive, so its light counts double.
-    DrawBall(7, ball, 10.0f);
-    DrawBall(7, ball, 10.0f);
+    DrawBall(MENU_SLOT_ORBIT_BALLS, ball, 10.0f);
+    DrawBall(MENU_SLOT_ORBIT_BALLS, ball, 10.0f);
   }
 }
 
@@ -93,6 +95,6 @@ void UpdateMenuRingBalls() {
     MenuSprite& ball = g_MenuRingBalls[i];
     PlaceBall(&ball);
     ball.visible = i % 4 == g_MenuHiddenSlot ? 0 : 1;
-    if (ball.visible == 1) DrawBall(6, ball, 50.0f);
+    if (ball.visible == 1) DrawBall(MENU_SLOT_RING_BALLS, ball, 50.0f);
   }
 }

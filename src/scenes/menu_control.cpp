@@ -5,7 +5,10 @@
 #include "shell/global_registry.h"
 #include "shell/input.h"
 #include "shell/main_window.h"
+#include "shell/scene_codes.h"
+#include "shell/shared_pictures.h"
 #include "shell/sound.h"
+#include "shell/sound_slots.h"
 #include "shell/sprite.h"
 
 uint8_t g_MenuTurning = 0;
@@ -21,9 +24,7 @@ PELLOX_GLOBAL(g_MenuLastWasDown);
 
 namespace {
 
-constexpr int TURN_FRAMES = 19;   // 18 steps of 5 degrees, then the turn ends
-constexpr int SOUND_TURN = 9;     // "wav/mecha06.wav"
-constexpr int SOUND_DECIDE = 11;  // "wav/shoot22.wav"
+constexpr int TURN_FRAMES = 19;  // 18 steps of 5 degrees, then the turn ends
 
 void ReverseAllBalls() {
   for (MenuSprite& ball : g_MenuOrbitBalls) ball.speed = -ball.speed;
@@ -78,7 +79,7 @@ void UpdateMenuDecision() {
   if (zoom.sizeX <= 500.0f) zoom.sizeX += 15.0f;
   if (zoom.sizeY <= 500.0f) zoom.sizeY += 15.0f;
   if (zoom.angle >= -800.0f) zoom.angle -= 20.0f;
-  DrawSprite(4, 320.0f, 240.0f, zoom.sizeX, zoom.sizeY, zoom.angle, 0.25f, 0.0f, 0.5f, 1.0f);
+  DrawSpriteRotated(SLOT_RINGS, 320.0f, 240.0f, zoom.sizeX, zoom.sizeY, zoom.angle, 0.25f, 0.0f, 0.5f, 1.0f);
 }
 
 void UpdateMenuFades() {
@@ -99,13 +100,13 @@ void UpdateMenuFades() {
   g_MenuDeciding = 0;
   switch (g_MenuCursor) {
     case 0:
-      g_FrameNo = 60;
+      g_FrameNo = SCENE_STAGE_SELECT;
       break;
     case 1:
-      g_FrameNo = 70;
+      g_FrameNo = SCENE_HOWTO;
       break;
     case 2:
-      g_FrameNo = 80;
+      g_FrameNo = SCENE_OPTIONS;
       break;
     case 3:
       PostQuitMessage(0);

@@ -10,7 +10,9 @@
 #include "shell/input.h"
 #include "shell/main_window.h"
 #include "shell/movie.h"
+#include "shell/scene_codes.h"
 #include "shell/scenes.h"
+#include "shell/shared_pictures.h"
 #include "shell/sprite.h"
 
 void InitMovieScene(WindowHandle) {
@@ -21,7 +23,7 @@ void InitMovieScene(WindowHandle) {
   // Keeps the flip chain on the buffer the movie expects, whichever buffer the logo's presents left in front.
   bool oddCount = (g_PresentCount & 1) != 0;
   if ((oddCount && g_Windowed == 0) || (!oddCount && g_Windowed == 1)) DevicePresent();
-  g_FrameNo = 41;
+  g_FrameNo = SCENE_MOVIE_FRAMES;
 }
 
 void RunMovieScene(WindowHandle) {
@@ -35,7 +37,7 @@ void RunMovieScene(WindowHandle) {
     if (g_MediaControl) MovieStop(g_MediaControl);
     SetQuadColour(0xFFFFFFFFu);
     SetNormalBlend();
-    DrawSprite(40, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
-    g_FrameNo = 0;
+    DrawSprite(SLOT_FADE, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+    g_FrameNo = SCENE_TITLE;
   }
 }

@@ -1,19 +1,17 @@
-// The option values, the reset value file and the progress reset built from it.
+// The reset value file and the progress reset built from it.
 #include "scenes/option_values.h"
 
 #include <cstdio>
 
+#include "platform/files.h"
 #include "play/progress_file.h"
 #include "shell/global_registry.h"
 #include "shell/text_reader.h"
 
-int32_t g_OptionValue[2] = {10, 12};
-PELLOX_GLOBAL(g_OptionValue);
-
 const char g_ResetValueFileName[] = "text/menu/clearC2.txt";
 
 void ReadResetValueFile(int32_t* value) {
-  std::FILE* file = std::fopen(g_ResetValueFileName, "r");
+  std::FILE* file = OpenFileForReading(g_ResetValueFileName, FileKind::Text, "r");
   if (!file) return;
   ReadInt(file, value);
   std::fclose(file);

@@ -1,9 +1,7 @@
-// The two option values: 10/11 (skip cleared stages when advancing) and 12/13 (reset progress on leaving),
-// and the reset value that the options and the ending write into every progress entry.
+// The reset value that the options and the ending write into every progress entry.
 #pragma once
 #include <cstdint>
 
-extern int32_t g_OptionValue[2];
 extern const char g_ResetValueFileName[];
 
 // Reads the one integer of the reset value file into *value; a missing, empty or non-numeric file leaves

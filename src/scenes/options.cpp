@@ -4,13 +4,18 @@
 
 #include "platform/device.h"
 #include "scenes/option_values.h"
+#include "scenes/options_pictures.h"
 #include "shell/frame.h"
 #include "shell/global_registry.h"
 #include "shell/graphics.h"
 #include "shell/input.h"
 #include "shell/main_window.h"
+#include "shell/option_values.h"
+#include "shell/scene_codes.h"
 #include "shell/scenes.h"
+#include "shell/shared_pictures.h"
 #include "shell/sound.h"
+#include "shell/sound_slots.h"
 #include "shell/sprite.h"
 
 int32_t g_OptionCursor = 0;
@@ -25,15 +30,6 @@ PELLOX_GLOBAL(g_OptionFlipping);
 PELLOX_GLOBAL(g_OptionFlipCount);
 PELLOX_GLOBAL(g_OptionArrowAlpha);
 PELLOX_GLOBAL(g_OptionResetValue);
-
-namespace {
-
-constexpr SlotPicture kOptionPictures[] = {
-    {5, "img/menuKA.png"},   {6, "img/noiz.png"},   {7, "img/menuYA.png"},
-    {8, "img/optionCA.png"}, {9, "img/backMO.png"}, {10, "img/noizMO3.png"},
-};
-
-}  // namespace
 
 void InitOptionsScene(WindowHandle window) {
   LoadSlotPictures(window, kOptionPictures);
@@ -58,7 +54,7 @@ void InitOptionsScene(WindowHandle window) {
   g_OptionCursorY = 100.0f;
   g_SceneFrame = 0;  // the menu restarts its music after us
   ClearPendingInput(false);
-  g_FrameNo = 81;
+  g_FrameNo = SCENE_OPTIONS_FRAMES;
 }
 
 void RunOptionsScene(WindowHandle) {
@@ -81,15 +77,16 @@ void DrawOptionItems() {
     float v = static_cast<float>(g_OptionValue[i]);
     SetNormalBlend();
     SetQuadColour(0xB4FFFFFFu);
-    DrawSprite(5, cx, cy, 100.0f * g_OptionItemScaleX[i], 100.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+    DrawSprite(OPTIONS_SLOT_CARD, cx, cy, 100.0f * g_OptionItemScaleX[i], 100.0f, 0.0f, 0.0f, 1.0f, 1.0f);
     SetQuadColour(0xFFFFFFFFu);
     SetAdditiveBlend();
-    DrawSprite(4, cx, cy, 62.0f, 62.0f, 45.0f * g_DegToRad, 0.0f, 0.0f, 0.25f, 1.0f);
-    DrawSprite(3, cx, cy, 75.0f * g_OptionItemScaleX[i], 20.0f, 0.0f, v / 14.0f, 1.0f, (v + 1.0f) / 14.0f);
+    DrawSpriteRotated(SLOT_RINGS, cx, cy, 62.0f, 62.0f, 45.0f * g_DegToRad, 0.0f, 0.0f, 0.25f, 1.0f);
+    DrawSprite(SLOT_CAPTIONS, cx, cy, 75.0f * g_OptionItemScaleX[i], 20.0f, 0.0f, v / 14.0f, 1.0f, (v + 1.0f) / 14.0f);
     float row = static_cast<float>(i);
-    DrawSprite(8, static_cast<float>(130 + 120 * i), cy, 100.0f, 40.0f, 0.0f, row / 3.0f, 1.0f, (row + 1.0f) / 3.0f);
+    DrawSprite(OPTIONS_SLOT_TITLES, static_cast<float>(130 + 120 * i), cy, 100.0f, 40.0f, 0.0f, row / 3.0f, 1.0f,
+               (row + 1.0f) / 3.0f);
   }
-  DrawSprite(8, 130.0f, 400.0f, 100.0f, 40.0f, 0.0f, 2.0f / 3.0f, 1.0f, 1.0f);
+  DrawSprite(OPTIONS_SLOT_TITLES, 130.0f, 400.0f, 100.0f, 40.0f, 0.0f, 2.0f / 3.0f, 1.0f, 1.0f);
 }
 
 void UpdateOptionsSelection() {
@@ -98,10 +95,10 @@ void UpdateOptionsSelection() {
   for (int i = 0; i < g_InputDeviceCount; ++i) {
     if (g_Input[i].UP != 0 && g_OptionCursor > 0 && g_OptionCursorMoveCount == 29) {
       g_OptionCursor -= 1;
-      PlayEffect(9);
+      PlayEffect(SOUND_TURN);
     } else if (g_Input[i].DOWN != 0 && g_OptionCursor < 2 && g_OptionCursorMoveCount == 29) {
       g_OptionCursor += 1;
-      PlayEffect(9);
+      PlayEffect(SOUND_TURN);
     }
   }
 
@@ -113,8 +110,8 @@ void UpdateOptionsSelection() {
       float spread = 15.0f * static_cast<float>(k);
       // Two identical passes: under additive blending they double the chevrons' strength.
       for (int pass = 0; pass < 2; ++pass) {
-        DrawSprite(7, 300.0f + 120.0f * c - spread, cy, 25.0f, 25.0f, 0.0f, 0.0f, 0.25f, 1.0f);
-        DrawSprite(7, 500.0f + 120.0f * c + spread, cy, 25.0f, 25.0f, 0.25f, 0.0f, 0.5f, 1.0f);
+        DrawSprite(OPTIONS_SLOT_CHEVRONS, 300.0f + 120.0f * c - spread, cy, 25.0f, 25.0f, 0.0f, 0.0f, 0.25f, 1.0f);
+        DrawSprite(OPTIONS_SLOT_CHEVRONS, 500.0f + 120.0f * c + spread, cy, 25.0f, 25.0f, 0.25f, 0.0f, 0.5f, 1.0f);
       }
     }
     g_OptionArrowAlpha[k] -= 5;
@@ -130,7 +127,7 @@ void UpdateOptionToggle() {
     if ((g_Input[i].RIGHT != 0 || g_Input[i].LEFT != 0) && g_OptionFlipping == 0 && g_OptionZoomActive == 0 &&
         g_OptionCursor != 2 && g_OptionCursorMoveCount == 0) {
       g_OptionFlipping = 1;
-      PlayEffect(10);
+      PlayEffect(SOUND_FLIP);
     }
   }
   if (g_OptionFlipping != 1) return;
@@ -140,10 +137,10 @@ void UpdateOptionToggle() {
     // The card is edge-on now: its face turns over to the other value.
     if (g_OptionFlipCount == 9) {
       int32_t& value = g_OptionValue[g_OptionCursor];
-      if (g_OptionCursor == 0)
-        value = value == 10 ? 11 : 10;
+      if (g_OptionCursor == OPTION_SKIP_CLEARED)
+        value = value == OPTION_SKIP_CLEARED_OFF ? OPTION_SKIP_CLEARED_ON : OPTION_SKIP_CLEARED_OFF;
       else
-        value = value == 12 ? 13 : 12;
+        value = value == OPTION_RESET_PROGRESS_OFF ? OPTION_RESET_PROGRESS_ON : OPTION_RESET_PROGRESS_OFF;
     }
   } else {
     g_OptionItemScaleX[g_OptionCursor] = 1.0f;

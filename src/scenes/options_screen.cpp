@@ -5,11 +5,16 @@
 #include "scenes/hint_pulse.h"
 #include "scenes/option_values.h"
 #include "scenes/options.h"
+#include "scenes/options_pictures.h"
 #include "shell/frame.h"
 #include "shell/global_registry.h"
 #include "shell/graphics.h"
 #include "shell/input.h"
+#include "shell/option_values.h"
+#include "shell/scene_codes.h"
+#include "shell/shared_pictures.h"
 #include "shell/sound.h"
+#include "shell/sound_slots.h"
 #include "shell/sprite.h"
 
 float g_OptionCursorX = 130.0f;
@@ -41,16 +46,11 @@ PELLOX_GLOBAL(g_OptionLeaving);
 
 namespace {
 
-struct PlainSprite {
-  int slot;
-  float cx, cy, halfWidth, halfHeight;
-  uint32_t colour;
-};
 // Drawn with normal blending over the pattern.
-constexpr PlainSprite kDarkeningAndBars[] = {
-    {0, 320.0f, 240.0f, 320.0f, 240.0f, 0x78FFFFFFu},  // darkening
-    {0, 320.0f, 30.0f, 320.0f, 40.0f, 0xFFFFFFFFu},    // top bar
-    {0, 320.0f, 450.0f, 320.0f, 40.0f, 0xFFFFFFFFu},   // bottom bar
+constexpr PlacedSprite kDarkeningAndBars[] = {
+    {SLOT_BLACK, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0x78FFFFFFu},  // darkening
+    kTopBar,
+    kBottomBar,
 };
 
 }  // namespace
@@ -58,23 +58,20 @@ constexpr PlainSprite kDarkeningAndBars[] = {
 void DrawOptionsBackground() {
   // Both use the blend left in force: on the freshly cleared frame the backdrop looks the same either way.
   SetQuadColour(0xFFFF0000u);
-  DrawSprite(2, 400.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(SLOT_MENU_BACK, 400.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
   SetQuadColour(0x3CFFFFFFu);
   float s = g_OptionBackScroll;
   // 180 is radians, not degrees: the pattern lies turned by about 233 degrees.
-  DrawSprite(9, 320.0f, 240.0f, 720.0f, 320.0f, 180.0f, 0.0f, s, 1.0f, 1.0f + s);
+  DrawSpriteRotated(OPTIONS_SLOT_BACK, 320.0f, 240.0f, 720.0f, 320.0f, 180.0f, 0.0f, s, 1.0f, 1.0f + s);
   SetNormalBlend();
   g_OptionBackScroll += 0.001f;
 
-  for (const PlainSprite& p : kDarkeningAndBars) {
-    SetQuadColour(p.colour);
-    DrawSprite(p.slot, p.cx, p.cy, p.halfWidth, p.halfHeight, 0.0f, 0.0f, 1.0f, 1.0f);
-  }
+  for (const PlacedSprite& p : kDarkeningAndBars) DrawPlacedSprite(p);
 
   SetQuadColour(AlphaWhite(g_HintPulseAlpha));
   SetAdditiveBlend();
   StepHintPulse();
-  DrawSprite(33, 50.0f, 460.0f, 250.0f, 25.0f, 0.0f, 0.6f, 1.0f, 0.8f);
+  DrawSprite(SLOT_HINT, 50.0f, 460.0f, 250.0f, 25.0f, 0.0f, 0.6f, 1.0f, 0.8f);
   SetNormalBlend();
   SetQuadColour(0xFFFFFFFFu);
 }
@@ -98,8 +95,8 @@ void UpdateOptionsCursor() {
     g_OptionCursorY += std::sin(static_cast<float>(g_OptionCursorMoveCount) * g_DegToRad) * g_OptionCursorStepY;
     g_OptionCursorMoveCount -= 1;
   }
-  DrawSprite(4, g_OptionCursorX, g_OptionCursorY, 50.0f, 50.0f, g_OptionCursorAngle + 0.0174532887f, 0.0f, 0.0f, 0.25f,
-             1.0f);
+  DrawSpriteRotated(SLOT_RINGS, g_OptionCursorX, g_OptionCursorY, 50.0f, 50.0f, g_OptionCursorAngle + 0.0174532887f,
+                    0.0f, 0.0f, 0.25f, 1.0f);
 }
 
 void DrawOptionDescription() {
@@ -108,10 +105,10 @@ void DrawOptionDescription() {
   if (g_OptionNoiseFrame == 4) g_OptionNoiseFrame = 0;
   float f = static_cast<float>(g_OptionNoiseFrame);
   float c = static_cast<float>(g_OptionCursor);
-  DrawSprite(4, 440.0f, 400.0f, 180.0f, 50.0f, 0.0f, 0.25f, 0.0f, 0.5f, 1.0f);
+  DrawSpriteRotated(SLOT_RINGS, 440.0f, 400.0f, 180.0f, 50.0f, 0.0f, 0.25f, 0.0f, 0.5f, 1.0f);
   // A thin slice of the noise sheet stretched over the panel.
-  DrawSprite(6, 440.0f, 400.0f, 175.0f, 50.0f, 0.0f, f / 4.0f, 0.05f, (f + 1.0f) / 4.0f);
-  DrawSprite(10, 445.0f, 400.0f, 180.0f, 50.0f, 0.0f, c / 3.0f, 1.0f, (c + 1.0f) / 3.0f);
+  DrawSprite(OPTIONS_SLOT_NOISE, 440.0f, 400.0f, 175.0f, 50.0f, 0.0f, f / 4.0f, 0.05f, (f + 1.0f) / 4.0f);
+  DrawSprite(OPTIONS_SLOT_DESCRIPTIONS, 445.0f, 400.0f, 180.0f, 50.0f, 0.0f, c / 3.0f, 1.0f, (c + 1.0f) / 3.0f);
 }
 
 void UpdateOptionsBack() {
@@ -119,7 +116,7 @@ void UpdateOptionsBack() {
     if (g_Input[i].START != 0 && g_OptionFadingIn == 0 && g_OptionCursor == 2) {
       g_OptionZoomActive = 1;
       g_OptionLeaving = 1;
-      PlayEffect(11);
+      PlayEffect(SOUND_DECIDE);
       g_Input[i].START = 0;
     }
   }
@@ -131,8 +128,8 @@ void UpdateOptionsBack() {
     g_OptionZoomActive = 0;
   }
   // Drawn on the stopping frame too, at size 0, which shows nothing.
-  DrawSprite(4, 130.0f, 380.0f, g_OptionZoomSize, g_OptionZoomSize, g_OptionZoomSize * g_DegToRad, 0.25f, 0.0f, 0.5f,
-             1.0f);
+  DrawSpriteRotated(SLOT_RINGS, 130.0f, 380.0f, g_OptionZoomSize, g_OptionZoomSize, g_OptionZoomSize * g_DegToRad,
+                    0.25f, 0.0f, 0.5f, 1.0f);
 }
 
 void UpdateOptionsFade() {
@@ -149,9 +146,9 @@ void UpdateOptionsFade() {
     DrawFadeOverlay(g_OptionFadeAlpha);
   }
   if (g_OptionFadeAlpha >= 255) {
-    if (g_OptionValue[1] == 13) WriteProgressReset(g_OptionResetValue);
+    if (g_OptionValue[OPTION_RESET_PROGRESS] == OPTION_RESET_PROGRESS_ON) WriteProgressReset(g_OptionResetValue);
     StopAllSounds();
-    PlayMusic(26);
-    g_FrameNo = 50;
+    PlayMusic(MUSIC_MENU);
+    g_FrameNo = SCENE_MENU;
   }
 }

@@ -4,13 +4,17 @@
 #include "platform/clock.h"
 #include "platform/device.h"
 #include "scenes/hint_pulse.h"
+#include "scenes/stage_select_pictures.h"
 #include "shell/frame.h"
 #include "shell/global_registry.h"
 #include "shell/graphics.h"
 #include "shell/input.h"
 #include "shell/main_window.h"
+#include "shell/scene_codes.h"
 #include "shell/scenes.h"
+#include "shell/shared_pictures.h"
 #include "shell/sound.h"
+#include "shell/sound_slots.h"
 #include "shell/sprite.h"
 
 int32_t g_SelectStage = 1;
@@ -23,17 +27,6 @@ PELLOX_GLOBAL(g_SelectCleared);
 PELLOX_GLOBAL(g_SelectLeaving);
 PELLOX_GLOBAL(g_SelectBandScroll);
 PELLOX_GLOBAL(g_SelectHintRow);
-
-namespace {
-
-constexpr SlotPicture kSelectPictures[] = {
-    {5, "img/selectME.png"}, {6, "img/backMO2.png"}, {7, "img/select.png"},
-    {8, "img/menuYA.png"},   {9, "img/stage.png"},   {10, "img/clear.png"},
-};
-
-constexpr int SELECT_MUSIC = 27;  // "mid/fld.mid"
-
-}  // namespace
 
 void InitStageSelectScene(WindowHandle window) {
   LoadSlotPictures(window, kSelectPictures);
@@ -57,16 +50,16 @@ void InitStageSelectScene(WindowHandle window) {
 
   ReadProgressFile(g_SelectCleared);
 
-  LoadSound(SELECT_MUSIC, "mid/fld.mid", true);
+  ReloadSound(MUSIC_STAGE_SELECT);
   StopAllSounds();
 
   g_SceneFrame = 0;
   ClearPendingInput(false);
-  g_FrameNo = 61;
+  g_FrameNo = SCENE_STAGE_SELECT_FRAMES;
 }
 
 void RunStageSelectScene(WindowHandle) {
-  if (g_SceneFrame++ == 0) PlayMusic(SELECT_MUSIC);
+  if (g_SceneFrame++ == 0) PlayMusic(MUSIC_STAGE_SELECT);
   DeviceClear(0xFF000000u);
   DrawStageSelectBackground();
   UpdateStageSelectRows();
@@ -89,10 +82,8 @@ void DrawStageSelectBackground() {
   g_FrameTime = PlatformTimeMs();
 
   SetNormalBlend();
-  SetQuadColour(0xFF0000FFu);
-  DrawSprite(2, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
-  SetQuadColour(0x7DFFFFFFu);
-  DrawSprite(0, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawPlacedSprite(kBlueBackdrop);
+  DrawPlacedSprite({SLOT_BLACK, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0x7DFFFFFFu});  // darkening
 
   if (g_SelectBandScroll >= 1.0f)
     g_SelectBandScroll = 0.0f;
@@ -104,15 +95,16 @@ void DrawStageSelectBackground() {
   for (int i = 0; i < 3; ++i) {
     float fi = static_cast<float>(i);
     SetQuadColour(AlphaWhite(128 - 50 * i));
-    DrawSprite(6, 320.0f, 120.0f - 20.0f * fi, 320.0f, 10.0f, s + 0.2f * fi, 0.0f, 1.0f + s + 0.2f * fi, 1.0f);
-    DrawSprite(6, 320.0f, 360.0f + 20.0f * fi, 320.0f, 10.0f, 180.0f * g_DegToRad, s + 0.1f * fi, 0.0f,
-               1.0f + s + 0.1f * fi, 1.0f);
+    DrawSprite(SELECT_SLOT_BANDS, 320.0f, 120.0f - 20.0f * fi, 320.0f, 10.0f, s + 0.2f * fi, 0.0f, 1.0f + s + 0.2f * fi,
+               1.0f);
+    DrawSpriteRotated(SELECT_SLOT_BANDS, 320.0f, 360.0f + 20.0f * fi, 320.0f, 10.0f, 180.0f * g_DegToRad, s + 0.1f * fi,
+                      0.0f, 1.0f + s + 0.1f * fi, 1.0f);
   }
 
   // The hint changes row only at the pulse's low end, while it is nearly invisible.
   SetQuadColour(AlphaWhite(g_HintPulseAlpha));
   if (StepHintPulse()) g_SelectHintRow = g_SelectHintRow == 2 ? 4 : 2;
   float row = static_cast<float>(g_SelectHintRow);
-  DrawSprite(33, 90.0f, 460.0f, 250.0f, 25.0f, 0.0f, row / 5.0f, 1.0f, (row + 1.0f) / 5.0f);
+  DrawSprite(SLOT_HINT, 90.0f, 460.0f, 250.0f, 25.0f, 0.0f, row / 5.0f, 1.0f, (row + 1.0f) / 5.0f);
   SetQuadColour(0xFFFFFFFFu);
 }

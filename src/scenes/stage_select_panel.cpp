@@ -2,10 +2,14 @@
 // selection and its cleared mark, and the fades lead into play or back to the menu.
 #include "play/stage_globals.h"
 #include "scenes/stage_select.h"
+#include "scenes/stage_select_pictures.h"
 #include "shell/frame.h"
 #include "shell/global_registry.h"
 #include "shell/input.h"
+#include "shell/scene_codes.h"
+#include "shell/shared_pictures.h"
 #include "shell/sound.h"
+#include "shell/sound_slots.h"
 #include "shell/sprite.h"
 
 uint8_t g_SelectZoomActive = 0;
@@ -27,14 +31,12 @@ namespace {
 
 constexpr uint32_t CONFIRM_GATE_MS = 300;
 constexpr uint32_t PANEL_FRAME_MS = 30;
-constexpr int SOUND_CONFIRM = 11;  // "wav/shoot22.wav"
-constexpr int MUSIC_PLAY = 31;     // "mid/planet.mid"
-constexpr int MUSIC_MENU = 26;     // "mid/glow.mid"
 
 // One cell of the digit strip in the lower half of animation row f.
 void DrawDigit(float cx, int32_t digit, float f) {
   float d = static_cast<float>(digit);
-  DrawSprite(9, cx, 417.0f, 25.0f, 50.0f, d / 10.0f, (f + 0.5f) / 4.0f, (d + 1.0f) / 10.0f, (f + 1.0f) / 4.0f);
+  DrawSprite(SELECT_SLOT_PANEL, cx, 417.0f, 25.0f, 50.0f, d / 10.0f, (f + 0.5f) / 4.0f, (d + 1.0f) / 10.0f,
+             (f + 1.0f) / 4.0f);
 }
 
 bool SelectedStageCleared() {
@@ -49,15 +51,15 @@ void UpdateStageSelectConfirm() {
     if (g_Input[i].START != 0 && g_SelectLeaving == 0 && g_FrameTime > g_SelectLastMoveTime + CONFIRM_GATE_MS) {
       g_SelectZoomActive = 1;
       g_SelectLeaving = 1;
-      PlayEffect(SOUND_CONFIRM);
+      PlayEffect(SOUND_DECIDE);
       g_Input[i].START = 0;
     }
   }
   if (g_SelectZoomActive != 1) return;
   g_SelectZoomSize += 20.0f;
   // The size doubles as the burst's rotation, in radians.
-  DrawSprite(4, 321.0f, 239.0f + g_SelectCursorOffsetY, g_SelectZoomSize, g_SelectZoomSize, g_SelectZoomSize, 0.25f,
-             0.0f, 0.5f, 1.0f);
+  DrawSpriteRotated(SLOT_RINGS, 321.0f, 239.0f + g_SelectCursorOffsetY, g_SelectZoomSize, g_SelectZoomSize,
+                    g_SelectZoomSize, 0.25f, 0.0f, 0.5f, 1.0f);
   if (g_SelectZoomSize >= 800.0f) {
     g_SelectZoomSize = 0.0f;
     g_SelectZoomActive = 0;
@@ -75,11 +77,11 @@ void DrawStageNumberPanel() {
   float a = static_cast<float>(g_SelectPanelAlpha);
 
   SetQuadColour(AlphaWhite(g_SelectPanelAlpha));
-  DrawSprite(9, 520.0f, 425.0f, 100.0f, 35.0f, 0.5f, (f + 0.1f) / 4.0f, 1.0f, (f + 0.5f) / 4.0f);
-  DrawSprite(9, 1000.0f - 2.0f * a, 465.0f, 200.0f, 7.5f, 0.0f, f / 4.0f, 1.0f, (f + 0.1f) / 4.0f);
+  DrawSprite(SELECT_SLOT_PANEL, 520.0f, 425.0f, 100.0f, 35.0f, 0.5f, (f + 0.1f) / 4.0f, 1.0f, (f + 0.5f) / 4.0f);
+  DrawSprite(SELECT_SLOT_PANEL, 1000.0f - 2.0f * a, 465.0f, 200.0f, 7.5f, 0.0f, f / 4.0f, 1.0f, (f + 0.1f) / 4.0f);
   if (SelectedStageCleared()) {
-    DrawSprite(9, 120.0f, 35.0f, 120.0f, 35.0f, 0.0f, (f + 0.1f) / 4.0f, 0.5f, (f + 0.5f) / 4.0f);
-    DrawSprite(9, -380.0f + 2.0f * a, 75.0f, 200.0f, 7.5f, 1.0f, f / 4.0f, 0.0f, (f + 0.1f) / 4.0f);
+    DrawSprite(SELECT_SLOT_PANEL, 120.0f, 35.0f, 120.0f, 35.0f, 0.0f, (f + 0.1f) / 4.0f, 0.5f, (f + 0.5f) / 4.0f);
+    DrawSprite(SELECT_SLOT_PANEL, -380.0f + 2.0f * a, 75.0f, 200.0f, 7.5f, 1.0f, f / 4.0f, 0.0f, (f + 0.1f) / 4.0f);
   }
   if (g_SelectPanelAlpha >= 250)
     g_SelectPanelAlpha = 255;
@@ -106,12 +108,12 @@ void UpdateStageSelectFade() {
 
   if (g_SelectStage < 50) {
     g_StageNo = g_SelectStage;
-    g_FrameNo = 10;
+    g_FrameNo = SCENE_STAGE;
     StopAllSounds();
-    PlayMusic(MUSIC_PLAY);
+    PlayMusic(MUSIC_STAGE);
   } else {
     StopAllSounds();
     PlayMusic(MUSIC_MENU);
-    g_FrameNo = 50;
+    g_FrameNo = SCENE_MENU;
   }
 }

@@ -1,10 +1,12 @@
 // The stage-select carousel: UP/DOWN turn it to another block of ten, LEFT/RIGHT slide along the block;
 // the cursor rings over the selected stage and the pulsing chevrons above and below.
 #include "scenes/stage_select.h"
+#include "scenes/stage_select_pictures.h"
 #include "shell/frame.h"
 #include "shell/global_registry.h"
 #include "shell/input.h"
 #include "shell/sound.h"
+#include "shell/sound_slots.h"
 #include "shell/sprite.h"
 
 float g_SelectRowY[3] = {240.0f, 720.0f, -240.0f};
@@ -39,8 +41,6 @@ namespace {
 constexpr int32_t ROW_MOVE_STEPS = 144;  // 48 steps for each of the three rows
 constexpr int32_t SLIDE_STEPS = 50;
 constexpr uint32_t ROW_MOVE_GATE_MS = 400;
-constexpr int SOUND_ROW = 9;     // "wav/mecha06.wav"
-constexpr int SOUND_SLIDE = 10;  // "wav/cursor05.wav"
 
 bool StartRowMove(bool up) {
   if (!(g_FrameTime > g_SelectLastMoveTime + ROW_MOVE_GATE_MS) || g_SelectLeaving != 0) return false;
@@ -48,7 +48,7 @@ bool StartRowMove(bool up) {
   g_SelectRowStepHalfHeight = -3.0f;
   g_SelectRowMoveCount = ROW_MOVE_STEPS;
   g_SelectRowsMoving = 1;
-  PlayEffect(SOUND_ROW);
+  PlayEffect(SOUND_TURN);
   if (up) {
     g_SelectRowStepY = -10.0f;
     g_SelectStage = g_SelectStage > 20 ? g_SelectStage - 20 : g_SelectStage + 10;
@@ -64,7 +64,7 @@ bool StartSlide(bool right) {
   g_SelectLastMoveTime = g_FrameTime;
   g_SelectCursorStepY = -g_SelectCursorStepY;
   g_SelectSlideCount = SLIDE_STEPS;
-  PlayEffect(SOUND_SLIDE);
+  PlayEffect(SOUND_FLIP);
   if (right) {
     g_SelectScrollStepU = 0.002f;
     g_SelectStage = g_SelectStage % 10 == 0 ? g_SelectStage - 9 : g_SelectStage + 1;
@@ -95,7 +95,7 @@ void StepRow(int r) {
   if (g_SelectRowY[r] <= -700.0f) g_SelectRowY[r] = 740.0f;
 
   float fr = static_cast<float>(r);
-  DrawSprite(7, 320.0f, g_SelectRowY[r], 320.0f, g_SelectRowHalfHeight[r], g_SelectScrollU, fr / 3.0f,
+  DrawSprite(SELECT_SLOT_ROWS, 320.0f, g_SelectRowY[r], 320.0f, g_SelectRowHalfHeight[r], g_SelectScrollU, fr / 3.0f,
              1.0f + g_SelectScrollU, (fr + 1.0f) / 3.0f);
 }
 
@@ -121,16 +121,16 @@ void DrawStageSelectCursor() {
   if (g_SelectRowsMoving != 0) return;
   float s = g_SelectBandScroll;
   float y = 239.0f + g_SelectCursorOffsetY;
-  DrawSprite(5, 321.0f, y, 75.0f, 75.0f, 720.0f * s * g_DegToRad, 0.0f, 0.0f, 1.0f, 1.0f);
-  DrawSprite(5, 321.0f, y, 75.0f, 75.0f, -720.0f * s * g_DegToRad, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSpriteRotated(SELECT_SLOT_CURSOR, 321.0f, y, 75.0f, 75.0f, 720.0f * s * g_DegToRad, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSpriteRotated(SELECT_SLOT_CURSOR, 321.0f, y, 75.0f, 75.0f, -720.0f * s * g_DegToRad, 0.0f, 0.0f, 1.0f, 1.0f);
 }
 
 void DrawStageSelectArrows() {
   for (int k = 0; k < 3; ++k) {
     float fk = static_cast<float>(k);
     SetQuadColour(AlphaWhite(g_SelectArrowAlpha[k]));
-    DrawSprite(8, 320.0f, 150.0f - 30.0f * fk, 35.0f, 35.0f, 0.5f, 0.0f, 0.75f, 1.0f);
-    DrawSprite(8, 320.0f, 330.0f + 30.0f * fk, 35.0f, 35.0f, 0.75f, 0.0f, 1.0f, 1.0f);
+    DrawSprite(SELECT_SLOT_CHEVRONS, 320.0f, 150.0f - 30.0f * fk, 35.0f, 35.0f, 0.5f, 0.0f, 0.75f, 1.0f);
+    DrawSprite(SELECT_SLOT_CHEVRONS, 320.0f, 330.0f + 30.0f * fk, 35.0f, 35.0f, 0.75f, 0.0f, 1.0f, 1.0f);
     g_SelectArrowAlpha[k] -= 5;
     if (g_SelectArrowAlpha[k] <= 0) g_SelectArrowAlpha[k] = 255;
   }

@@ -7,8 +7,11 @@
 #include "shell/graphics.h"
 #include "shell/input.h"
 #include "shell/main_window.h"
+#include "shell/scene_codes.h"
 #include "shell/scenes.h"
+#include "shell/shared_pictures.h"
 #include "shell/sound.h"
+#include "shell/sound_slots.h"
 #include "shell/sprite.h"
 
 uint8_t g_TitleFadingIn = 1;
@@ -20,74 +23,47 @@ PELLOX_GLOBAL(g_TitleStartPressed);
 
 namespace {
 
-constexpr SlotPicture kSharedPictures[] = {
-    {0, "img/black.png"},   {1, "img/white.png"},   {2, "img/backME.png"},  {3, "img/menuCA.png"},
-    {4, "img/menuSE.png"},  {20, "img/doorSL.png"}, {21, "img/doorSR.png"}, {22, "img/doorCU.png"},
-    {23, "img/doorCD.png"}, {24, "img/doorMU.png"}, {25, "img/doorMD.png"}, {26, "img/doorHR.png"},
-    {27, "img/doorHL.png"}, {28, "img/doorNo.png"}, {29, "img/doorSW.png"}, {30, "img/doorCH.png"},
-    {31, "img/doorMH.png"}, {32, "img/doorHH.png"}, {33, "img/stand.png"},
-};
-
-struct SoundFile {
-  int slot;
-  const char* path;
-  bool isMidi;
-};
-
-constexpr SoundFile kSounds[] = {
-    {1, "wav/chg.wav", false},       {2, "wav/ok.wav", false},       {3, "wav/shoot.wav", false},
-    {4, "wav/line.wav", false},      {5, "wav/bom.wav", false},      {6, "wav/b_bund.wav", false},
-    {7, "wav/w_bund.wav", false},    {8, "wav/b_lost.wav", false},   {9, "wav/mecha06.wav", false},
-    {10, "wav/cursor05.wav", false}, {11, "wav/shoot22.wav", false}, {12, "wav/open.wav", false},
-    {13, "wav/close.wav", false},    {14, "wav/pyoro62.wav", false}, {25, "mid/my.mid", true},
-    {26, "mid/glow.mid", true},      {27, "mid/fld.mid", true},      {28, "mid/mist.mid", true},
-    {29, "mid/abyssal.mid", true},   {30, "mid/planet.mid", true},   {31, "mid/planet.mid", true},
-};
-
-constexpr int kSlotTitle = 5;
-constexpr int kSlotFade = 40;
-constexpr int kSlotHint = 33;
-constexpr int kMusicTitle = 25;  // mid/my.mid
-constexpr int kMusicMenu = 26;   // mid/glow.mid
-constexpr int kSoundStart = 14;  // wav/pyoro62.wav
+// The title picture is this scene's alone; other scenes load their own into its slot.
+enum TitleSlot : int { TITLE_SLOT_TITLE = 5 };
+constexpr SlotPicture kTitlePicture = {TITLE_SLOT_TITLE, "img/title.png"};
 
 }  // namespace
 
 void InitTitleScene(WindowHandle window) {
   LoadSlotPictures(window, kSharedPictures);
-  if (LoadTexture(kSlotTitle, "img/title.png", COLOUR_KEY_GREEN) != 0)
+  if (LoadTexture(kTitlePicture.slot, kTitlePicture.path, COLOUR_KEY_GREEN) != 0)
     ShowError(window, "titleをテクスチャとして読み込めませんでした");
-  if (LoadTexture(kSlotFade, "img/now.png", COLOUR_KEY_GREEN) != 0)
+  if (LoadTexture(kFadePicture.slot, kFadePicture.path, COLOUR_KEY_GREEN) != 0)
     ShowError(window, "nowをテクスチャとして読み込めませんでした");
   SetSceneRenderStates();
-  for (const SoundFile& s : kSounds) LoadSound(s.slot, s.path, s.isMidi);
+  for (const SoundFile& s : kSoundFiles) LoadSound(s.slot, s.path, s.isMidi);
   g_SceneFrame = 0;
   ClearPendingInput(false);
   g_TitleStartPressed = 0;
   g_TitleFadingIn = 1;
   g_TitleFadeAlpha = 255;
-  g_FrameNo = 1;
+  g_FrameNo = SCENE_TITLE_FRAMES;
 }
 
 void RunTitleScene(WindowHandle) {
-  if (g_SceneFrame == 0) PlayMusic(kMusicTitle);
+  if (g_SceneFrame == 0) PlayMusic(MUSIC_TITLE);
   g_SceneFrame += 1;
   DeviceClear(0xFF000000u);
 
   SetQuadColour(0xFFFFFFFFu);
-  DrawSprite(kSlotTitle, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(TITLE_SLOT_TITLE, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
 
   SetQuadColour(AlphaWhite(g_HintPulseAlpha));
   SetAdditiveBlend();
   StepHintPulse();
-  DrawSprite(kSlotHint, 90.0f, 460.0f, 250.0f, 25.0f, 0.0f, 0.0f, 1.0f, 0.2f);
+  DrawSprite(SLOT_HINT, 90.0f, 460.0f, 250.0f, 25.0f, 0.0f, 0.0f, 1.0f, 0.2f);
 
   for (int d = 0; d < g_InputDeviceCount; ++d) {
     if (!g_Input[d].START) continue;
     g_TitleStartPressed = 1;
     g_Input[d].START = 0;
     StopAllSounds();
-    PlayEffect(kSoundStart);
+    PlayEffect(SOUND_TITLE_START);
   }
 
   if (g_TitleFadingIn == 1 && g_TitleStartPressed == 0) {
@@ -105,7 +81,7 @@ void RunTitleScene(WindowHandle) {
   if (g_TitleFadeAlpha >= 255) {
     g_TitleStartPressed = 0;
     StopAllSounds();
-    PlayMusic(kMusicMenu);
-    g_FrameNo = 50;
+    PlayMusic(MUSIC_MENU);
+    g_FrameNo = SCENE_MENU;
   }
 }

@@ -11,9 +11,10 @@
 #include "shell/global_registry.h"
 #include "shell/input.h"
 #include "shell/main_window.h"
+#include "shell/scene_codes.h"
 #include "shell/scenes.h"
 
-uint8_t g_FrameNo = 30;
+uint8_t g_FrameNo = SCENE_LOGO;
 uint32_t g_FrameTime = 0;
 int32_t g_SceneFrame = 0;
 int32_t g_PresentSuspended = 0;
@@ -36,21 +37,29 @@ namespace {
 
 using SceneRoutine = void (*)(WindowHandle);
 struct SceneEntry {
+  uint8_t code;  // the start code; the frame code follows it
   SceneRoutine start;
   SceneRoutine frame;
 };
-// Indexed by code / 10.
+// Indexed by code / SCENE_CODE_STEP.
 constexpr SceneEntry kScenes[] = {
-    {InitTitleScene, RunTitleScene},             // 0 / 1
-    {InitStageScene, RunStageScene},             // 10 / 11
-    {InitEndingScene, RunEndingScene},           // 20 / 21
-    {InitLogoScene, RunLogoScene},               // 30 / 31
-    {InitMovieScene, RunMovieScene},             // 40 / 41
-    {InitMenuScene, RunMenuScene},               // 50 / 51
-    {InitStageSelectScene, RunStageSelectScene}, // 60 / 61
-    {InitHowToScene, RunHowToScene},             // 70 / 71
-    {InitOptionsScene, RunOptionsScene},         // 80 / 81
+    {SCENE_TITLE, InitTitleScene, RunTitleScene},
+    {SCENE_STAGE, InitStageScene, RunStageScene},
+    {SCENE_ENDING, InitEndingScene, RunEndingScene},
+    {SCENE_LOGO, InitLogoScene, RunLogoScene},
+    {SCENE_MOVIE, InitMovieScene, RunMovieScene},
+    {SCENE_MENU, InitMenuScene, RunMenuScene},
+    {SCENE_STAGE_SELECT, InitStageSelectScene, RunStageSelectScene},
+    {SCENE_HOWTO, InitHowToScene, RunHowToScene},
+    {SCENE_OPTIONS, InitOptionsScene, RunOptionsScene},
 };
+
+constexpr bool ScenesInCodeOrder() {
+  for (unsigned i = 0; i < sizeof kScenes / sizeof kScenes[0]; ++i)
+    if (kScenes[i].code != i * SCENE_CODE_STEP) return false;
+  return true;
+}
+static_assert(ScenesInCodeOrder(), "the switch finds a scene at its code / SCENE_CODE_STEP");
 
 }  // namespace
 
@@ -61,8 +70,8 @@ void RunFrame(WindowHandle window) {
   DeviceBeginScene();
 
   unsigned code = g_FrameNo;
-  unsigned index = code / 10;
-  unsigned phase = code % 10;
+  unsigned index = code / SCENE_CODE_STEP;
+  unsigned phase = code % SCENE_CODE_STEP;
   if (index < sizeof kScenes / sizeof kScenes[0] && phase <= 1) {
     if (phase == 0) kScenes[index].start(window);
     kScenes[index].frame(window);

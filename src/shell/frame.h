@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/window.h"
+#include "shell/scene_codes.h"  // the values of g_FrameNo
 
 extern uint8_t g_FrameNo;
 extern uint32_t g_FrameTime;

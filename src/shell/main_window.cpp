@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/msgbox.h"
+#include "play/progress_file.h"
 #include "shell/frame.h"
 #include "shell/global_registry.h"
 #include "shell/graphics.h"
@@ -40,6 +41,8 @@ int WinMain(void* instance, void*, char*, int showCmd) {
   if (CreateGameFont() != 0) return 0;
   InitQuadTemplates();
   std::srand(static_cast<unsigned>(PlatformCalendarSeconds()));
+  // A progress write cut off in an earlier run leaves its temporary file behind.
+  RemoveStaleProgressFiles();
 
   Message msg;
   for (;;) {

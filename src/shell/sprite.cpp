@@ -7,6 +7,7 @@
 
 #include "shell/global_registry.h"
 #include "shell/graphics.h"
+#include "shell/shared_pictures.h"
 
 namespace {
 constexpr GlobalField kQuadVertexFields[] = {
@@ -168,8 +169,8 @@ void DrawSprite(int slot, float cx, float cy, float halfWidth, float halfHeight,
   DrawBoundQuad(slot);
 }
 
-void DrawSprite(int slot, float cx, float cy, float halfWidth, float halfHeight, float angle, float u0, float v0,
-                float u1, float v1) {
+void DrawSpriteRotated(int slot, float cx, float cy, float halfWidth, float halfHeight, float angle, float u0, float v0,
+                       float u1, float v1) {
   MatrixScaling(&g_MatScale, halfWidth, halfHeight, 1.0f);
   MatrixRotationZ(&g_MatRotate, angle);
   MatrixTranslation(&g_MatTranslate, cx, cy, 0.0f);
@@ -178,10 +179,16 @@ void DrawSprite(int slot, float cx, float cy, float halfWidth, float halfHeight,
   DrawBoundQuad(slot);
 }
 
+void DrawPlacedSprite(const PlacedSprite& sprite) {
+  SetQuadColour(sprite.colour);
+  DrawSprite(sprite.slot, sprite.cx, sprite.cy, sprite.halfWidth, sprite.halfHeight, sprite.u0, sprite.v0, sprite.u1,
+             sprite.v1);
+}
+
 void DrawFadeOverlay(int32_t alpha) {
   SetQuadColour(AlphaWhite(alpha));
   SetNormalBlend();
-  DrawSprite(40, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(SLOT_FADE, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
   SetQuadColour(0xFFFFFFFFu);
 }
 

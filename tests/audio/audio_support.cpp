@@ -9,8 +9,6 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "platform/backend.h"
-
 namespace {
 
 void Put16(std::vector<uint8_t>& out, uint32_t v) {
@@ -40,19 +38,7 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::fclose(f);
 }
 
-RecordedWindow s_Recorded;
-
-void NoNative() {}
-bool NoCreate(const char*, int, int, int, int) { return true; }
-void NoTitle(const char*) {}
-void NoCursor(bool) {}
-void Size(int* w, int* h) { *w = 640, *h = 480; }
-void NoPump(bool) {}
-int NoAnswer(const char*, const char*) { return 0; }
-void RecordError(const char* text, const char*) { s_Recorded.errors.push_back(text); }
-void RecordDebug(const char* text) { s_Recorded.debug.push_back(text); }
-const WindowBackend kRecordingWindow = {NoCreate, NoNative, NoNative, NoTitle,     NoCursor,
-                                        Size,     NoPump,   NoAnswer, RecordError, RecordDebug};
+RecordedWindow s_Recorded{fake::g_Errors, fake::g_Debug};
 
 constexpr int kRate = 44100;
 constexpr size_t kMaxFrames = kRate * 120;
@@ -104,8 +90,7 @@ void WriteNoteMidi(const std::string& path, int program, int note, double second
 }
 
 RecordedWindow& InstallRecordingWindow() {
-  s_Recorded = RecordedWindow{};
-  InstallWindowBackend(&kRecordingWindow);
+  fake::InstallWindow();
   return s_Recorded;
 }
 

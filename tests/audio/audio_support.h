@@ -1,9 +1,11 @@
-// Helpers of the sound tests: tiny WAV and MIDI files, a window backend that records the error boxes
-// and the debugger output, and a capture of everything the mixer plays.
+// Helpers of the sound tests: tiny WAV and MIDI files, the recording window (error boxes and debugger
+// output), and a capture of everything the mixer plays.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "support/recording_platform.h"
 
 // A mono 16-bit WAV of a sine tone.
 void WriteToneWav(const std::string& path, double hz, double seconds, double amplitude);
@@ -11,11 +13,12 @@ void WriteToneWav(const std::string& path, double hz, double seconds, double amp
 // (tempo 120); the tune ends `rest` seconds after the note.
 void WriteNoteMidi(const std::string& path, int program, int note, double seconds, double rest = 0);
 
+// The recording window's records (fake::g_Errors, fake::g_Debug).
 struct RecordedWindow {
-  std::vector<std::string> errors;  // UTF-8 texts of the "ERROR" boxes
-  std::vector<std::string> debug;   // UTF-8 debugger lines
+  std::vector<std::string>& errors;  // UTF-8 texts of the "ERROR" boxes
+  std::vector<std::string>& debug;   // UTF-8 debugger lines
 };
-// Installs a window backend whose error box and debugger output are recorded (and cleared now).
+// Installs the recording window, its records cleared.
 RecordedWindow& InstallRecordingWindow();
 
 // Points SDL at its disk driver writing to `rawFile`, faster than real time.

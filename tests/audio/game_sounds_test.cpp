@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "audio/audio_support.h"
 #include "platform/backend.h"
+#include "platform/common/midi_file.h"
 #include "shell/sound.h"
 
 namespace {
@@ -159,12 +161,44 @@ TEST_F(GameSounds, AnEffectOverTheStageTuneIsHeard) {
   size_t onset = static_cast<size_t>(before / 2);
   while (onset < count && std::abs(samples[onset]) < 64) ++onset;
   ASSERT_LT(onset + 44100 * 2 * 5, count) << "the output stays silent";
+  int peak = 0;
   for (int second = 0; second < 5; ++second) {
     double sum = 0;
-    for (size_t i = onset + second * 88200; i < onset + (second + 1) * 88200; ++i)
+    for (size_t i = onset + second * 88200; i < onset + (second + 1) * 88200; ++i) {
       sum += double(samples[i]) * samples[i];
+      peak = std::max(peak, std::abs(int(samples[i])));
+    }
     EXPECT_GT(std::sqrt(sum / 88200), 300) << "second " << second;
   }
+  EXPECT_LT(peak, 32000) << "the mix clips";
+}
+
+// Each tune change as the scenes make it, without a stop in between: the new tune is heard as soon as its own
+// first note comes, and the old one is gone at once.
+TEST_F(GameSounds, ATuneChangeIsSilentOnlyForWhatTheNewTuneHolds) {
+  for (const Slot& t : kTunes) ASSERT_TRUE(LoadSound(t.slot, GameFile(t.file).c_str(), true));
+  PlayMusic(31);  // from the stage tune on, as the game plays
+  MixCapture capture;
+  capture.Start();
+  for (const Slot& t : kTunes) {
+    SCOPED_TRACE(t.file);
+    MidiTune tune;
+    const std::vector<uint8_t> bytes = ReadAll(GameFile(t.file));
+    ASSERT_TRUE(ReadMidiFile(bytes.data(), bytes.size(), 44100, &tune, nullptr));
+    double firstNote = 0;
+    for (const MidiEvent& e : tune.events)
+      if ((e.status & 0xF0) == 0x90 && e.data2 > 0) {
+        firstNote = e.frame / 44100.0;
+        break;
+      }
+    const double changed = capture.Position() / 44100.0;
+    PlayMusic(t.slot);
+    ASSERT_TRUE(capture.WaitFor(changed + firstNote + 0.5));
+    double heard = changed;
+    while (heard < changed + firstNote + 0.5 && capture.Rms(heard, heard + 0.005) < 30) heard += 0.005;
+    EXPECT_LE(heard - changed, firstNote + 0.03) << "the tune's own first note is at " << firstNote << " s";
+  }
+  capture.Stop();
 }
 
 }  // namespace

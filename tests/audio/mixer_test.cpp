@@ -71,6 +71,7 @@ TEST_F(Mixer, EffectsMixOverMusicAndNewMusicReplacesOld) {
   PlayMusic(27);  // no stop in between
   const double replaced = Now();
   ASSERT_TRUE(capture.WaitFor(replaced + 1.0));
+  EXPECT_GT(capture.Tone(659.26, replaced + 0.02, replaced + 0.1), 250) << "no gap at the change";
   EXPECT_GT(capture.Tone(659.26, replaced + 0.6, replaced + 0.9), 250);
   EXPECT_LT(capture.Tone(220, replaced + 0.6, replaced + 0.9), 50);
 }

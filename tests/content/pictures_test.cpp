@@ -2,7 +2,6 @@
 // included), keeps the regions the drawing samples, and tiles where it is drawn with wrapping coordinates.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -107,23 +106,6 @@ RawPicture ReadRaw(const char* relative) {
   return raw;
 }
 
-// Whether the game's decoder is in place: it must read a plain PNG that libpng wrote.
-bool DecoderAvailable() {
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("pellox_decoder_probe_" + std::to_string(::getpid()) + ".png")).string();
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = image.height = 2;
-  image.format = PNG_FORMAT_BGRA;
-  const uint32_t pixels[4] = {kGreen, 0xFF102030u, 0xFF102030u, kGreen};
-  if (!png_image_write_to_file(&image, path.c_str(), 0, pixels, 0, nullptr)) return false;
-  Image decoded;
-  const bool ok = DecodeImageFile(path.c_str(), kGreen, &decoded);
-  if (ok) FreeImage(&decoded);
-  std::filesystem::remove(path);
-  return ok;
-}
-
 TEST(ScenePictures, EveryPictureIsInTheGameFolderWithItsSize) {
   for (const PictureCase& c : kScenePictures) {
     SCOPED_TRACE(c.path);
@@ -135,7 +117,6 @@ TEST(ScenePictures, EveryPictureIsInTheGameFolderWithItsSize) {
 }
 
 TEST(ScenePictures, EveryPictureLoadsThroughTheGameDecoder) {
-  if (!DecoderAvailable()) GTEST_SKIP() << "the picture decoder is not built yet";
   for (const PictureCase& c : kScenePictures) {
     SCOPED_TRACE(c.path);
     Image image;
@@ -200,6 +181,13 @@ const RegionCase kRegions[] = {
     {"img/backME.png", 0, 0, 640, 480, Expect::kOpaque, "backdrop"},
     {"img/gra.png", 0, 0, 360, 514, Expect::kOpaque, "background layers"},
     {"img/mirelwood.png", 0, 0, 480, 360, Expect::kOpaque, "credits image"},
+    // Where captions sit on rings, cards and frames, the pictures leave the text room.
+    {"img/menuKA.png", 0, 0, 200, 24, Expect::kKey, "card: the lower option card ends above the upper one"},
+    {"img/menuKA.png", 0, 176, 200, 200, Expect::kKey, "card: open below its middle three quarters"},
+    {"img/selectME2.png", 70, 70, 216, 216, Expect::kUniform, "spinning frame: empty around the caption"},
+    {"img/selectME2.png", 0, 0, 34, 34, Expect::kUniform, "spinning frame: round, so turned it stays off the panels"},
+    {"img/menuSE.png", 98, 98, 106, 106, Expect::kKey, "ring: open on its diagonal, level with a caption"},
+    {"img/menuSE.png", 22, 22, 30, 30, Expect::kKey, "ring: open on its other diagonal"},
 };
 
 TEST(ScenePictures, RegionsTheDrawingSamples) {

@@ -52,7 +52,7 @@ class EndingTest : public ::testing::Test {
   // One frame as the frame routine runs it: the clock first, the start on the even code.
   void Frame() {
     g_FrameTime += kFrameMs;
-    if (g_FrameNo == 20) InitEndingScene(nullptr);
+    if (g_FrameNo == SCENE_ENDING) InitEndingScene(nullptr);
     RunEndingScene(nullptr);
   }
 
@@ -68,12 +68,12 @@ struct LineSpan {
 TEST_F(EndingTest, StaffRollShowsThirteenLinesThenFadesOutAndResetsTheProgress) {
   std::ofstream(g_ResetValueFileName) << "0";
   std::ofstream("text/menu/clearC.txt") << std::string(60, '1');
-  g_FrameNo = 20;
+  g_FrameNo = SCENE_ENDING;
   LineSpan lines[14];
   int leaveFrame = -1;
   int frame = 0;
   int previousPhase = 0;
-  while (g_FrameNo != 0 && frame < 20000) {
+  while (g_FrameNo != SCENE_TITLE && frame < 20000) {
     Frame();
     ++frame;
     ASSERT_LE(g_StaffLine, 13);
@@ -88,7 +88,7 @@ TEST_F(EndingTest, StaffRollShowsThirteenLinesThenFadesOutAndResetsTheProgress) 
     }
     if (g_EndingLeave && leaveFrame < 0) leaveFrame = frame;
   }
-  ASSERT_EQ(g_FrameNo, 0);
+  ASSERT_EQ(g_FrameNo, SCENE_TITLE);
 
   // Hold and pause each end on the first frame more than 1500 ms after they began.
   constexpr int kWaitFrames = 1500 / kFrameMs + 1;
@@ -116,7 +116,7 @@ TEST_F(EndingTest, StaffRollShowsThirteenLinesThenFadesOutAndResetsTheProgress) 
 
 TEST_F(EndingTest, StartDuringTheFadeInTurnsTheOverlayBackUpAndHoldsItAtFullOpacity) {
   std::ofstream(g_ResetValueFileName) << "4";
-  g_FrameNo = 20;
+  g_FrameNo = SCENE_ENDING;
   g_Input[0].START = 0x80;  // held into the scene: the start clears it
   Frame();
   EXPECT_EQ(g_EndingLeave, 0);
@@ -127,7 +127,7 @@ TEST_F(EndingTest, StartDuringTheFadeInTurnsTheOverlayBackUpAndHoldsItAtFullOpac
   EXPECT_EQ(g_EndingLeave, 1);
   EXPECT_EQ(g_EndingFadeAlpha, 255 - 3 * 12);
   std::vector<int32_t> alphas;
-  while (g_FrameNo == 21 && alphas.size() < 100) {
+  while (g_FrameNo == SCENE_ENDING_FRAMES && alphas.size() < 100) {
     Frame();
     alphas.push_back(g_EndingFadeAlpha);
   }
@@ -135,7 +135,7 @@ TEST_F(EndingTest, StartDuringTheFadeInTurnsTheOverlayBackUpAndHoldsItAtFullOpac
   ASSERT_EQ(alphas.size(), 8u);
   EXPECT_EQ(alphas.front(), 224);
   EXPECT_EQ(alphas.back(), 255);
-  EXPECT_EQ(g_FrameNo, 0);
+  EXPECT_EQ(g_FrameNo, SCENE_TITLE);
   std::string expected;
   for (int i = 0; i < 30; ++i) expected += " 4";
   EXPECT_EQ(ReadAll("text/menu/clearC.txt"), expected);
@@ -143,17 +143,17 @@ TEST_F(EndingTest, StartDuringTheFadeInTurnsTheOverlayBackUpAndHoldsItAtFullOpac
 
 TEST_F(EndingTest, AMissingResetValueFileKeepsTheLastValueRead) {
   std::ofstream(g_ResetValueFileName) << "2";
-  g_FrameNo = 20;
+  g_FrameNo = SCENE_ENDING;
   Frame();
   EXPECT_EQ(g_EndingClearValue, 2);
   std::filesystem::remove(g_ResetValueFileName);
-  g_FrameNo = 20;
+  g_FrameNo = SCENE_ENDING;
   Frame();
   EXPECT_EQ(g_EndingClearValue, 2);
 }
 
 TEST_F(EndingTest, SquaresSpawnAboveTheScreenAndAreFreedOnceTheyLeaveIt) {
-  g_FrameNo = 20;
+  g_FrameNo = SCENE_ENDING;
   int spawned = 0;
   for (int i = 0; i < 3000; ++i) {
     uint8_t wasActive[SPARKLE_COUNT];
@@ -176,7 +176,7 @@ TEST_F(EndingTest, SquaresSpawnAboveTheScreenAndAreFreedOnceTheyLeaveIt) {
         EXPECT_LT(g_SparkleY[s], 640.0f);
       }
     }
-    if (g_FrameNo != 21) break;
+    if (g_FrameNo != SCENE_ENDING_FRAMES) break;
   }
   EXPECT_GT(spawned, 50);
 }

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "scenes/ending.h"
+#include "scenes/ending_pictures.h"
 #include "shell/frame.h"
 #include "support/headless_game.h"
 
@@ -32,11 +33,11 @@ class StaffRollSceneTest : public GameTest {
 
 TEST_F(StaffRollSceneTest, ThirteenLinesWithTheCreditsImageAsLineElevenThenTheTitle) {
   ASSERT_TRUE(game.Start());
-  g_FrameNo = 20;
+  g_FrameNo = SCENE_ENDING;
   game.RecordDraws();
   std::map<int, std::set<int>> slotsOfLine;  // slots drawn at the roll's centre, by line
   int frames = 0;
-  while (g_FrameNo != 0 && frames < 20000) {
+  while (g_FrameNo != SCENE_TITLE && frames < 20000) {
     ASSERT_EQ(game.RunFrames(1), 1);
     ++frames;
     for (const RecordedDraw& d : game.Draws()) {
@@ -44,7 +45,7 @@ TEST_F(StaffRollSceneTest, ThirteenLinesWithTheCreditsImageAsLineElevenThenTheTi
       slotsOfLine[g_StaffLine].insert(d.slot);
       float halfWidth = (d.quad[1].x - d.quad[0].x) / 2.0f;
       float halfHeight = (d.quad[3].y - d.quad[0].y) / 2.0f;
-      if (d.slot == 5) {
+      if (d.slot == ENDING_SLOT_STAFF) {
         EXPECT_FLOAT_EQ(halfWidth, 320.0f);
         EXPECT_FLOAT_EQ(halfHeight, 40.0f);
         EXPECT_FLOAT_EQ(d.quad[0].v, static_cast<float>(g_StaffLine) / 13.0f);
@@ -54,7 +55,7 @@ TEST_F(StaffRollSceneTest, ThirteenLinesWithTheCreditsImageAsLineElevenThenTheTi
       }
     }
   }
-  ASSERT_EQ(g_FrameNo, 0);
+  ASSERT_EQ(g_FrameNo, SCENE_TITLE);
   ASSERT_EQ(slotsOfLine.size(), 13u);  // lines 0..12; line 13 draws nothing
   for (int n = 0; n < 13; ++n) EXPECT_EQ(slotsOfLine[n], std::set<int>{n == 11 ? 6 : 5}) << n;
 

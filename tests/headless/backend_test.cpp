@@ -53,7 +53,7 @@ TEST_F(BackendTest, RecordsEachFramesDrawsWithSlotCornersColourAndBlend) {
   SetQuadColour(0x80FF0000u);
   DrawSprite(7, 320, 240, 320, 240, 0, 0, 1, 1);
   SetAdditiveBlend();
-  DrawSprite(9, 100, 100, 10, 5, 3.14159265f / 2, 0, 0, 1, 1);
+  DrawSpriteRotated(9, 100, 100, 10, 5, 3.14159265f / 2, 0, 0, 1, 1);
 
   std::vector<RecordedDraw> draws = game.Draws();
   ASSERT_EQ(draws.size(), 3u);
@@ -96,7 +96,7 @@ TEST_F(BackendTest, PixelsAreThoseOfTheLastPresentedFrame) {
   DrawSprite(7, 480, 240, 10, -10, 0, 0, 1, 1);   // one negative half size: culled
   DeviceEndScene();
   DevicePresent();
-  if (!game.FrontBuffer()) GTEST_SKIP() << "the reference device is not built yet";
+  ASSERT_NE(game.FrontBuffer(), nullptr) << "the reference device keeps no frame";
   EXPECT_EQ(game.Pixel(0, 0), 0xFFFF0000u);
   EXPECT_EQ(game.Pixel(319, 479), 0xFFFF0000u);
   EXPECT_EQ(game.Pixel(320, 0), 0xFF000000u);

@@ -1,5 +1,8 @@
 // The headless runner end to end, as a separate program.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -8,6 +11,8 @@
 #include <string>
 
 #include "support/headless_game.h"
+
+extern char** environ;
 
 namespace {
 
@@ -46,7 +51,7 @@ TEST_F(RunnerTest, FramesWatchPrintsOneLinePerFrameAndExitsCleanly) {
 }
 
 TEST_F(RunnerTest, TheGameRunsFromItsLogo) {
-  if (!std::filesystem::exists(PELLOX_GAME_DIR "/img/logo.bmp")) GTEST_SKIP() << "the pictures are not built yet";
+  ASSERT_TRUE(std::filesystem::exists(PELLOX_GAME_DIR "/img/logo.bmp")) << "the logo picture is missing";
   Result r = RunRunner("--frames 3 --watch g_FrameNo --answer no");
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, "0 g_FrameNo=31\n1 g_FrameNo=31\n2 g_FrameNo=31\n");
@@ -89,10 +94,44 @@ TEST_F(RunnerTest, PngWritesThePresentedFrame) {
   Result r = RunRunner("--frames 2 --set g_FrameNo=2 --png 1:frame1.png");
   EXPECT_EQ(r.code, 0);
   std::ifstream png("frame1.png", std::ios::binary);
-  if (!png) GTEST_SKIP() << "the reference device or the PNG writer is not built yet";
+  ASSERT_TRUE(png) << "no frame1.png written";
   char magic[8] = {};
   png.read(magic, sizeof magic);
   EXPECT_EQ(std::string(magic, 8), "\x89PNG\r\n\x1a\n");
+}
+
+// The peak memory, in KB, of a run of the given frames that logs a debugger line and takes a key event
+// in every frame, its output thrown away.
+long PeakKilobytesOfRun(int frames) {
+  {
+    std::ofstream keys("keys.txt");
+    for (int f = 0; f < frames; ++f) keys << f << (f % 2 ? " z up\n" : " z down\n");
+  }
+  const std::string program = std::string(PELLOX_GAME_DIR) + "/pellox-headless";
+  std::string framesText = std::to_string(frames);
+  const char* argv[] = {program.c_str(), "--dir",    ".",     "--frames", framesText.c_str(), "--set", "g_FrameNo=2",
+                        "--keys",        "keys.txt", "--log", nullptr};
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  int spawned = posix_spawn(&pid, program.c_str(), &files, nullptr, const_cast<char**>(argv), environ);
+  posix_spawn_file_actions_destroy(&files);
+  if (spawned != 0) return -1;
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return usage.ru_maxrss;
+}
+
+// A long run needs no more memory than a short one: what it logged is printed and forgotten, the keys it
+// took are dropped. (Kept, the events alone grow by some 300 bytes a frame.)
+TEST_F(RunnerTest, ALongRunKeepsToTheMemoryOfAShortOne) {
+  long shortRun = PeakKilobytesOfRun(2000);
+  long longRun = PeakKilobytesOfRun(30000);
+  ASSERT_GT(shortRun, 0);
+  ASSERT_GT(longRun, 0);
+  EXPECT_LT(longRun - shortRun, 3 * 1024) << shortRun << " KB, then " << longRun << " KB";
 }
 
 }  // namespace

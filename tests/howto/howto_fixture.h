@@ -1,5 +1,5 @@
-// The how-to's steps driven on their globals: the stage-play stand-ins for sound and device, a clock the
-// test sets (the script reads it again within the frame), and a script and messages the test writes.
+// The how-to's steps driven on their globals: the stage-play recording stand-in, whose clock the test sets
+// (the script reads it again within the frame), and a script and messages the test writes.
 #pragma once
 #include <string>
 
@@ -9,19 +9,11 @@
 
 namespace howto_test {
 
-inline uint32_t g_Clock = 0;
-inline const ClockBackend kClock = {
-    [] { return g_Clock; },
-    [](uint32_t ms) { g_Clock += ms; },
-    [] { return int64_t{0}; },
-};
-
 class HowToTest : public play_test::PlayTest {
  protected:
   void SetUp() override {
     PlayTest::SetUp();
-    InstallClockBackend(&kClock);
-    g_Clock = g_FrameTime;
+    fake::g_Now = g_FrameTime;
     for (uint8_t& key : g_HowToKeys) key = 0;
     for (HowToCommand& entry : g_HowToScript) entry = HowToCommand{0, 0};
     for (auto& line : g_HowToMessages) line[0] = 0;
@@ -38,15 +30,10 @@ class HowToTest : public play_test::PlayTest {
     g_LastShotTime = g_FrameTime;
     std::filesystem::create_directories("text/Chowto");
   }
-  void TearDown() override {
-    InstallClockBackend(nullptr);
-    PlayTest::TearDown();
-  }
-
   // One frame of the steps that matter here: the rules, then the script.
   static void Frame(uint32_t ms = 10) {
     g_FrameTime += ms;
-    g_Clock = g_FrameTime;
+    fake::g_Now = g_FrameTime;
     UpdateHowToRules();
     RunHowToScript();
   }

@@ -1,5 +1,7 @@
 // The shipped tutorial in the whole game: chosen in the menu, its five stages played by the script and
 // cleared, every message acknowledged with Return, and back to the menu at its end or on Space.
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "play/howto_state.h"
@@ -15,15 +17,16 @@ class HowToSceneTest : public GameTest {
   // From the title through the menu's second item into the how-to scene.
   void EnterFromTheMenu() {
     ASSERT_TRUE(game.Start());
-    g_FrameNo = 0;
+    g_FrameNo = SCENE_TITLE;
     game.RunFrames(100);
     Tap(HeadlessKey::Return);
-    ASSERT_LT(game.RunUntil([&] { return g_FrameNo == 51 && game.Get("g_MenuFadingIn") == "0"; }, 600), 600);
+    ASSERT_LT(game.RunUntil([&] { return g_FrameNo == SCENE_MENU_FRAMES && game.Get("g_MenuFadingIn") == "0"; }, 600),
+              600);
     Tap(HeadlessKey::Up);
     ASSERT_LT(game.RunUntil([&] { return game.Get("g_MenuTurning") == "0"; }, 100), 100);
     ASSERT_EQ(game.Get("g_MenuCursor"), "1");
     Tap(HeadlessKey::Return);
-    ASSERT_LT(game.RunUntil([] { return g_FrameNo == 71; }, 300), 300);
+    ASSERT_LT(game.RunUntil([] { return g_FrameNo == SCENE_HOWTO_FRAMES; }, 300), 300);
   }
   void Tap(HeadlessKey key) {
     game.Press(key);
@@ -37,7 +40,7 @@ TEST_F(HowToSceneTest, TheTutorialPlaysItsFiveStagesAndReturnsToTheMenu) {
   std::set<int> cleared;
   int messages = 0, failed = 0, frames = 0;
   bool wasCleared = false;
-  while (g_FrameNo == 71 && frames < 8000) {
+  while (g_FrameNo == SCENE_HOWTO_FRAMES && frames < 8000) {
     if (g_HowToMessageState == 1) {
       ++messages;
       Tap(HeadlessKey::Return);
@@ -49,7 +52,7 @@ TEST_F(HowToSceneTest, TheTutorialPlaysItsFiveStagesAndReturnsToTheMenu) {
     wasCleared = g_Cleared;
     failed += g_Failed;
   }
-  EXPECT_EQ(g_FrameNo, 50);  // the menu starts on the next frame
+  EXPECT_EQ(g_FrameNo, SCENE_MENU);  // the menu starts on the next frame
   EXPECT_LT(frames, 8000);
   EXPECT_EQ(cleared, (std::set<int>{1, 2, 3, 4, 5}));
   EXPECT_EQ(failed, 0);
@@ -58,7 +61,7 @@ TEST_F(HowToSceneTest, TheTutorialPlaysItsFiveStagesAndReturnsToTheMenu) {
   EXPECT_EQ(game.Sounds().back(), "play-music mid/glow.mid");
   EXPECT_EQ(game.ErrorBoxes(), std::vector<std::string>{});
   game.RunFrames(1);
-  EXPECT_EQ(g_FrameNo, 51);
+  EXPECT_EQ(g_FrameNo, SCENE_MENU_FRAMES);
 }
 
 TEST_F(HowToSceneTest, SpaceLeavesForTheMenu) {
@@ -67,8 +70,43 @@ TEST_F(HowToSceneTest, SpaceLeavesForTheMenu) {
   Tap(HeadlessKey::Space);
   EXPECT_EQ(g_LeaveStage, 1);
   EXPECT_EQ(g_HowToScriptActive, 0);
-  EXPECT_EQ(game.RunUntil([] { return g_FrameNo == 50; }, 200), 85);
+  EXPECT_EQ(game.RunUntil([] { return g_FrameNo == SCENE_MENU; }, 200), 85);
   EXPECT_EQ(game.Sounds().back(), "play-music mid/glow.mid");
 }
+
+// A tutorial stage that cannot be played (its layout missing, empty or without a target, its queue
+// missing) is neither cleared nor failed over and over: the scene says so on the debugger output, loads it
+// once, and goes back to the menu, as the stage scene goes back to stage select.
+struct UnplayableCase {
+  const char* name;
+  const char* file;
+  const char* text;  // null: the file is removed
+};
+
+class HowToUnplayableTest : public GameTest, public ::testing::WithParamInterface<UnplayableCase> {};
+
+TEST_P(HowToUnplayableTest, GoesBackToTheMenu) {
+  const UnplayableCase& c = GetParam();
+  std::filesystem::remove(c.file);
+  if (c.text) std::ofstream(c.file) << c.text;
+  ASSERT_TRUE(game.Start());
+  g_FrameNo = 70;
+  EXPECT_LT(game.RunUntil([] { return g_FrameNo == 50; }, 400), 400);
+  int said = 0;
+  for (const std::string& line : game.DebugLines()) said += line == "how-to stage 1 cannot be played\n";
+  EXPECT_EQ(said, 1);
+  EXPECT_EQ(game.ErrorBoxes(), std::vector<std::string>{});
+  game.RunFrames(1);
+  EXPECT_EQ(g_FrameNo, 51);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HowToUnplayableTest,
+                         ::testing::Values(UnplayableCase{"LayoutMissing", "text/Chowto/howto1.txt", nullptr},
+                                           UnplayableCase{"LayoutEmpty", "text/Chowto/howto1.txt", ""},
+                                           UnplayableCase{"NoTarget", "text/Chowto/howto1.txt", "0 0 3 4 1"},
+                                           UnplayableCase{"QueueMissing", "text/Chowto/howtoit1.txt", nullptr}),
+                         [](const ::testing::TestParamInfo<UnplayableCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

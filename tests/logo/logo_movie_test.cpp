@@ -74,10 +74,10 @@ class LogoMovieTest : public ::testing::Test {
 };
 
 TEST_F(LogoMovieTest, TheLogoRunsFiveHundredElevenFramesThenStartsTheMovie) {
-  g_FrameNo = 30;
+  g_FrameNo = SCENE_LOGO;
   int frames = 0;
   int peakFrame = -1;
-  while (g_FrameNo != 40 && frames < 1000) {
+  while (g_FrameNo != SCENE_MOVIE && frames < 1000) {
     int32_t drawn = g_LogoAlpha;
     Frame();
     ++frames;
@@ -88,13 +88,13 @@ TEST_F(LogoMovieTest, TheLogoRunsFiveHundredElevenFramesThenStartsTheMovie) {
 }
 
 TEST_F(LogoMovieTest, StartEndsTheLogoButTheMovieNeedsAFreshPress) {
-  g_FrameNo = 30;
+  g_FrameNo = SCENE_LOGO;
   Frame();
   g_Input[0].START = 0x80;
   Frame();
-  ASSERT_EQ(g_FrameNo, 40);
+  ASSERT_EQ(g_FrameNo, SCENE_MOVIE);
   Frame();  // the movie start clears the held START
-  EXPECT_EQ(g_FrameNo, 41);
+  EXPECT_EQ(g_FrameNo, SCENE_MOVIE_FRAMES);
   EXPECT_EQ(g_PresentSuspended, 1);
   EXPECT_EQ(g_Script.opens, 1);
   EXPECT_EQ(g_Script.runs, 1);
@@ -111,13 +111,13 @@ TEST_F(LogoMovieTest, TheMovieEndsOnceByItsEventOrStart) {
   for (const MovieEnd& c : cases) {
     SCOPED_TRACE(c.name);
     g_Script = {};
-    g_FrameNo = 40;
+    g_FrameNo = SCENE_MOVIE;
     for (int i = 0; i < 5; ++i) Frame();
-    ASSERT_EQ(g_FrameNo, 41);
+    ASSERT_EQ(g_FrameNo, SCENE_MOVIE_FRAMES);
     g_Script.completePending = c.complete;
     if (c.start) g_Input[0].START = 0x80;
     Frame();
-    EXPECT_EQ(g_FrameNo, 0);
+    EXPECT_EQ(g_FrameNo, SCENE_TITLE);
     EXPECT_EQ(g_PresentSuspended, 0);
     EXPECT_EQ(g_Script.stops, 1);
     EXPECT_EQ(g_Input[0].START, c.start ? 0x80 : 0);  // left for the title's start to clear

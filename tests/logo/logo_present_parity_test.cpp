@@ -36,9 +36,9 @@ TEST_P(LogoParityTest, MovieStartPresentsOnceMoreOnTheRightParity) {
     game.Press(HeadlessKey::Return);
     game.RunFrames(1);
   } else {
-    game.RunUntil([] { return g_FrameNo == 40; }, 600);
+    game.RunUntil([] { return g_FrameNo == SCENE_MOVIE; }, 600);
   }
-  ASSERT_EQ(g_FrameNo, 40);
+  ASSERT_EQ(g_FrameNo, SCENE_MOVIE);
   int logoPresents = g_PresentCount;
   EXPECT_EQ(logoPresents, c.startEndsTheLogo ? 10 : 511);
   int before = HeadlessPresentCount();

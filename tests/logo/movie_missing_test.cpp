@@ -12,7 +12,7 @@ TEST_F(MissingMovieTest, ShowsItsErrorBoxAndEndsAfterTheFrame) {
   std::filesystem::remove_all(std::filesystem::path(dir.Path()) / "mov");
   std::filesystem::create_directory(std::filesystem::path(dir.Path()) / "mov");
   ASSERT_TRUE(game.Start());
-  g_FrameNo = 40;
+  g_FrameNo = SCENE_MOVIE;
   EXPECT_EQ(game.RunFrames(5), 1);
   EXPECT_TRUE(game.Ended());
   EXPECT_EQ(game.ExitCode(), 0);

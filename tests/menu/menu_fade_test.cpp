@@ -32,7 +32,7 @@ TEST_P(MenuExitTest, FadesOutFor51FramesThenLeavesByCursor) {
   fake::g_Sounds.clear();
   Tap(&InputState::START);
   RunFrames(49);
-  EXPECT_EQ(g_FrameNo, 51);
+  EXPECT_EQ(g_FrameNo, SCENE_MENU_FRAMES);
   EXPECT_EQ(g_MenuFadeAlpha, 250);
   RunFrames(1);
   EXPECT_EQ(fake::g_Sounds, (std::vector<std::string>{"effect 11", "stop"}));
@@ -41,7 +41,7 @@ TEST_P(MenuExitTest, FadesOutFor51FramesThenLeavesByCursor) {
     EXPECT_EQ(g_FrameNo, GetParam().scene);
     EXPECT_FALSE(PlatformPeekMessage(&msg));
   } else {
-    EXPECT_EQ(g_FrameNo, 51);
+    EXPECT_EQ(g_FrameNo, SCENE_MENU_FRAMES);
     ASSERT_TRUE(PlatformPeekMessage(&msg));
     EXPECT_EQ(PlatformGetMessage(&msg), 0) << "the quit message";
     EXPECT_EQ(msg.wParam, 0u);

@@ -2,11 +2,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "menu/fake_platform.h"
 #include "scenes/menu.h"
 #include "shell/frame.h"
 #include "shell/input.h"
 #include "shell/scenes.h"
+#include "support/recording_platform.h"
 
 class MenuTest : public ::testing::Test {
  protected:
@@ -25,7 +25,7 @@ class MenuTest : public ::testing::Test {
     g_InputDeviceCount = 1;
     g_Input[0] = InputState{};
     g_SceneFrame = 0;
-    g_FrameNo = 50;
+    g_FrameNo = SCENE_MENU;
     InitMenuScene(nullptr);
   }
 

@@ -10,9 +10,9 @@ class MenuQuitTest : public GameTest {};
 
 TEST_F(MenuQuitTest, QuitEndsTheProgramAfterTheFadeOut) {
   ASSERT_TRUE(game.Start());
-  g_FrameNo = 0;
+  g_FrameNo = SCENE_TITLE;
   game.RunFrames(1);
-  g_FrameNo = 50;
+  g_FrameNo = SCENE_MENU;
   game.RunFrames(85);
   game.Press(HeadlessKey::Down);
   game.RunFrames(1);

@@ -10,67 +10,16 @@ extern "C" {
 #include <cstring>
 
 #include "platform/backend.h"
+#include "support/recording_platform.h"
 
 namespace {
 
 MovieRig s_Rig;
-std::vector<std::string> s_Errors;
 
-bool NoCreate(const char*, int, int, int, int) { return true; }
-void NoText(const char*) {}
-void NoCursor(bool) {}
-void WindowSize(int* w, int* h) { *w = 640, *h = 480; }
-void NoPump(bool) {}
-int NoAnswer(const char*, const char*) { return 0; }
-void RecordError(const char* text, const char*) { s_Errors.push_back(text); }
-void NoNative() {}
-const WindowBackend kWindow = {NoCreate,   NoNative, NoNative, NoText,      NoCursor,
-                               WindowSize, NoPump,   NoAnswer, RecordError, NoText};
-
-uint32_t Now() { return s_Rig.now; }
-void Sleep(uint32_t ms) { s_Rig.now += ms; }
-int64_t Calendar() { return 0; }
-const ClockBackend kClock = {Now, Sleep, Calendar};
-
-void Clear(uint32_t) {}
-void Flag(bool) {}
-void Factor(BlendFactor) {}
-void AlphaOp(TextureAlphaOp) {}
-void SetTexture(Texture*) {}
-void Draw(const QuadVertex*) {}
-int Ok() { return 0; }
-int Load(const char*, uint32_t, Texture**) { return -1; }
-Texture* Create(int, int) { return nullptr; }
-void Update(Texture*, const uint32_t*, int) {}
-void ReleaseTexture(Texture*) {}
-void Size(const Texture*, int* w, int* h) { *w = *h = 0; }
-bool Read(uint32_t*) { return false; }
-void PresentImage(const uint32_t* argb, int width, int height, int pitch) {
+void RecordImage(const uint32_t* argb, int width, int height, int pitch) {
   const uint32_t centre = argb[(height / 2) * pitch + width / 2];
   s_Rig.presents.push_back({s_Rig.now, width, height, FrameFromLevel(static_cast<int>((centre >> 8) & 0xFF))});
 }
-const DeviceOps kDevice = {DeviceKind::Reference,
-                           NoNative,
-                           NoNative,
-                           NoNative,
-                           Clear,
-                           Flag,
-                           Factor,
-                           Factor,
-                           AlphaOp,
-                           SetTexture,
-                           Draw,
-                           Ok,
-                           Ok,
-                           Load,
-                           Create,
-                           Update,
-                           ReleaseTexture,
-                           Size,
-                           Read,
-                           PresentImage};
-const DeviceOps* CreateDevice(DeviceKind, WindowHandle, bool) { return &kDevice; }
-const DeviceBackend kDeviceBackend = {CreateDevice};
 
 struct Encoder {
   AVCodecContext* codec = nullptr;
@@ -179,16 +128,16 @@ bool WriteTestMpeg(const std::string& path, int frames, int fps, int width, int 
 }
 
 std::vector<std::string>& InstallErrorRecorder() {
-  s_Errors.clear();
-  InstallWindowBackend(&kWindow);
-  return s_Errors;
+  fake::InstallWindow();
+  return fake::g_Errors;
 }
 
 MovieRig& InstallMovieRig() {
-  s_Rig = MovieRig{};
-  InstallClockBackend(&kClock);
-  InstallDeviceBackend(&kDeviceBackend);
-  DeviceCreate(DeviceKind::Reference, nullptr, true);
+  fake::InstallClock();
+  fake::g_Now = 1000;
+  s_Rig.presents.clear();
+  fake::InstallDevice();
+  fake::g_OnImage = RecordImage;
   InstallMovieBackend(FfmpegMovieBackend());
   return s_Rig;
 }

@@ -5,7 +5,9 @@
 
 #include "scenes/option_values.h"
 #include "scenes/options.h"
+#include "scenes/options_pictures.h"
 #include "shell/frame.h"
+#include "shell/option_values.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -25,7 +27,7 @@ class OptionsSceneTest : public GameTest {
 
 TEST_F(OptionsSceneTest, TheCardIsCulledWhileItsScaleIsNegative) {
   ASSERT_TRUE(game.Start());
-  g_FrameNo = 80;
+  g_FrameNo = SCENE_OPTIONS;
   game.RunFrames(85);  // the fade-in
   game.RecordDraws();
   game.Press(HeadlessKey::Left);
@@ -43,7 +45,7 @@ TEST_F(OptionsSceneTest, TheCardIsCulledWhileItsScaleIsNegative) {
   }
   // Each scale shows on the frame after the one that set it: negative for flip frames 10 to 18.
   for (int frame = 1; frame <= 20; ++frame) EXPECT_EQ(mirrored[frame - 1], frame >= 11 && frame <= 19) << frame;
-  EXPECT_EQ(g_OptionValue[0], 11);
+  EXPECT_EQ(g_OptionValue[OPTION_SKIP_CLEARED], OPTION_SKIP_CLEARED_ON);
   EXPECT_EQ(game.ErrorBoxes(), std::vector<std::string>{});
 }
 
@@ -51,11 +53,11 @@ TEST_F(OptionsSceneTest, TheCardIsCulledWhileItsScaleIsNegative) {
 // additive (brighter) after one that ended on the description panel.
 TEST_F(OptionsSceneTest, ThePatternTakesTheBlendLeftByTheFrameBefore) {
   ASSERT_TRUE(game.Start());
-  g_FrameNo = 80;
+  g_FrameNo = SCENE_OPTIONS;
   game.RecordDraws();
   auto patternIsAdditive = [&] {
     for (const RecordedDraw& d : game.Draws())
-      if (!d.clear && d.slot == 9) return d.state.destBlend == BLEND_ONE;
+      if (!d.clear && d.slot == OPTIONS_SLOT_BACK) return d.state.destBlend == BLEND_ONE;
     ADD_FAILURE() << "no pattern drawn";
     return false;
   };

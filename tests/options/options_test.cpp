@@ -12,27 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
 #include "scenes/option_values.h"
 #include "shell/frame.h"
 #include "shell/input.h"
+#include "shell/option_values.h"
 #include "shell/scenes.h"
-#include "shell/sound.h"
+#include "support/recording_platform.h"
 
 namespace {
-
-std::vector<std::string> g_SoundLog;
-
-int SlotOf(Sound* s) { return static_cast<int>(reinterpret_cast<intptr_t>(s)) - 1; }
-const AudioBackend kRecordingAudio = {
-    [] { return true; },
-    [](const char*, bool) { return static_cast<Sound*>(nullptr); },
-    [](Sound*) {},
-    [](Sound* s) { g_SoundLog.push_back("music " + std::to_string(SlotOf(s))); },
-    [](Sound* s) { g_SoundLog.push_back("effect " + std::to_string(SlotOf(s))); },
-    [] { g_SoundLog.push_back("stop"); },
-    [] {},
-};
 
 std::string ReadAll(const char* path) {
   std::ifstream in(path, std::ios::binary);
@@ -52,23 +39,20 @@ class OptionsTest : public ::testing::Test {
     std::filesystem::create_directories(dir_ / "text/menu");
     std::filesystem::current_path(dir_);
 
-    InstallAudioBackend(&kRecordingAudio);
-    for (int slot = 0; slot < SOUND_SLOTS; ++slot) g_Segments[slot] = reinterpret_cast<Sound*>(intptr_t{slot + 1});
-    g_SoundLog.clear();
+    fake::Install();
     g_InputDeviceCount = 1;
     g_Input[0] = {};
-    g_OptionValue[0] = 10;
-    g_OptionValue[1] = 12;
+    g_OptionValue[OPTION_SKIP_CLEARED] = OPTION_SKIP_CLEARED_OFF;
+    g_OptionValue[OPTION_RESET_PROGRESS] = OPTION_RESET_PROGRESS_OFF;
   }
   void TearDown() override {
-    for (Sound*& s : g_Segments) s = nullptr;
-    InstallAudioBackend(nullptr);
+    fake::Uninstall();
     std::filesystem::current_path(previous_);
     std::filesystem::remove_all(dir_);
   }
 
   void Enter() {
-    g_FrameNo = 80;
+    g_FrameNo = SCENE_OPTIONS;
     InitOptionsScene(nullptr);
     RunOptionsScene(nullptr);
   }
@@ -80,7 +64,7 @@ class OptionsTest : public ::testing::Test {
     Enter();
     Frames(84);
     ASSERT_EQ(g_OptionFadingIn, 0);
-    g_SoundLog.clear();
+    fake::g_Sounds.clear();
   }
   void WriteResetFile(const char* text) { std::ofstream(g_ResetValueFileName) << text; }
 
@@ -95,10 +79,10 @@ TEST_F(OptionsTest, FlipTogglesTheValueOnItsNinthFrameAndHidesTheCardWhileTurned
   for (int frame = 1; frame <= 20; ++frame) {
     if (frame == 5) g_Input[0].LEFT = 0;  // a flip runs to its end once started
     RunOptionsScene(nullptr);
-    value.push_back(g_OptionValue[0]);
+    value.push_back(g_OptionValue[OPTION_SKIP_CLEARED]);
     scale.push_back(g_OptionItemScaleX[0]);
   }
-  EXPECT_EQ(g_SoundLog, std::vector<std::string>{"effect 10"});
+  EXPECT_EQ(fake::g_Sounds, std::vector<std::string>{"effect 10"});
   for (int frame = 1; frame <= 8; ++frame) EXPECT_EQ(value[frame - 1], 10) << frame;
   for (int frame = 9; frame <= 20; ++frame) EXPECT_EQ(value[frame - 1], 11) << frame;
   EXPECT_FLOAT_EQ(scale[0], 0.89f);
@@ -110,7 +94,7 @@ TEST_F(OptionsTest, FlipTogglesTheValueOnItsNinthFrameAndHidesTheCardWhileTurned
   EXPECT_EQ(scale[18], 1.0f);
   EXPECT_EQ(g_OptionFlipping, 0);
   EXPECT_EQ(g_OptionItemScaleX[1], 1.0f);
-  EXPECT_EQ(g_OptionValue[1], 12);
+  EXPECT_EQ(g_OptionValue[OPTION_RESET_PROGRESS], OPTION_RESET_PROGRESS_OFF);
 }
 
 TEST_F(OptionsTest, HeldLeftTogglesItemOneEveryNineteenFrames) {
@@ -121,12 +105,12 @@ TEST_F(OptionsTest, HeldLeftTogglesItemOneEveryNineteenFrames) {
   Frames(29);
   ASSERT_EQ(g_OptionCursor, 1);
   ASSERT_EQ(g_OptionCursorMoveCount, 0);
-  g_SoundLog.clear();
+  fake::g_Sounds.clear();
   g_Input[0].RIGHT = 0x80;
   Frames(19 * 3);
-  EXPECT_EQ(g_OptionValue[1], 13);  // three toggles
-  EXPECT_EQ(g_OptionValue[0], 10);
-  EXPECT_EQ(g_SoundLog.size(), 3u);
+  EXPECT_EQ(g_OptionValue[OPTION_RESET_PROGRESS], OPTION_RESET_PROGRESS_ON);  // three toggles
+  EXPECT_EQ(g_OptionValue[OPTION_SKIP_CLEARED], OPTION_SKIP_CLEARED_OFF);
+  EXPECT_EQ(fake::g_Sounds.size(), 3u);
 }
 
 struct IgnoredInput {
@@ -178,15 +162,15 @@ TEST_F(OptionsTest, InputsThatMustDoNothing) {
     uint8_t flipping = g_OptionFlipping;
     g_Input[0].*c.key = 0x80;
     RunOptionsScene(nullptr);
-    EXPECT_EQ(g_SoundLog, std::vector<std::string>{});
+    EXPECT_EQ(fake::g_Sounds, std::vector<std::string>{});
     EXPECT_EQ(g_OptionCursor, cursor);
     EXPECT_EQ(g_OptionFlipping, flipping);
     EXPECT_EQ(g_OptionLeaving, 0);
     if (moveCount == 0) {
       EXPECT_EQ(g_OptionCursorMoveCount, 0);
     }
-    EXPECT_EQ(g_OptionValue[0], 10);
-    EXPECT_EQ(g_OptionValue[1], 12);
+    EXPECT_EQ(g_OptionValue[OPTION_SKIP_CLEARED], OPTION_SKIP_CLEARED_OFF);
+    EXPECT_EQ(g_OptionValue[OPTION_RESET_PROGRESS], OPTION_RESET_PROGRESS_OFF);
     if (c.key == &InputState::START) {
       EXPECT_EQ(g_Input[0].START, 0x80);  // a refused START is not consumed
     }
@@ -209,7 +193,7 @@ TEST_F(OptionsTest, HeldDownMovesTheRingToItemOneThenOnToTheBackItem) {
   Frames(40);
   EXPECT_NEAR(g_OptionCursorX, 130.0f, 1e-3f);
   EXPECT_NEAR(g_OptionCursorY, 401.2f, 0.05f);
-  EXPECT_EQ(g_SoundLog, (std::vector<std::string>{"effect 9", "effect 9"}));
+  EXPECT_EQ(fake::g_Sounds, (std::vector<std::string>{"effect 9", "effect 9"}));
 }
 
 // Leaving during a flip or a ring motion must not carry them into the next visit, where the cursor has
@@ -228,15 +212,15 @@ TEST_F(OptionsTest, AFlipOrMotionCutOffByLeavingDoesNotRunOnAtTheNextVisit) {
 
   Enter();
   Frames(40);
-  EXPECT_EQ(g_OptionValue[0], 10);
-  EXPECT_EQ(g_OptionValue[1], 12);
+  EXPECT_EQ(g_OptionValue[OPTION_SKIP_CLEARED], OPTION_SKIP_CLEARED_OFF);
+  EXPECT_EQ(g_OptionValue[OPTION_RESET_PROGRESS], OPTION_RESET_PROGRESS_OFF);
   EXPECT_EQ(g_OptionItemScaleX[0], 1.0f);
   EXPECT_EQ(g_OptionItemScaleX[1], 1.0f);
   EXPECT_EQ(g_OptionCursor, 0);
   EXPECT_EQ(g_OptionCursorX, 130.0f);
   EXPECT_EQ(g_OptionCursorY, 100.0f);
   EXPECT_EQ(g_OptionZoomActive, 0);
-  EXPECT_EQ(g_SoundLog, std::vector<std::string>{});
+  EXPECT_EQ(fake::g_Sounds, std::vector<std::string>{});
 }
 
 struct ResetCase {
@@ -249,31 +233,32 @@ TEST_F(OptionsTest, LeavingWithResetOnWritesThirtyResetFields) {
       {"3\n", " 3"},
       {nullptr, " 0"},
       {"  0 7", " 0"},
-      // Outside input: only 0..9 keep the thirty two-character fields apart.
+      // Outside input: -9..9 fit the two-character fields as they are, only values past them are bounded.
       {"42", " 9"},
-      {"-7", " 0"},
+      {"-7", "-7"},
+      {"-12", "-9"},
       {"99999999999999", " 0"},
   };
   for (const ResetCase& c : cases) {
     SCOPED_TRACE(c.fileText ? c.fileText : "(no file)");
     std::filesystem::remove(g_ResetValueFileName);
     if (c.fileText) WriteResetFile(c.fileText);
-    g_OptionValue[1] = 13;
+    g_OptionValue[OPTION_RESET_PROGRESS] = OPTION_RESET_PROGRESS_ON;
     EnterIdle();
     g_OptionCursor = 2;
     g_Input[0].START = 0x80;
     int frames = 0;
-    while (g_FrameNo == 81 && frames < 200) {
+    while (g_FrameNo == SCENE_OPTIONS_FRAMES && frames < 200) {
       RunOptionsScene(nullptr);
       ++frames;
     }
     EXPECT_EQ(frames, 85);  // the exit comes in the fade-out's 85th frame
-    EXPECT_EQ(g_FrameNo, 50);
+    EXPECT_EQ(g_FrameNo, SCENE_MENU);
     EXPECT_EQ(g_Input[0].START, 0);
     std::string expected;
     for (int i = 0; i < 30; ++i) expected += c.fieldText;
     EXPECT_EQ(ReadAll("text/menu/clearC.txt"), expected);
-    EXPECT_EQ(g_SoundLog, (std::vector<std::string>{"effect 11", "stop", "music 26"}));
+    EXPECT_EQ(fake::g_Sounds, (std::vector<std::string>{"effect 11", "stop", "music 26"}));
   }
 }
 
@@ -284,7 +269,7 @@ TEST_F(OptionsTest, LeavingWithResetOffLeavesTheProgressFileAlone) {
   g_OptionCursor = 2;
   g_Input[0].START = 0x80;
   Frames(85);
-  EXPECT_EQ(g_FrameNo, 50);
+  EXPECT_EQ(g_FrameNo, SCENE_MENU);
   EXPECT_EQ(ReadAll("text/menu/clearC.txt"), " 1 1 0 1");
 }
 

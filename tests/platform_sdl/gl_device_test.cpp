@@ -104,10 +104,10 @@ void MirroredAndRotated(const Fixture&) {
   DrawSprite(kTiles, 250, 80, 50, 30, 0, 1, 1, 0);    // upside down
   DrawSprite(kTiles, 400, 80, -50, 30, 0, 0, 1, 1);   // one negative half size: culled
   DrawSprite(kTiles, 550, 80, -50, -30, 0, 0, 1, 1);  // both negative: half a turn
-  DrawSprite(kTiles, 150, 300, 80, 40, 30 * g_DegToRad, 0, 0, 1, 1);
-  DrawSprite(kTiles, 350, 300, 10, 5, 3.14159265f / 2, 0, 0, 1, 1);
+  DrawSpriteRotated(kTiles, 150, 300, 80, 40, 30 * g_DegToRad, 0, 0, 1, 1);
+  DrawSpriteRotated(kTiles, 350, 300, 10, 5, 3.14159265f / 2, 0, 0, 1, 1);
   SetQuadColour(0xA0FFFFFF);
-  DrawSprite(kGlow, 500.25f, 320.75f, 70, 50, -0.7f, 0, 0, 1, 1);
+  DrawSpriteRotated(kGlow, 500.25f, 320.75f, 70, 50, -0.7f, 0, 0, 1, 1);
 }
 
 void Keyed(const Fixture&) {
@@ -151,10 +151,15 @@ constexpr FixtureFrame kFrames[] = {
 };
 constexpr int kFrameCount = sizeof kFrames / sizeof kFrames[0];
 
-// Makes the device of the kind in the window and readies the quad; false, with the window destroyed, when
-// that kind cannot be made here.
-bool MakeDevice(DeviceKind kind, WindowHandle window) {
-  if (!DeviceCreate(kind, window, true) || DeviceCurrentKind() != kind) {
+const char* ForcedName(DeviceKind kind) {
+  return kind == DeviceKind::GlHardware ? "gl33" : kind == DeviceKind::GlBasic ? "gl21" : "reference";
+}
+
+// Makes the device of the kind in the window (forced, so software OpenGL serves too) and readies the quad;
+// false, with the window destroyed, when that kind cannot be made here.
+bool MakeDevice(DeviceKind kind, WindowHandle window, bool windowed = true) {
+  setenv("PELLOX_DEVICE", ForcedName(kind), 1);
+  if (!DeviceCreate(kind, window, windowed) || DeviceCurrentKind() != kind) {
     PlatformDestroyWindow(window);
     return false;
   }
@@ -208,7 +213,7 @@ class GlDeviceTest : public testing::TestWithParam<DeviceKind> {};
 // Pixels the rules of device.h fix exactly, whatever rasteriser draws them.
 TEST_P(GlDeviceTest, DrawsByTheDeviceRules) {
   std::vector<Frame> frames = DrawFrames(GetParam());
-  if (frames.empty()) GTEST_SKIP() << "no OpenGL context of this kind here";
+  if (frames.empty()) FAIL() << "no OpenGL device of this kind";
   struct Probe {
     int frame, x, y;
     uint32_t expected;
@@ -246,9 +251,9 @@ TEST_P(GlDeviceTest, DrawsByTheDeviceRules) {
 
 TEST_P(GlDeviceTest, MatchesTheReferenceDevice) {
   std::vector<Frame> gl = DrawFrames(GetParam());
-  if (gl.empty()) GTEST_SKIP() << "no OpenGL context of this kind here";
+  if (gl.empty()) FAIL() << "no OpenGL device of this kind";
   std::vector<Frame> ref = DrawFrames(DeviceKind::Reference);
-  if (ref.empty()) GTEST_SKIP() << "the reference device is not available";
+  if (ref.empty()) FAIL() << "no reference device";
   constexpr int kChannelTolerance = 2;
   for (int f = 0; f < kFrameCount; ++f) {
     int worst = 0, differing = 0, firstX = -1, firstY = -1;
@@ -286,7 +291,7 @@ Frame ReadWindow(int width, int height) {
 TEST_P(GlDeviceTest, PresentShowsThePictureUpright) {
   WindowHandle window = OpenTestWindow();
   ASSERT_NE(window, nullptr);
-  if (!MakeDevice(GetParam(), window)) GTEST_SKIP() << "no OpenGL context of this kind here";
+  if (!MakeDevice(GetParam(), window)) FAIL() << "no OpenGL device of this kind";
   DeviceClear(0xFF000040);
   DrawPlain(0, 0, 100, 50, 0xFFFF0000);  // a mark in the top-left corner
   ASSERT_GE(DevicePresent(), 0);
@@ -294,7 +299,7 @@ TEST_P(GlDeviceTest, PresentShowsThePictureUpright) {
   if (shown.empty()) {
     ReleaseDirect3D();
     PlatformDestroyWindow(window);
-    GTEST_SKIP() << "the window cannot be read back with this video driver";
+    FAIL() << "the window cannot be read back with this video driver (the tests use offscreen)";
   }
   auto at = [&](int x, int y) {
     return shown[static_cast<size_t>(SCREEN_HEIGHT - 1 - y) * SCREEN_WIDTH + x] | 0xFF000000u;
@@ -319,13 +324,30 @@ TEST_P(GlDeviceTest, PresentShowsThePictureUpright) {
 TEST_P(GlDeviceTest, OutlivesItsWindowInTheGamesShutDownOrder) {
   WindowHandle window = OpenTestWindow();
   ASSERT_NE(window, nullptr);
-  if (!MakeDevice(GetParam(), window)) GTEST_SKIP() << "no OpenGL context of this kind here";
+  if (!MakeDevice(GetParam(), window)) FAIL() << "no OpenGL device of this kind";
   LoadTiles();
   DeviceClear(0xFF102030);
   ASSERT_GE(DevicePresent(), 0);
 
   PlatformDestroyWindow(window);
   EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr) << "a context outlived its window";
+  // The rest of the frame after an error box: every call is harmless without a context (EGL crashed here).
+  DeviceBeginScene();
+  DeviceClear(0xFF000000);
+  SetSceneRenderStates();
+  SetAdditiveBlend();
+  SetQuadColour(0x80FFFFFF);
+  DrawSprite(kTiles, 320, 240, 100, 100, 0, 0, 1, 1);
+  Texture* late = DeviceCreateTexture(4, 4);
+  EXPECT_NE(late, nullptr) << "a picture loaded after the window has gone is still a record";
+  const uint32_t texels[16] = {};
+  DeviceUpdateTexture(late, texels, 4);
+  DeviceSetTexture(late);
+  DrawSprite(-1, 10, 10, 5, 5, 0, 0, 1, 1);
+  DeviceEndScene();
+  EXPECT_GE(DevicePresent(), 0);
+  DevicePresentImage(texels, 4, 4, 4);
+  DeviceReleaseTexture(late);
   ReleaseDirect3D();
   EXPECT_EQ(g_Textures[kTiles], nullptr);
   EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
@@ -364,7 +386,7 @@ class PresentTest : public testing::TestWithParam<DeviceKind> {};
 TEST_P(PresentTest, PresentingAndResettingKeepTheGamesFrameAndState) {
   WindowHandle window = OpenTestWindow();
   ASSERT_NE(window, nullptr);
-  if (!MakeDevice(GetParam(), window)) GTEST_SKIP() << "no device of this kind here";
+  if (!MakeDevice(GetParam(), window)) FAIL() << "no device of this kind";
   LoadTiles();
   auto draw = [] {
     DeviceClear(0xFF102030);
@@ -390,6 +412,101 @@ TEST_P(PresentTest, PresentingAndResettingKeepTheGamesFrameAndState) {
 
   ReleaseDirect3D();
   PlatformDestroyWindow(window);
+}
+
+// Full screen asks the display to wait for the vertical retrace, the window to present at once, on every kind.
+TEST_P(PresentTest, FullScreenWaitsForTheRetraceAndTheWindowPresentsAtOnce) {
+  for (bool windowed : {true, false}) {
+    WindowHandle window = OpenTestWindow();
+    ASSERT_NE(window, nullptr);
+    if (!MakeDevice(GetParam(), window, windowed)) FAIL() << "no device of this kind";
+    const SdlPresentSync sync = SdlLastPresentSync();
+    EXPECT_EQ(sync.askedRetrace, !windowed) << (windowed ? "window" : "full screen");
+    EXPECT_TRUE(!sync.displaySyncs || sync.askedRetrace) << "a window waits for the display";
+    DeviceClear(0xFF102030);
+    EXPECT_GE(DevicePresent(), 0) << "presents whether or not the display syncs";
+    ReleaseDirect3D();
+    PlatformDestroyWindow(window);
+  }
+}
+
+// The reference device's frame reaches the window pixel for pixel in a window, and scaled by the nearest
+// pixel with black bars at full-screen sizes (read back from the offscreen driver's window framebuffer).
+TEST(ReferencePresent, ShowsTheFrameLetterboxedWithItsPixelsUnchanged) {
+  WindowHandle window = OpenTestWindow();
+  ASSERT_NE(window, nullptr);
+  if (std::string(SDL_GetCurrentVideoDriver()) != "offscreen") {
+    PlatformDestroyWindow(window);
+    GTEST_SKIP() << "the window is read back through the offscreen driver";
+  }
+  ASSERT_TRUE(MakeDevice(DeviceKind::Reference, window));
+  Frame frame(kPixels);
+  for (int i = 0; i < kPixels; ++i) frame[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
+  struct Size {
+    int w, h;
+  };
+  for (Size size : {Size{640, 480}, Size{1280, 1024}, Size{1280, 960}, Size{1000, 700}}) {
+    SDL_SetWindowSize(SdlWindow(), size.w, size.h);
+    DevicePresentImage(frame.data(), SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH);
+    SDL_Surface* screen = SDL_GetWindowSurface(SdlWindow());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->w, size.w);
+    const SDL_Rect r = SdlLetterbox(screen->w, screen->h);
+    int wrong = 0;
+    for (int y = 0; y < screen->h; ++y)
+      for (int x = 0; x < screen->w; ++x) {
+        const uint32_t got =
+            *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(screen->pixels) + y * screen->pitch + x * 4);
+        uint32_t want = 0;
+        if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h) {
+          const int sx = int(int64_t(2 * (x - r.x) + 1) * SCREEN_WIDTH / (2 * r.w));
+          const int sy = int(int64_t(2 * (y - r.y) + 1) * SCREEN_HEIGHT / (2 * r.h));
+          want = frame[size_t(sy) * SCREEN_WIDTH + sx];
+        }
+        wrong += (got & 0xFFFFFFu) != (want & 0xFFFFFFu);
+      }
+    EXPECT_EQ(wrong, 0) << size.w << "x" << size.h;
+  }
+  SDL_SetWindowSize(SdlWindow(), SCREEN_WIDTH, SCREEN_HEIGHT);
+  ReleaseDirect3D();
+  PlatformDestroyWindow(window);
+}
+
+// Unforced, OpenGL is taken only where it is hardware accelerated; forced, each kind is made anyway.
+TEST(DeviceChoice, SoftwareOpenGLIsDeclinedUnlessForced) {
+  using GetStringFn = const GLubyte* (*)(GLenum);
+  for (DeviceKind kind : {DeviceKind::GlHardware, DeviceKind::GlBasic}) {
+    WindowHandle window = OpenTestWindow();
+    ASSERT_NE(window, nullptr);
+    unsetenv("PELLOX_DEVICE");
+    bool made = DeviceCreate(kind, window, true);
+    std::string renderer;
+    auto readRenderer = [&] {
+      auto get = reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
+      const GLubyte* r = get ? get(GL_RENDERER) : nullptr;
+      renderer = r ? reinterpret_cast<const char*>(r) : "";
+    };
+    if (made) {
+      readRenderer();
+      EXPECT_EQ(renderer.find("llvmpipe"), std::string::npos) << "a software rasterizer was taken: " << renderer;
+      ReleaseDirect3D();
+      PlatformDestroyWindow(window);
+      continue;
+    }
+    setenv("PELLOX_DEVICE", ForcedName(kind), 1);
+    if (DeviceCreate(kind, window, true)) {
+      readRenderer();
+      EXPECT_FALSE(renderer.empty());
+      ReleaseDirect3D();
+    }
+    // Another kind forced declines this one, but never the reference device.
+    setenv("PELLOX_DEVICE", "reference", 1);
+    EXPECT_FALSE(DeviceCreate(kind, window, true));
+    EXPECT_TRUE(DeviceCreate(DeviceKind::Reference, window, true));
+    ReleaseDirect3D();
+    PlatformDestroyWindow(window);
+  }
+  unsetenv("PELLOX_DEVICE");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PresentTest,

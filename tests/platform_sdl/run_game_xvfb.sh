@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real game under Xvfb with Mesa's software OpenGL, answers the start-up question (No: windowed,
-# Yes: full screen), checks the window, its title and the OpenGL device, presses Esc and expects exit code 0.
+# Yes: full screen), checks the window, its title and the device made, presses Esc and expects exit code 0.
+# A third argument forces a device kind (PELLOX_DEVICE, e.g. gl33); without it Mesa's software OpenGL is
+# declined and the reference device draws.
 set -u
 # Give up before ctest's own timeout does: ctest kills this script outright, which would leave the game and
 # Xvfb running, whereas timeout's TERM lets the script clean up after itself.
@@ -9,6 +11,7 @@ if [ -z "${RUN_GAME_XVFB_TIMED:-}" ]; then
 fi
 game_dir=$1
 answer=$2
+device=${3:-}
 screen_w=1024
 screen_h=768
 
@@ -38,6 +41,7 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -1 "$work/display")
 export LIBGL_ALWAYS_SOFTWARE=1
 unset SDL_VIDEODRIVER
+if [ -n "$device" ]; then export PELLOX_DEVICE=$device; else unset PELLOX_DEVICE; fi
 
 # Prints the id of the first top-level window whose name matches the pattern.
 find_window() {
@@ -80,11 +84,9 @@ while kill -0 "$game_pid" 2>/dev/null; do
   fi
   elapsed=$((($(date +%s%N) - start) / 1000000))
   [ "$elapsed" -gt 20000 ] && fail "the game neither ran nor ended"
-  # SDL's box runs in a child process, which on a heavily loaded machine now and then dies after the box was
-  # shown; the question then has no answer and the game goes full screen, as it must.
+  # An unanswered question means full screen; answered No, that is a fault.
   if [ "$mode" = windowed ] && grep -q "^SDL_ShowMessageBox:" "$log"; then
-    echo "note: the question box failed after it was shown; the game went on unanswered, full screen"
-    mode=full
+    fail "the question box failed after it was shown, so the game went full screen"
   fi
   if [ "$mode" = windowed ]; then
     game=$(find_window "Pellox _ [0-9]{3}FPS")
@@ -95,31 +97,30 @@ while kill -0 "$game_pid" 2>/dev/null; do
   sleep 0.1
 done
 
-if [ "$errors" -gt 0 ]; then
-  # The pictures are made by the build; without them every start ends in error boxes, which is right then.
-  [ -d img ] && fail "$errors error box(es) with the game's pictures present"
-  echo "note: no pictures built yet; $errors error box(es) confirmed"
+[ "$errors" -eq 0 ] || fail "$errors error box(es)"
+[ -n "$game" ] || fail "the game ended before Esc"
+geometry=$(xwininfo -id "$game" | awk '/Width:/{w=$2} /Height:/{h=$2} /Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} END{print w"x"h"+"x"+"y}')
+if [ "$mode" = windowed ]; then
+  [ "$geometry" = "640x480+0+0" ] || fail "window is $geometry, not 640x480 at 0,0"
 else
-  [ -n "$game" ] || fail "the game ended without an error box before Esc"
-  geometry=$(xwininfo -id "$game" | awk '/Width:/{w=$2} /Height:/{h=$2} /Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4} END{print w"x"h"+"x"+"y}')
-  if [ "$mode" = windowed ]; then
-    [ "$geometry" = "640x480+0+0" ] || fail "window is $geometry, not 640x480 at 0,0"
-  else
-    [ "$geometry" = "${screen_w}x${screen_h}+0+0" ] || fail "full-screen window is $geometry"
-  fi
-  if [ -d img ]; then
-    drawn=""
-    for _ in $(seq 50); do
-      max=$(import -window root -format "%[max]" info: 2>/dev/null)
-      [ -n "$max" ] && [ "$max" != 0 ] && { drawn=1; break; }
-      sleep 0.1
-    done
-    [ -n "$drawn" ] || fail "nothing was drawn on the screen"
-  fi
-  xdotool key --window "$game" Escape
+  [ "$geometry" = "${screen_w}x${screen_h}+0+0" ] || fail "full-screen window is $geometry"
 fi
+drawn=""
+for _ in $(seq 50); do
+  max=$(import -window root -format "%[max]" info: 2>/dev/null)
+  [ -n "$max" ] && [ "$max" != 0 ] && { drawn=1; break; }
+  sleep 0.1
+done
+[ -n "$drawn" ] || fail "nothing was drawn on the screen"
+xdotool key --window "$game" Escape
 
-grep -q "高性能ハード" "$log" || fail "the game did not get the OpenGL hardware device"
+if [ "$device" = gl33 ]; then
+  grep -q "高性能ハード" "$log" || fail "the game did not get the forced OpenGL 3.3 device"
+elif grep -q "is a software rasterizer; not used" "$log"; then
+  grep -q "ソフトウェアデバイス" "$log" || fail "software OpenGL was declined but the reference device was not made"
+else
+  grep -q "高性能ハード" "$log" || fail "the game did not get the OpenGL hardware device"
+fi
 
 for _ in $(seq 100); do
   kill -0 "$game_pid" 2>/dev/null || break

@@ -148,7 +148,7 @@ TEST_F(DeviceTest, QuarterTurnPutsTopLeftCornerAtTheRight) {
   InitQuadTemplates();
   g_Textures[45] = Quadrants();
   DeviceClear(kBlack);
-  DrawSprite(45, 100, 100, 10, 5, 3.14159265f / 2, 0, 0, 1, 1);
+  DrawSpriteRotated(45, 100, 100, 10, 5, 3.14159265f / 2, 0, 0, 1, 1);
   EXPECT_NEAR(g_Quad[0].x, 105.0f, 1e-4);
   EXPECT_NEAR(g_Quad[0].y, 90.0f, 1e-4);
   Pixels p = Read();

@@ -3,7 +3,7 @@
 #include "play/door_state.h"
 #include "play/progress_file.h"
 #include "play_fixture.h"
-#include "scenes/option_values.h"
+#include "shell/option_values.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ class OverlayTest : public PlayTest {
     PlayTest::SetUp();
     InstallFileBackend(&kCountingFiles);
     g_Writes = 0;
-    g_OptionValue[0] = 10;
+    g_OptionValue[OPTION_SKIP_CLEARED] = OPTION_SKIP_CLEARED_OFF;
     for (int32_t& f : g_ClearFlags) f = 0;
     g_StageLoadPending = 0;
     g_QueueLength = 3;
@@ -77,13 +77,15 @@ TEST_F(OverlayTest, AdvanceWrapsAndSkipsClearedStages) {
     std::vector<int> cleared;  // stages cleared before
     int next;
   } cases[] = {
-      {30, 10, {}, 1}, {30, 11, {1, 2, 3}, 4}, {28, 11, {29, 30, 1}, 2}, {5, 10, {6, 7}, 6}, {5, 11, {6, 7}, 8},
+      {30, OPTION_SKIP_CLEARED_OFF, {}, 1},         {30, OPTION_SKIP_CLEARED_ON, {1, 2, 3}, 4},
+      {28, OPTION_SKIP_CLEARED_ON, {29, 30, 1}, 2}, {5, OPTION_SKIP_CLEARED_OFF, {6, 7}, 6},
+      {5, OPTION_SKIP_CLEARED_ON, {6, 7}, 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "stage " << c.stage << " option " << c.option);
     for (int32_t& f : g_ClearFlags) f = 0;
     for (int s : c.cleared) g_ClearFlags[s - 1] = 7;  // any non-zero entry counts as cleared
-    g_OptionValue[0] = c.option;
+    g_OptionValue[OPTION_SKIP_CLEARED] = c.option;
     ClearStage(c.stage);
     Frames(251);
     EXPECT_EQ(g_StageNo, c.next);
@@ -95,12 +97,12 @@ TEST_F(OverlayTest, AdvanceWrapsAndSkipsClearedStages) {
 TEST_F(OverlayTest, FinalClearLeavesForTheEndingWithoutSearching) {
   for (int32_t& f : g_ClearFlags) f = 1;
   g_ClearFlags[11] = 0;
-  g_OptionValue[0] = 11;
+  g_OptionValue[OPTION_SKIP_CLEARED] = OPTION_SKIP_CLEARED_ON;
   ClearStage(12);
   Frames(251);
   EXPECT_EQ(g_AllCleared, 1);
   EXPECT_EQ(g_LeaveStage, 1);
-  EXPECT_EQ(g_LeaveDestination, 20);
+  EXPECT_EQ(g_LeaveDestination, SCENE_ENDING);
   EXPECT_EQ(g_StageNo, 13);
   std::string all;
   for (int i = 0; i < 30; ++i) all += " 1";

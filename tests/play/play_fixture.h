@@ -1,6 +1,5 @@
-// Stage play driven step by step on its globals: a recording stand-in for the sound and the device (sounds
-// and draws told by their slot), a temporary game folder as the working directory, and helpers to build
-// tiny fields.
+// Stage play driven step by step on its globals: the recording stand-in for the platform (sounds and draws
+// told by their slot), a temporary game folder as the working directory, and helpers to build tiny fields.
 #pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
 #include "play/stage_globals.h"
+#include "play/stage_leave.h"
 #include "play/stage_rules.h"
 #include "play/stage_state.h"
 #include "play/stage_steps.h"
@@ -20,58 +19,13 @@
 #include "shell/graphics.h"
 #include "shell/input.h"
 #include "shell/sound.h"
-#include "support/slot_lookup.h"
+#include "support/recording_platform.h"
 
 namespace play_test {
 
-struct Draw {
-  int slot;
-  QuadVertex quad[4];
-  bool additive;
-};
-
-inline std::vector<std::string> g_Sounds;  // "effect 6", "music 31", "stop"
-inline std::vector<Draw> g_Draws;
-inline char g_Tokens[128];
-inline Texture* g_Bound = nullptr;
-inline bool g_Additive = false;
-
-
-inline const AudioBackend kAudio = {
-    [] { return true; },
-    [](const char*, bool) { return static_cast<Sound*>(nullptr); },
-    [](Sound*) {},
-    [](Sound* s) { g_Sounds.push_back("music " + std::to_string(SoundSlot(s))); },
-    [](Sound* s) { g_Sounds.push_back("effect " + std::to_string(SoundSlot(s))); },
-    [] { g_Sounds.push_back("stop"); },
-    [] {},
-};
-
-inline const DeviceOps kDevice = {
-    DeviceKind::Reference,
-    [] {},
-    [] {},
-    [] {},
-    [](uint32_t) {},
-    [](bool) {},
-    [](BlendFactor) {},
-    [](BlendFactor f) { g_Additive = f == BLEND_ONE; },
-    [](TextureAlphaOp) {},
-    [](Texture* t) { g_Bound = t; },
-    [](const QuadVertex q[4]) {
-      g_Draws.push_back(Draw{TextureSlot(g_Bound), {q[0], q[1], q[2], q[3]}, g_Additive});
-    },
-    [] { return 0; },
-    [] { return 0; },
-    [](const char*, uint32_t, Texture**) { return -1; },
-    [](int, int) { return static_cast<Texture*>(nullptr); },
-    [](Texture*, const uint32_t*, int) {},
-    [](Texture*) {},
-    [](const Texture*, int* w, int* h) { *w = *h = 0; },
-    [](uint32_t*) { return false; },
-    [](const uint32_t*, int, int, int) {},
-};
-inline const DeviceBackend kDeviceBackend = {[](DeviceKind, WindowHandle, bool) { return &kDevice; }};
+using fake::Draw;
+using fake::g_Draws;
+using fake::g_Sounds;  // "effect 6", "music 31", "stop"
 
 class PlayTest : public ::testing::Test {
  protected:
@@ -86,13 +40,7 @@ class PlayTest : public ::testing::Test {
     std::filesystem::create_directories(dir_ / "text/menu");
     std::filesystem::current_path(dir_);
 
-    InstallAudioBackend(&kAudio);
-    InstallDeviceBackend(&kDeviceBackend);
-    DeviceCreate(DeviceKind::Reference, nullptr, true);
-    for (int i = 0; i < SOUND_SLOTS; ++i) g_Segments[i] = reinterpret_cast<Sound*>(&g_Tokens[i]);
-    for (int i = 0; i < TEXTURE_SLOTS; ++i) g_Textures[i] = reinterpret_cast<Texture*>(&g_Tokens[SOUND_SLOTS + i]);
-    g_Sounds.clear();
-    g_Draws.clear();
+    fake::Install();
     g_InputDeviceCount = 1;
     for (InputState& in : g_Input) in = InputState{};
     g_FrameTime = 100000;
@@ -101,16 +49,12 @@ class PlayTest : public ::testing::Test {
     ClearFaceFlags();
     g_IntroActive = g_Cleared = g_Failed = g_Paused = g_LeaveStage = 0;
     g_StageUnplayable = 0;
-    g_LeaveDestination = 0;
+    g_LeaveDestination = LEAVE_NOT_CHOSEN;
     g_AllCleared = 0;
     g_StageNo = 1;
   }
   void TearDown() override {
-    for (Sound*& s : g_Segments) s = nullptr;
-    for (Texture*& t : g_Textures) t = nullptr;
-    DeviceRelease();
-    InstallAudioBackend(nullptr);
-    InstallDeviceBackend(nullptr);
+    fake::Uninstall();
     g_InputDeviceCount = 0;
     std::filesystem::current_path(previous_);
     std::filesystem::remove_all(dir_);
@@ -176,17 +120,8 @@ class PlayTest : public ::testing::Test {
     WriteText("text/Cmap/stage" + std::to_string(stage) + ".txt", text);
   }
 
-  static int Count(const std::string& sound) {
-    int n = 0;
-    for (const std::string& s : g_Sounds) n += s == sound;
-    return n;
-  }
-  static std::vector<Draw> DrawsOf(int slot) {
-    std::vector<Draw> out;
-    for (const Draw& d : g_Draws)
-      if (d.slot == slot) out.push_back(d);
-    return out;
-  }
+  static int Count(const std::string& sound) { return fake::Count(sound); }
+  static std::vector<Draw> DrawsOf(int slot) { return fake::DrawsOf(slot); }
 
   std::filesystem::path previous_, dir_;
 };

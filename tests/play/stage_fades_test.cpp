@@ -13,7 +13,7 @@ class FadeTest : public PlayTest {
     g_FadeInAlpha = 255;
     g_FadeInActive = 1;
     g_FadeOutAlpha = 0;
-    g_FrameNo = 11;
+    g_FrameNo = SCENE_STAGE_FRAMES;
     g_PauseSelection = 0;
     g_StageStartTime = g_FrameTime;
   }
@@ -37,7 +37,7 @@ TEST_F(FadeTest, FadeInDrawsEightyFiveAlphasOverTheClosedSign) {
   }
   EXPECT_TRUE(Frame().empty());
   EXPECT_EQ(g_FadeInActive, 0);
-  EXPECT_EQ(g_FrameNo, 11);
+  EXPECT_EQ(g_FrameNo, SCENE_STAGE_FRAMES);
 }
 
 TEST_F(FadeTest, SignGoesAtTwoSecondsAndThreeQuartersWhileTheFadeGoesOn) {
@@ -66,13 +66,13 @@ TEST_F(FadeTest, FadeOutSwitchesOnItsEightyFifthFrame) {
     SCOPED_TRACE(testing::Message() << "destination " << int{c.destination} << " selection " << c.selection);
     g_FadeInActive = 0;
     g_FadeOutAlpha = 0;
-    g_FrameNo = 11;
+    g_FrameNo = SCENE_STAGE_FRAMES;
     g_LeaveStage = 1;
     g_AllCleared = c.allCleared;
     g_LeaveDestination = c.destination;
     g_PauseSelection = c.selection;
     for (int i = 1; i < 85; ++i) ASSERT_EQ(Frame(), std::vector<int>{3 * i});
-    EXPECT_EQ(g_FrameNo, 11);
+    EXPECT_EQ(g_FrameNo, SCENE_STAGE_FRAMES);
     g_Sounds.clear();
     EXPECT_EQ(Frame(), std::vector<int>{255});
     EXPECT_EQ(g_FrameNo, c.scene);

@@ -1,11 +1,12 @@
 // Stage, item and progress files: layouts, the item table, values outside their tables, stages that
 // cannot be played, and the progress save.
-#include <unistd.h>
+#include <cerrno>
 
+#include "platform/backend.h"
 #include "play/door_state.h"
 #include "play/progress_file.h"
 #include "play_fixture.h"
-#include "scenes/option_values.h"
+#include "shell/option_values.h"
 
 namespace {
 
@@ -169,12 +170,12 @@ TEST_F(StageFilesTest, StageThatCannotBePlayedLeavesWithoutSavingOrFailing) {
     if (c.stageFile) WriteStage(1, {{0, 0, c.target ? BLOCK_TARGET : BLOCK_SOLID}});
     if (c.itemFile) WriteItems(1, c.balls ? 3 : 0, 1, {{1, 5}});
     g_LeaveStage = 0;
-    g_LeaveDestination = 0;
+    g_LeaveDestination = LEAVE_NOT_CHOSEN;
     g_Cleared = g_Failed = 0;
     Load(1);
     EXPECT_EQ(g_StageUnplayable, 1);
     EXPECT_EQ(g_LeaveStage, 1);
-    EXPECT_EQ(g_LeaveDestination, 60);
+    EXPECT_EQ(g_LeaveDestination, SCENE_STAGE_SELECT);
     for (int i = 0; i < 300; ++i) {
       g_FrameTime += 10;
       UpdateStageOverlays();
@@ -194,7 +195,7 @@ class ProgressSaveTest : public StageFilesTest {
     WriteText(g_ProgressFileName, "1 1");
     ReadProgressFile(g_ClearFlags);
     g_StageNo = 4;
-    g_OptionValue[0] = 10;
+    g_OptionValue[OPTION_SKIP_CLEARED] = OPTION_SKIP_CLEARED_OFF;
     g_ClearSaved = 0;
     g_Cleared = 1;
     g_TargetSeenTime = g_FrameTime;
@@ -214,9 +215,14 @@ TEST_F(ProgressSaveTest, WritesTheSixtyCharacterRecord) {
 }
 
 TEST_F(ProgressSaveTest, FailedWriteKeepsTheOldFile) {
-  // The temporary file of the safe write cannot be made: the write fails as a full disk would.
-  std::filesystem::create_directory(std::string(g_ProgressFileName) + ".tmp" + std::to_string(getpid()));
+  // The write fails as on a full disk.
+  static constexpr FileBackend kFullDisk = {[](const char*, const void*, size_t) {
+    errno = ENOSPC;
+    return false;
+  }};
+  InstallFileBackend(&kFullDisk);
   UpdateStageOverlays();
+  InstallFileBackend(nullptr);
   EXPECT_EQ(ReadText(g_ProgressFileName), "1 1");
   EXPECT_EQ(g_ClearFlags[3], 1);
   EXPECT_EQ(g_StageNo, 5);

@@ -78,7 +78,7 @@ class StageSceneTest : public GameTest {
     for (auto [slot, path] : sounds) LoadSound(slot, path, false);
     LoadSound(31, "mid/planet.mid", true);
     LoadSound(26, "mid/glow.mid", true);
-    g_FrameNo = 10;
+    g_FrameNo = SCENE_STAGE;
     g_StageNo = 1;
     game.RecordDraws();
   }
@@ -144,8 +144,8 @@ TEST_F(StageSceneTest, ARoundPlacesLaunchesAndBreaksBlocksUntilTheClearIsSaved) 
   EXPECT_EQ(game.FileWrites().size(), 1u);
 
   // Stage 2 has no files: the scene goes back to stage select.
-  game.RunUntil([] { return g_FrameNo == 60 || g_FrameNo == 61; }, 200);
-  EXPECT_EQ(g_FrameNo, 60);
+  game.RunUntil([] { return g_FrameNo == SCENE_STAGE_SELECT || g_FrameNo == SCENE_STAGE_SELECT_FRAMES; }, 200);
+  EXPECT_EQ(g_FrameNo, SCENE_STAGE_SELECT);
   EXPECT_EQ(game.FileWrites().size(), 1u);
 }
 
@@ -184,8 +184,8 @@ TEST_F(StageSceneTest, PauseMenuLeavesForTheMenuThroughTheFade) {
   Tap(HeadlessKey::Return);
   EXPECT_EQ(g_LeaveStage, 1);
   Tap(HeadlessKey::Return);  // the pause cannot be opened again while leaving
-  game.RunUntil([] { return g_FrameNo == 50; }, 100);
-  EXPECT_EQ(g_FrameNo, 50);
+  game.RunUntil([] { return g_FrameNo == SCENE_MENU; }, 100);
+  EXPECT_EQ(g_FrameNo, SCENE_MENU);
   EXPECT_EQ(game.Sounds().back(), "play-music mid/glow.mid");
 }
 
@@ -193,7 +193,7 @@ TEST_F(StageSceneTest, PauseMenuLeavesForTheMenuThroughTheFade) {
 TEST_F(StageSceneTest, FailLeftOverFromAnEarlierVisitIsEndedAtTheStart) {
   Enter();
   game.RunFrames(1);
-  g_FrameNo = 10;
+  g_FrameNo = SCENE_STAGE;
   g_Failed = 1;
   g_FailReloadDone = 1;
   g_FailCheckTime = g_FrameTime - 2050;  // its hold window would cover the new stage

@@ -180,7 +180,7 @@ std::vector<std::string> ExpectedErrors(const ContentCase& c, Damage d) {
 void CheckDamage(const ContentCase& c, Damage damage) {
   SCOPED_TRACE(std::string(DamageName(damage)) + " " + c.path + " in scene " + std::to_string(c.scene));
   const fs::path original = fs::path(PELLOX_GAME_DIR) / c.path;
-  if (damage != Damage::Missing && !fs::exists(original)) return;  // not shipped (yet): only missing
+  ASSERT_TRUE(damage == Damage::Missing || fs::exists(original)) << "the game folder lacks it";
   GameFolderCopy folder;
   const std::string file = folder.File(c.path);
   fs::remove(file);

@@ -2,6 +2,7 @@
 #include "run_headless.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -53,7 +54,8 @@ bool HeadlessRun::Watched(const std::string& nameValue) const {
   return false;
 }
 
-HeadlessRun RunHeadless(const std::string& folder, const std::vector<std::string>& args, int limitSeconds) {
+HeadlessRun RunHeadless(const std::string& folder, const std::vector<std::string>& args, int limitSeconds,
+                        bool unprivileged) {
   HeadlessRun run;
   const std::string program = std::string(PELLOX_GAME_DIR) + "/pellox-headless";
   const std::string out = folder + "/.run.out", err = folder + "/.run.err";
@@ -63,13 +65,28 @@ HeadlessRun RunHeadless(const std::string& folder, const std::vector<std::string
   for (std::string& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = -1;
-  int spawned = posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&files);
+  int spawned = 0;
+  if (unprivileged) {
+    // Only calls that are safe between fork and exec in a program with threads.
+    pid = fork();
+    if (pid == 0) {
+      int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(127);
+      if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(127);
+      execve(program.c_str(), argv.data(), environ);
+      _exit(127);
+    }
+    spawned = pid < 0 ? -1 : 0;
+  } else {
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    spawned = posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+  }
   if (spawned != 0) {
     ADD_FAILURE() << "cannot start " << program;
     return run;
@@ -102,7 +119,7 @@ HeadlessRun RunHeadless(const std::string& folder, const std::vector<std::string
 bool IsWholeProgressRecord(const std::string& text) {
   if (text.size() != 60) return false;
   for (size_t i = 0; i < text.size(); i += 2)
-    if (text[i] != ' ' || text[i + 1] < '0' || text[i + 1] > '9') return false;
+    if ((text[i] != ' ' && text[i] != '-') || text[i + 1] < '0' || text[i + 1] > '9') return false;
   return true;
 }
 

@@ -20,9 +20,11 @@ struct HeadlessRun {
   bool Watched(const std::string& nameValue) const;
 };
 
-// Runs pellox-headless --dir folder with the arguments, for at most limitSeconds of wall time.
-HeadlessRun RunHeadless(const std::string& folder, const std::vector<std::string>& args, int limitSeconds = 180);
+// Runs pellox-headless --dir folder with the arguments, for at most limitSeconds of wall time; unprivileged:
+// as "nobody" when the tests run as root, so file permissions stop it (the folder must let it in).
+HeadlessRun RunHeadless(const std::string& folder, const std::vector<std::string>& args, int limitSeconds = 180,
+                        bool unprivileged = false);
 
-// Whether text is a whole progress record: thirty "%2d" fields of one digit each, nothing else.
+// Whether text is a whole progress record: thirty "%2d" fields of -9..9, nothing else.
 bool IsWholeProgressRecord(const std::string& text);
 std::string ReadFileText(const std::string& path);

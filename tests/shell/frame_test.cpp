@@ -39,10 +39,10 @@ INSTANTIATE_TEST_SUITE_P(Codes, UnknownSceneTest, ::testing::Values(2, 9, 12, 29
 
 TEST_F(FrameTest, EvenCodeRunsTheSceneStartThenItsFirstFrame) {
   ASSERT_TRUE(game.Start());
-  ASSERT_EQ(g_FrameNo, 30);  // the logo scene comes first
+  ASSERT_EQ(g_FrameNo, SCENE_LOGO);  // the logo scene comes first
   game.RecordDraws();
   game.RunFrames(1);
-  EXPECT_EQ(g_FrameNo, 31);
+  EXPECT_EQ(g_FrameNo, SCENE_LOGO_FRAMES);
   EXPECT_EQ(Count(game.DebugLines(), kBadScene), 0);
   // The start loaded its pictures, then the frame routine drew in the same frame.
   std::vector<HeadlessEvent> loads = game.Events(HeadlessEventKind::Texture);

@@ -82,10 +82,10 @@ TEST_F(InputTest, APressOnEitherKeyboardActs) {
     run.Options().keyboards = 2;
     ASSERT_TRUE(run.Start());
     run.RunFrames(2);  // the logo scene, which leaves on START
-    ASSERT_EQ(g_FrameNo, 31);
+    ASSERT_EQ(g_FrameNo, SCENE_LOGO_FRAMES);
     run.Press(HeadlessKey::Return, device);
     run.RunFrames(1);
-    EXPECT_EQ(g_FrameNo, 40) << device;
+    EXPECT_EQ(g_FrameNo, SCENE_MOVIE) << device;
   }
 }
 

@@ -5,6 +5,7 @@
 #include "play/stage_globals.h"
 #include "scenes/menu.h"
 #include "scenes/stage_select.h"
+#include "scenes/stage_select_pictures.h"
 #include "shell/frame.h"
 #include "support/headless_game.h"
 
@@ -25,7 +26,8 @@ class SceneFlowTest : public GameTest {
   int ClearedLabels() const {
     int n = 0;
     for (const RecordedDraw& d : game.Draws())
-      n += !d.clear && d.slot == 9 && d.quad[0].x == 0.0f && d.quad[0].y == 0.0f && d.quad[2].x == 240.0f;
+      n += !d.clear && d.slot == SELECT_SLOT_PANEL && d.quad[0].x == 0.0f && d.quad[0].y == 0.0f &&
+           d.quad[2].x == 240.0f;
     return n;
   }
   std::vector<std::string> SoundsSince(size_t from) const {
@@ -37,7 +39,7 @@ class SceneFlowTest : public GameTest {
 TEST_F(SceneFlowTest, FromTheTitleThroughTheMenuIntoTheChosenStage) {
   std::ofstream(dir.Path() + "/text/menu/clearC.txt") << " 0 1";
   ASSERT_TRUE(game.Start());
-  g_FrameNo = 0;
+  g_FrameNo = SCENE_TITLE;
   game.RunFrames(2);
   Tap(HeadlessKey::Return);
   ASSERT_TRUE(RunUntilScene(51, 100));
@@ -71,15 +73,15 @@ TEST_F(SceneFlowTest, FromTheTitleThroughTheMenuIntoTheChosenStage) {
 
 TEST_F(SceneFlowTest, SpaceGoesBackToTheMenuWithItsMusic) {
   ASSERT_TRUE(game.Start());
-  g_FrameNo = 0;
+  g_FrameNo = SCENE_TITLE;
   game.RunFrames(1);  // the title loads the shared pictures and sounds
-  g_FrameNo = 60;
+  g_FrameNo = SCENE_STAGE_SELECT;
   game.RunFrames(10);
   size_t sounds = game.Sounds().size();
   Tap(HeadlessKey::Space);
   ASSERT_TRUE(RunUntilScene(50, 100));
   game.RunFrames(10);
-  EXPECT_EQ(g_FrameNo, 51);
+  EXPECT_EQ(g_FrameNo, SCENE_MENU_FRAMES);
   EXPECT_EQ(SoundsSince(sounds), (std::vector<std::string>{"stop-all", "play-music mid/glow.mid"}))
       << "the menu keeps the music it was given";
   EXPECT_EQ(game.ErrorBoxes(), std::vector<std::string>{});

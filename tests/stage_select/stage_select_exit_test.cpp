@@ -32,7 +32,7 @@ TEST_P(StageSelectExitTest, FadesOutFor85FramesThenLeaves) {
   fake::g_Sounds.clear();
   int frames = c.start ? 83 : 84;  // SPACE begins the fade-out one frame later
   RunFrames(frames);
-  EXPECT_EQ(g_FrameNo, 61);
+  EXPECT_EQ(g_FrameNo, SCENE_STAGE_SELECT_FRAMES);
   RunFrames(1);
   EXPECT_EQ(g_FrameNo, c.scene);
   EXPECT_EQ(g_StageNo, c.scene == 10 ? 2 : 0);

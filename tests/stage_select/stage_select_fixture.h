@@ -2,11 +2,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "menu/fake_platform.h"
 #include "scenes/stage_select.h"
 #include "shell/frame.h"
 #include "shell/input.h"
 #include "shell/scenes.h"
+#include "support/recording_platform.h"
 
 class StageSelectTest : public ::testing::Test {
  protected:
@@ -19,7 +19,7 @@ class StageSelectTest : public ::testing::Test {
     g_SelectRowsMoving = 0;
     g_InputDeviceCount = 1;
     g_Input[0] = InputState{};
-    g_FrameNo = 60;
+    g_FrameNo = SCENE_STAGE_SELECT;
     InitStageSelectScene(nullptr);
     fake::g_Sounds.clear();
   }

@@ -70,8 +70,8 @@ TEST_F(StageReplay, ClearingTheLastUnclearedStageLeadsToTheEnding) {
   WriteProgress(flags);
   Replay replay;
   Play(kLast, 0, &replay);
-  game.RunUntil([] { return g_FrameNo == 20 || g_FrameNo == 21; }, replay.frames + 600);
-  EXPECT_TRUE(g_FrameNo == 20 || g_FrameNo == 21) << "scene " << int(g_FrameNo);
+  game.RunUntil([] { return g_FrameNo == SCENE_ENDING || g_FrameNo == SCENE_ENDING_FRAMES; }, replay.frames + 600);
+  EXPECT_TRUE(g_FrameNo == SCENE_ENDING || g_FrameNo == SCENE_ENDING_FRAMES) << "scene " << int(g_FrameNo);
   EXPECT_EQ(ReadProgress(), std::vector<int>(STAGES, 1));
 }
 

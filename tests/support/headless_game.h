@@ -4,7 +4,7 @@
 //   class MyTest : public GameTest {};
 //   TEST_F(MyTest, Something) {
 //     ASSERT_TRUE(game.Start());          // start-up done, paused before frame 0
-//     g_FrameNo = 10;                      // or game.Set("g_StageNo", "3")
+//     g_FrameNo = SCENE_STAGE;                      // or game.Set("g_StageNo", "3")
 //     game.Press(HeadlessKey::Return);     // down at the start of the next frame
 //     game.RunFrames(5);
 //     EXPECT_EQ(game.DebugLines().size(), 0u);

@@ -9,6 +9,7 @@
 
 #include "shell/frame.h"
 #include "shell/graphics.h"
+#include "shell/shared_pictures.h"
 #include "shell/sound.h"
 #include "support/headless_game.h"
 
@@ -45,20 +46,20 @@ class TitleTest : public GameTest {
   // Started and switched to the title: frame 0 runs its start and first frame.
   void EnterTitle() {
     ASSERT_TRUE(game.Start());
-    g_FrameNo = 0;
+    g_FrameNo = SCENE_TITLE;
     game.RecordDraws();
     game.RunFrames(1);
   }
   // The alpha of the hint strip (slot 33) drawn in the last frame; -1 when it was not drawn.
   int HintAlpha() const {
     for (const RecordedDraw& d : game.Draws())
-      if (!d.clear && d.slot == 33) return static_cast<int>(d.colour >> 24);
+      if (!d.clear && d.slot == SLOT_HINT) return static_cast<int>(d.colour >> 24);
     return -1;
   }
   int FadeAlpha() const {
     int alpha = -1;
     for (const RecordedDraw& d : game.Draws())
-      if (!d.clear && d.slot == 40) alpha = static_cast<int>(d.colour >> 24);
+      if (!d.clear && d.slot == SLOT_FADE) alpha = static_cast<int>(d.colour >> 24);
     return alpha;
   }
   std::vector<std::string> SoundsSince(size_t from) const {
@@ -122,7 +123,7 @@ TEST_F(TitleTest, EarliestStartFadesOutInOneFrameToTheMenu) {
   game.Press(HeadlessKey::Return);
   game.RunFrames(1);
   EXPECT_EQ(FadeAlpha(), 255);
-  EXPECT_EQ(g_FrameNo, 50);
+  EXPECT_EQ(g_FrameNo, SCENE_MENU);
   EXPECT_EQ(SoundsSince(before), (std::vector<std::string>{"stop-all", "play-effect wav/pyoro62.wav", "stop-all",
                                                            "play-music mid/glow.mid"}));
 }
@@ -141,10 +142,10 @@ TEST_F(TitleTest, StartAfterTheFadeInFadesOutOverEightyFiveFrames) {
   EXPECT_EQ(SoundsSince(before), (std::vector<std::string>{"stop-all", "play-effect wav/pyoro62.wav"}));
   EXPECT_EQ(FadeAlpha(), 3 * 42);
   game.RunFrames(42);
-  EXPECT_EQ(g_FrameNo, 1);
+  EXPECT_EQ(g_FrameNo, SCENE_TITLE_FRAMES);
   game.RunFrames(1);
   EXPECT_EQ(FadeAlpha(), 255);
-  EXPECT_EQ(g_FrameNo, 50);
+  EXPECT_EQ(g_FrameNo, SCENE_MENU);
 }
 
 }  // namespace

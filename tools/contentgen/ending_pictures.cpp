@@ -6,60 +6,127 @@
 
 namespace {
 
-// Thirteen strips of 640 x 80, each a role over what filled it; strip 11 is never shown.
+// Thirteen strips of 640 x 80, shown one at a time at full size; strip 11 is never shown (the credits image
+// takes its turn). The roles first, two to a strip, then what the game runs on, with the notices their
+// licences ask for, then the thanks.
+struct StaffLine {
+  const char* heading;  // small, above
+  const char* main;     // large
+  const char* note;     // small, below; may be empty
+};
+struct RoleCredit {
+  const char* japanese;
+  const char* english;
+};
+
+void DrawRole(cairo_t* cr, const RoleCredit& role, double cx, double y) {
+  TextStyle ja;
+  ja.font = Font::kJapanese;
+  ja.size = 15;
+  ja.fill = Mix(pal::kCyan, Hex(0xffffff), 0.45);
+  ja.maxWidth = 290;
+  DrawText(cr, role.japanese, cx, y + 14, ja);
+  TextStyle en;
+  en.font = Font::kLatinCondensed;
+  en.size = 12;
+  en.fill = pal::kCyan;
+  en.spacing = 2;
+  en.maxWidth = 290;
+  DrawText(cr, role.english, cx, y + 32, en);
+  TextStyle team;
+  team.font = Font::kLatin;
+  team.size = 21;
+  team.fill = pal::kWhite;
+  team.outline = 1.5;
+  team.outlineColour = Scale(pal::kCyan, 0.4);
+  team.glow = 2;
+  team.glowColour = Scale(pal::kCyan, 0.15);
+  team.spacing = 1;
+  DrawText(cr, "Pellox Team", cx, y + 58, team);
+}
+
 std::unique_ptr<Canvas> Staff() {
   auto c = std::make_unique<Canvas>(640, 1040);
   cairo_t* cr = c->cr();
   FillBlack(cr, 0, 0, 640, 1040);
-  const struct {
-    const char* role;
-    const char* credit;
-  } lines[13] = {
-      {"スタッフ  STAFF", "PELLOX"},
-      {"ゲームデザイン  GAME DESIGN", "The Pellox team"},
-      {"プログラム  PROGRAMMING", "Shell · Stage play · Menus and scenes"},
-      {"グラフィック  GRAPHICS", "Drawn in code with cairo"},
-      {"サウンド・音楽  SOUND & MUSIC", "Synthesised and sequenced in code"},
-      {"ステージ・チュートリアル  STAGES & TUTORIAL", "30 stages · 5 lessons"},
-      {"テスト  TESTING", "GoogleTest · headless replays · Xvfb"},
-      {"ライブラリ  LIBRARIES", "SDL2 · SDL2_mixer · SDL2_ttf · FFmpeg"},
-      {"ライブラリ  LIBRARIES", "libpng · zlib · cairo · fontconfig · FluidSynth"},
-      {"音源・フォント  SOUNDFONT & FONTS", "TimGM6mb · VL Gothic · IPAGothic · DejaVu"},
-      {"ツール  TOOLS", "GCC · CMake · Ninja · Mesa · Debian"},
-      {nullptr, nullptr},
-      {"遊んでくれて ありがとう！", "THANK YOU FOR PLAYING"},
+  const RoleCredit roles[3][2] = {
+      {{"ゲームデザイン", "GAME DESIGN"}, {"プログラム", "PROGRAMMING"}},
+      {{"グラフィック", "PICTURES"}, {"音楽・効果音", "MUSIC AND SOUND"}},
+      {{"ステージ", "STAGES"}, {"チュートリアル", "TUTORIAL"}},
   };
-  for (int n = 0; n < 13; ++n) {
-    if (!lines[n].role) continue;
-    const double y = n * 80;
-    const std::string credit = lines[n].credit;
-    TextStyle role;
-    role.font = Font::kJapanese;
-    role.size = 18;
-    role.fill = Mix(pal::kCyan, Hex(0xffffff), 0.5);
-    role.maxWidth = 600;
-    TextStyle main;
-    main.font = n == 0 ? Font::kLatin : Font::kLatinCondensed;
-    main.size = n == 0 ? 40 : 26;
-    main.fill = pal::kWhite;
-    main.outline = 1.5;
-    main.outlineColour = Scale(pal::kCyan, 0.4);
-    main.glow = 2;
-    main.glowColour = Scale(pal::kCyan, 0.15);
-    main.spacing = n == 0 ? 8 : 1;
-    main.maxWidth = 600;
-    if (n == 12) {
-      role.size = 24;
-      role.fill = pal::kGold;
-      DrawText(cr, lines[n].role, 320, y + 24, role);
-      main.font = Font::kLatin;
-      main.size = 26;
-      main.spacing = 4;
-      DrawText(cr, credit, 320, y + 58, main);
-    } else {
-      DrawText(cr, lines[n].role, 320, y + 19, role);
-      DrawText(cr, credit, 320, y + 53, main);
-    }
+  const StaffLine libraries[7] = {
+      {"LIBRARIES", "SDL2 · SDL2_mixer · SDL2_ttf",
+       "Simple DirectMedia Layer and its mixer and font libraries, under the zlib License"},
+      {"FONT RENDERING", "FreeType",
+       "Portions of this software are copyright © 2022 The FreeType Project (www.freetype.org). All rights reserved."},
+      {"MOVIE DECODING", "FFmpeg",
+       "This software uses libraries from the FFmpeg project (ffmpeg.org) under the GNU LGPL version 2.1 or later"},
+      {"MUSIC SYNTHESIS", "FluidSynth · TimGM6mb soundfont",
+       "FluidSynth under the GNU LGPL version 2.1 (fluidsynth.org) · TimGM6mb under the GNU GPL version 2"},
+      {"PICTURES AND FONTS", "libpng · zlib · fontconfig",
+       "libpng License · zlib License · fontconfig under its MIT-style licence"},
+      {"JAPANESE FONTS", "VL Gothic · IPAGothic",
+       "VL Gothic under the VL Gothic and M+ FONTS licences · IPAGothic under the IPA Font License v1.0"},
+      {"LICENCES", "Used unchanged, as Debian ships them",
+       "Full licence texts and sources: /usr/share/doc/<package>/copyright and the Debian archive"},
+  };
+  TextStyle heading;
+  heading.font = Font::kLatinCondensed;
+  heading.size = 12;
+  heading.fill = pal::kCyan;
+  heading.spacing = 3;
+  TextStyle main;
+  main.font = Font::kLatinCondensed;
+  main.size = 24;
+  main.fill = pal::kWhite;
+  main.outline = 1.5;
+  main.outlineColour = Scale(pal::kCyan, 0.4);
+  main.glow = 2;
+  main.glowColour = Scale(pal::kCyan, 0.15);
+  main.spacing = 1;
+  main.maxWidth = 600;
+  TextStyle note;
+  note.font = Font::kLatinCondensed;
+  note.size = 12;
+  note.bold = false;
+  note.fill = Mix(pal::kSteelHi, Hex(0xffffff), 0.4);
+  note.maxWidth = 620;
+
+  // Strip 0: the title.
+  {
+    TextStyle ja;
+    ja.font = Font::kJapanese;
+    ja.size = 18;
+    ja.fill = Mix(pal::kCyan, Hex(0xffffff), 0.5);
+    DrawText(cr, "スタッフ  STAFF", 320, 19, ja);
+    TextStyle title = main;
+    title.font = Font::kLatin;
+    title.size = 40;
+    title.spacing = 8;
+    DrawText(cr, "PELLOX", 320, 53, title);
+  }
+  for (int n = 0; n < 3; ++n) {
+    DrawRole(cr, roles[n][0], 170, 80 * (n + 1));
+    DrawRole(cr, roles[n][1], 470, 80 * (n + 1));
+  }
+  for (int n = 0; n < 7; ++n) {
+    const double y = 80 * (n + 4);
+    DrawText(cr, libraries[n].heading, 320, y + 13, heading);
+    DrawText(cr, libraries[n].main, 320, y + 38, main);
+    DrawText(cr, libraries[n].note, 320, y + 64, note);
+  }
+  // Strip 12: the thanks.
+  {
+    TextStyle ja;
+    ja.font = Font::kJapanese;
+    ja.size = 24;
+    ja.fill = pal::kGold;
+    DrawText(cr, "遊んでくれて ありがとう！", 320, 12 * 80 + 24, ja);
+    TextStyle thanks = main;
+    thanks.font = Font::kLatin;
+    thanks.size = 26;
+    thanks.spacing = 4;
+    DrawText(cr, "THANK YOU FOR PLAYING", 320, 12 * 80 + 58, thanks);
   }
   return c;
 }

@@ -92,10 +92,15 @@ std::unique_ptr<Canvas> MenuBA() {
   return c;
 }
 
-// The card behind the highlight and the option cards, drawn translucent; outside it the key.
+// The card behind the highlight and the option cards, drawn translucent; outside it the key. It fills the
+// middle three quarters only: drawn as option cards, the second card then ends above the first one's bottom
+// edge instead of covering its corner, and the menu's spinning frames stay outside it.
 std::unique_ptr<Canvas> MenuKA() {
   auto c = std::make_unique<Canvas>(200, 200);
   cairo_t* cr = c->cr();
+  cairo_translate(cr, 100, 100);
+  cairo_scale(cr, 0.74, 0.74);
+  cairo_translate(cr, -100, -100);
   RoundedRect(cr, 4, 4, 192, 192, 22);
   cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 200, 200);
   cairo_pattern_add_color_stop_rgb(p, 0, 0.16, 0.24, 0.52);
@@ -164,10 +169,20 @@ std::unique_ptr<Canvas> MenuYA() {
   return c;
 }
 
-// A glowing column pattern that repeats vertically every 480 rows; shapes fade towards the sides.
+// A glowing column pattern that repeats vertically every 480 rows; shapes fade towards the sides. Under them
+// a deep blue glow, brightest down the middle and black at the sides: added over the menu it makes the two
+// soft columns of light, and stretched across the options screen one broad band of the menus' blue.
 std::unique_ptr<Canvas> BackMO() {
   auto c = std::make_unique<Canvas>(320, 480);
   cairo_t* cr = c->cr();
+  cairo_pattern_t* glow = cairo_pattern_create_linear(0, 0, 320, 0);
+  for (int k = 0; k <= 16; ++k) {
+    const double u = k / 16.0, g = std::pow(std::sin(M_PI * u), 2);
+    cairo_pattern_add_color_stop_rgb(glow, u, 0.03 * g, 0.16 * g, 0.75 * g);
+  }
+  cairo_set_source(cr, glow);
+  cairo_paint(cr);
+  cairo_pattern_destroy(glow);
   for (int shift = -1; shift <= 1; ++shift) {
     for (int k = 0; k < 8; ++k) {
       const double y = k * 60 + 30 + shift * 480;
@@ -199,26 +214,37 @@ std::unique_ptr<Canvas> BackMO() {
   return c;
 }
 
-// Square frame spun around the highlight, 286 x 286.
+// The frame spun around the highlight, 286 x 286, drawn twice turning in opposite senses. It is round and
+// keeps to a band between 0.74 and 0.95 of its half size: turned any way it stays off the caption inside it
+// and off the choice panels below and above it.
 std::unique_ptr<Canvas> SelectME2() {
   auto c = std::make_unique<Canvas>(286, 286);
   cairo_t* cr = c->cr();
   FillBlack(cr, 0, 0, 286, 286);
-  cairo_rectangle(cr, 12, 12, 262, 262);
-  GlowStroke(cr, Scale(pal::kCyan, 0.75), 3, 3);
+  const double cx = 143, cy = 143;
+  cairo_new_path(cr);
+  cairo_arc(cr, cx, cy, 132, 0, 2 * M_PI);
+  GlowStroke(cr, Scale(pal::kCyan, 0.6), 1.5, 1.5);
+  // Four bright brackets on the outer ring show the turn.
   for (int k = 0; k < 4; ++k) {
-    const double sx = k & 1 ? 1 : -1, sy = k & 2 ? 1 : -1;
-    const double cx = 143 + sx * 131, cy = 143 + sy * 131;
+    const double mid = k * M_PI / 2 + M_PI / 4;
     cairo_new_path(cr);
-    cairo_move_to(cr, cx, cy - sy * 40);
-    cairo_line_to(cr, cx, cy);
-    cairo_line_to(cr, cx - sx * 40, cy);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
-    GlowStroke(cr, pal::kIce, 6, 2);
+    cairo_arc(cr, cx, cy, 128, mid - 0.28, mid + 0.28);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    GlowStroke(cr, pal::kIce, 4, 1.5);
   }
-  const double dash[2] = {10, 8};
+  // A ring of ticks and a dashed inner ring.
+  SetColour(cr, Scale(pal::kCyan, 0.7));
+  cairo_set_line_width(cr, 2);
+  for (int k = 0; k < 24; ++k) {
+    const double a = k * M_PI / 12, r0 = k % 2 ? 118 : 113;
+    cairo_move_to(cr, cx + r0 * std::cos(a), cy + r0 * std::sin(a));
+    cairo_line_to(cr, cx + 123 * std::cos(a), cy + 123 * std::sin(a));
+  }
+  cairo_stroke(cr);
+  const double dash[2] = {14, 9};
   cairo_set_dash(cr, dash, 2, 0);
-  cairo_rectangle(cr, 30, 30, 226, 226);
+  cairo_arc(cr, cx, cy, 108, 0, 2 * M_PI);
   SetColour(cr, Scale(pal::kCyan, 0.45));
   cairo_set_line_width(cr, 2);
   cairo_stroke(cr);

@@ -1,4 +1,5 @@
 // Game-wide pictures loaded by the title: backdrops, captions, rings, doors and their signs, hint strip, title.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -58,12 +59,30 @@ std::unique_ptr<Canvas> Solid(Rgb colour) {
 }
 
 std::unique_ptr<Canvas> Black() { return Solid({0, 0, 0}); }
-std::unique_ptr<Canvas> White() { return Solid({1, 1, 1}); }
+// The ending's drifting squares, drawn turned and additively: white inside, falling off to black towards the
+// edge, so a turned square's border reads as soft light rather than stair steps of the one-bit alpha.
+std::unique_ptr<Canvas> White() {
+  auto c = std::make_unique<Canvas>(32, 32);
+  cairo_surface_t* surface = c->surface();
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < 32; ++y) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(data + y * stride);
+    for (int x = 0; x < 32; ++x) {
+      const double d = std::max(std::abs(x - 15.5), std::abs(y - 15.5)) / 16.0;
+      const double t = std::clamp((d - 0.3) / 0.67, 0.0, 1.0);
+      const double fall = 1.0 - t * t * (3 - 2 * t);
+      const uint32_t v = static_cast<uint32_t>(std::lround(255 * fall));
+      row[x] = 0xFF000000u | v << 16 | v << 8 | v;
+    }
+  }
+  cairo_surface_mark_dirty(surface);
+  return c;
+}
 
-// Light grey backdrop: the scenes tint it blue or red through the vertex colour, so it carries only lightness.
-std::unique_ptr<Canvas> BackME() {
-  auto c = std::make_unique<Canvas>(640, 480);
-  cairo_t* cr = c->cr();
+// The backdrop lattice in grey.
+void PaintBackdrop(cairo_t* cr) {
   cairo_pattern_t* base = cairo_pattern_create_radial(320, 200, 40, 320, 240, 460);
   cairo_pattern_add_color_stop_rgb(base, 0, 0.96, 0.96, 0.96);
   cairo_pattern_add_color_stop_rgb(base, 1, 0.62, 0.62, 0.62);
@@ -90,6 +109,28 @@ std::unique_ptr<Canvas> BackME() {
     cairo_arc(cr, k[0], k[1], k[2], 0, 2 * M_PI);
     cairo_stroke(cr);
   }
+}
+
+// The scenes tint the backdrop through the vertex colour: the menu, stage select and the ending see only its
+// blue channel, the options only its red one. Blue carries the lattice at the depth the ending shows it
+// undarkened (the menus darken it further); red stays black, so the options get the menus' dark field
+// with their own blue pattern over it instead of a red one.
+std::unique_ptr<Canvas> BackME() {
+  auto c = std::make_unique<Canvas>(640, 480);
+  PaintBackdrop(c->cr());
+  cairo_surface_t* surface = c->surface();
+  cairo_surface_flush(surface);
+  unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < 480; ++y) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(data + y * stride);
+    for (int x = 0; x < 640; ++x) {
+      const uint32_t grey = row[x] & 0xFF;
+      const uint32_t blue = grey * 40 / 100;
+      row[x] = 0xFF000000u | blue;
+    }
+  }
+  cairo_surface_mark_dirty(surface);
   return c;
 }
 
@@ -165,25 +206,30 @@ std::unique_ptr<Canvas> MenuCA() {
 std::unique_ptr<Canvas> MenuSE() {
   auto c = std::make_unique<Canvas>(512, 128);
   cairo_t* cr = c->cr();
-  // Column 0, a ring drawn both normally and additively: opaque on the key. Captions sit across it, so it
-  // stays a slim band with its marks outside.
+  // Column 0, a ring drawn both normally and additively: opaque on the key. Wherever a caption sits on it
+  // the ring is turned by 45 degrees, so it breaks off along its diagonals, which then lie level with the
+  // caption's text, and stays whole along its axes, where the notches show the turn.
   {
-    const double cx = 64, cy = 64;
-    cairo_new_path(cr);
-    cairo_arc(cr, cx, cy, 57, 0, 2 * M_PI);
-    cairo_arc_negative(cr, cx, cy, 50, 2 * M_PI, 0);
+    const double cx = 64, cy = 64, gap = 26 * M_PI / 180;
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 4, 0, 124);
     cairo_pattern_add_color_stop_rgb(p, 0, pal::kIce.r, pal::kIce.g, pal::kIce.b);
     cairo_pattern_add_color_stop_rgb(p, 0.5, pal::kCyan.r, pal::kCyan.g, pal::kCyan.b);
     cairo_pattern_add_color_stop_rgb(p, 1, 0.15, 0.45, 0.75);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
+    for (int k = 0; k < 4; ++k) {
+      const double mid = k * M_PI / 2, a0 = mid - M_PI / 4 + gap, a1 = mid + M_PI / 4 - gap;
+      cairo_new_path(cr);
+      cairo_arc(cr, cx, cy, 57, a0, a1);
+      cairo_arc_negative(cr, cx, cy, 50, a1, a0);
+      cairo_close_path(cr);
+      cairo_set_source(cr, p);
+      cairo_fill(cr);
+      cairo_new_path(cr);
+      cairo_arc(cr, cx, cy, 53.5, a0 + 0.04, a1 - 0.04);
+      SetColour(cr, pal::kNavy);
+      cairo_set_line_width(cr, 1.5);
+      cairo_stroke(cr);
+    }
     cairo_pattern_destroy(p);
-    SetColour(cr, pal::kNavy);
-    cairo_set_line_width(cr, 1.5);
-    cairo_arc(cr, cx, cy, 53.5, 0, 2 * M_PI);
-    cairo_stroke(cr);
-    // Four notches show the turn.
     for (int k = 0; k < 4; ++k) {
       cairo_save(cr);
       cairo_translate(cr, cx, cy);
@@ -215,24 +261,26 @@ std::unique_ptr<Canvas> MenuSE() {
       GlowStroke(cr, pal::kIce, 5, 0);
     }
   }
-  // Columns 2 and 3: panel frames, stretched wide; the third column also serves as the highlight ring.
+  // Columns 2 and 3: panel frames, stretched wide. The third column is also the pause menu's highlight,
+  // drawn eight times over the selected caption while it turns: a slim outline with an empty middle, so the
+  // caption's text stays readable through it.
   for (int col = 2; col < 4; ++col) {
     const double x = col * 128;
     const Rgb accent = col == 2 ? pal::kCyan : pal::kMagenta;
     FillBlack(cr, x, 0, 128, 128);
-    RoundedRect(cr, x + 7, 7, 114, 114, 16);
-    GlowStroke(cr, accent, 4, 2.5);
-    RoundedRect(cr, x + 16, 16, 96, 96, 10);
-    SetColour(cr, Scale(accent, 0.35));
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
-    // Marks at the middle of each side.
+    RoundedRect(cr, x + 5, 5, 118, 118, 16);
+    GlowStroke(cr, Scale(accent, 0.8), 2.5, 1.2);
+    // Corner brackets just inside the outline.
     SetColour(cr, Mix(accent, Hex(0xffffff), 0.5));
-    cairo_rectangle(cr, x + 54, 5, 20, 5);
-    cairo_rectangle(cr, x + 54, 118, 20, 5);
-    cairo_rectangle(cr, x + 5, 54, 5, 20);
-    cairo_rectangle(cr, x + 118, 54, 5, 20);
-    cairo_fill(cr);
+    cairo_set_line_width(cr, 2);
+    for (int k = 0; k < 4; ++k) {
+      const double sx = k & 1 ? 1 : -1, sy = k & 2 ? 1 : -1;
+      const double cx = x + 64 + sx * 52, cy = 64 + sy * 52;
+      cairo_move_to(cr, cx, cy - sy * 14);
+      cairo_line_to(cr, cx, cy);
+      cairo_line_to(cr, cx - sx * 14, cy);
+    }
+    cairo_stroke(cr);
   }
   return c;
 }

@@ -33,6 +33,8 @@ const char kUsage[] =
     "  --png FRAME:PATH     write that frame as presented, as PNG; repeatable\n"
     "  --log                print every error box, debugger message, sound call and file write as\n"
     "                       'FRAME KIND TEXT' (-1: during start-up)\n"
+    "  --mixer              load and play the sounds through the real mixer (SDL_AUDIODRIVER, dummy\n"
+    "                       unless set) instead of checking their headers only\n"
     "Exits with the game's exit code; 2 on a usage error.\n";
 
 struct Setting {
@@ -49,7 +51,6 @@ struct Run {
   std::vector<std::string> watch;
   std::vector<PngFrame> pngs;
   bool log = false;
-  size_t logged = 0;
 } s_Run;
 
 [[noreturn]] void Usage(const char* problem, const char* detail = "") {
@@ -90,9 +91,10 @@ void ReadKeys(const char* path) {
   std::fclose(f);
 }
 
+// Prints what was logged since the last call and forgets it, so a run of any length keeps its memory.
 void PrintLog() {
-  for (; s_Run.log && s_Run.logged < HeadlessEventCount(); ++s_Run.logged) {
-    const HeadlessEvent& e = HeadlessEventAt(s_Run.logged);
+  for (size_t i = 0; s_Run.log && i < HeadlessEventCount(); ++i) {
+    const HeadlessEvent& e = HeadlessEventAt(i);
     if (e.kind != HeadlessEventKind::ErrorBox && e.kind != HeadlessEventKind::Debug &&
         e.kind != HeadlessEventKind::Sound && e.kind != HeadlessEventKind::File)
       continue;
@@ -105,6 +107,7 @@ void PrintLog() {
       std::printf(" %lld", static_cast<long long>(e.value));
     std::printf("\n");
   }
+  HeadlessClearEvents();
 }
 
 void CloseWindow() {
@@ -160,6 +163,11 @@ int main(int argc, char** argv) {
     }
     if (arg == "--log") {
       s_Run.log = true;
+      continue;
+    }
+    if (arg == "--mixer") {
+      setenv("SDL_AUDIODRIVER", "dummy", 0);
+      options.audio = SdlMixerAudioBackend();
       continue;
     }
     if (i + 1 >= argc) Usage("missing value after ", argv[i]);

@@ -77,7 +77,7 @@ void Sim::StartStage(int stage, const int32_t clearFlags[STAGES]) {
   if (clearFlags) std::memcpy(flags, clearFlags, sizeof flags);
   WriteProgressFile(flags);
   g_InputDeviceCount = 1;
-  g_FrameNo = 10;
+  g_FrameNo = SCENE_STAGE;
   g_StageNo = stage;
   frame_ = 0;
 }

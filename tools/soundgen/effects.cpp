@@ -33,34 +33,53 @@ int At(double seconds) { return static_cast<int>(seconds * kRate); }
 
 Samples Silence(double seconds) { return Samples(At(seconds), 0.0); }
 
-// An exponential decay to about -60 dB over `decay` seconds, after an attack of `attack` seconds.
-double Envelope(double t, double attack, double decay) {
-  if (t < attack) return t / attack;
-  return std::exp(-6.9 * (t - attack) / decay);
+// A half-cosine ramp from 0 to 1 over `length` seconds: no corner at either end, so no click.
+double Ramp(double t, double length) {
+  if (t >= length) return 1;
+  if (t <= 0) return 0;
+  return 0.5 - 0.5 * std::cos(M_PI * t / length);
 }
 
-// A tone whose pitch glides from f0 to f1 (exponentially), with harmonics given as (multiple, level) pairs.
-void AddTone(Samples& out, double start, double length, double f0, double f1, double level, double attack, double decay,
-             const std::vector<std::pair<double, double>>& harmonics = {{1, 1}}, double vibrato = 0,
-             double vibratoHz = 0) {
-  double phase[8] = {};
+// Every voice rises over `attack`, decays exponentially to about -60 dB over `decay`, and fades out over
+// its last `release` seconds, so it starts and stops at zero whatever it is mixed with.
+struct Shape {
+  double attack = 0.004, decay = 0.1, release = 0.01;
+};
+constexpr double kMinAttack = 0.003, kMinRelease = 0.006;
+
+double Envelope(double t, double length, const Shape& e) {
+  const double attack = std::max(e.attack, kMinAttack);
+  const double release = std::min(std::max(e.release, kMinRelease), length / 3);
+  const double fall = t < attack ? 1 : std::exp(-6.9 * (t - attack) / e.decay);
+  return Ramp(t, attack) * fall * Ramp(length - t, release);
+}
+
+using Partials = std::vector<std::pair<double, double>>;  // (multiple of the pitch, level)
+
+// A tone whose pitch glides from f0 to f1 (exponentially). Each partial keeps its own running phase, so a
+// glide or vibrato never breaks the waveform; partials fade out smoothly as they near the top of the band.
+void AddTone(Samples& out, double start, double length, double f0, double f1, double level, const Shape& shape,
+             const Partials& partials = {{1, 1}}, double vibrato = 0, double vibratoHz = 0) {
+  std::vector<double> phase(partials.size(), 0.0);
   const int first = At(start), count = At(length);
   for (int i = 0; i < count && first + i < static_cast<int>(out.size()); ++i) {
     const double t = double(i) / kRate, u = t / length;
     double f = f0 * std::pow(f1 / f0, u);
     if (vibrato > 0) f *= 1 + vibrato * std::sin(kTwoPi * vibratoHz * t);
     double v = 0;
-    for (size_t h = 0; h < harmonics.size() && h < 8; ++h) {
-      phase[h] += kTwoPi * f * harmonics[h].first / kRate;
-      v += harmonics[h].second * std::sin(phase[h]);
+    for (size_t h = 0; h < partials.size(); ++h) {
+      const double fh = f * partials[h].first;
+      phase[h] = std::fmod(phase[h] + kTwoPi * fh / kRate, kTwoPi);
+      const double band = std::clamp((15000 - fh) / 4000, 0.0, 1.0);
+      v += partials[h].second * band * std::sin(phase[h]);
     }
-    out[first + i] += level * Envelope(t, attack, decay) * v;
+    out[first + i] += level * Envelope(t, length, shape) * v;
   }
 }
 
 // Noise through a resonant band-pass whose centre glides from c0 to c1 Hz.
-void AddNoise(Samples& out, double start, double length, double c0, double c1, double q, double level, double attack,
-              double decay, uint32_t seed) {
+void AddNoise(Samples& out, double start, double length, double c0, double c1, double q, double level,
+              const Shape& shape, uint32_t seed) {
   Noise noise(seed);
   double low = 0, band = 0;
   const int first = At(start), count = At(length);
@@ -72,11 +91,12 @@ void AddNoise(Samples& out, double start, double length, double c0, double c1, d
     const double high = noise.Next() - low - band / q;
     band += f * high;
     low += f * band;
-    out[first + i] += level * Envelope(t, attack, decay) * band;
+    out[first + i] += level * Envelope(t, length, shape) * band;
   }
 }
 
-// Scales to the peak level, fades the ends (no clicks) and writes a 16-bit mono WAV.
+// Scales to the peak level and writes a 16-bit mono WAV. The voices already start and end at zero; the
+// short fades at the file's ends only guard against rounding.
 bool Write(const std::string& path, Samples s, double peak) {
   double max = 0;
   for (double v : s) max = std::max(max, std::fabs(v));
@@ -104,129 +124,140 @@ bool Write(const std::string& path, Samples s, double peak) {
   put32(bytes);
   for (size_t i = 0; i < s.size(); ++i) {
     double v = s[i] * gain;
-    if (static_cast<int>(i) < fade) v *= double(i) / fade;
-    if (static_cast<int>(s.size() - 1 - i) < fade) v *= double(s.size() - 1 - i) / fade;
+    if (static_cast<int>(i) < fade) v *= Ramp(double(i) / fade, 1);
+    if (static_cast<int>(s.size() - 1 - i) < fade) v *= Ramp(double(s.size() - 1 - i) / fade, 1);
     put16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767))));
   }
   return WriteFileBytes(path, out);
 }
 
-const std::vector<std::pair<double, double>> kBell = {{1, 1}, {2.76, 0.35}, {5.4, 0.15}, {8.9, 0.06}};
-const std::vector<std::pair<double, double>> kWood = {{1, 1}, {2.3, 0.3}, {4.1, 0.1}};
-const std::vector<std::pair<double, double>> kSquarish = {{1, 1}, {3, 0.3}, {5, 0.15}, {7, 0.07}};
+const Partials kBell = {{1, 1}, {2.76, 0.3}, {5.4, 0.12}, {8.9, 0.04}};
+const Partials kMarimba = {{1, 1}, {3.93, 0.22}, {9.2, 0.05}};
+const Partials kWood = {{1, 1}, {2.3, 0.3}, {4.1, 0.1}};
+const Partials kSquarish = {{1, 1}, {3, 0.3}, {5, 0.15}, {7, 0.07}};
+const Partials kMetal = {{1, 1}, {2.41, 0.55}, {3.87, 0.3}, {5.1, 0.15}};
 
-// A shot placed or taken back: a small soft pip.
+// A shot placed or taken back: a soft marimba pop, short enough to repeat quickly.
 Samples Place() {
-  Samples s = Silence(0.08);
-  AddTone(s, 0, 0.08, 1300, 1700, 1.0, 0.002, 0.05, kWood);
+  Samples s = Silence(0.16);
+  AddTone(s, 0, 0.16, 988, 940, 1.0, {0.003, 0.07, 0.02}, kMarimba);
+  AddTone(s, 0, 0.1, 494, 470, 0.3, {0.003, 0.04, 0.02});
   return s;
 }
 
-// The round's shots all placed: a bright rising two-note chime.
+// The round's shots all placed: a bright rising two-note chime with a sparkle on top.
 Samples Ready() {
-  Samples s = Silence(0.45);
-  AddTone(s, 0, 0.3, 1046.5, 1046.5, 0.8, 0.003, 0.25, kBell);
-  AddTone(s, 0.09, 0.36, 1568, 1568, 1.0, 0.003, 0.32, kBell);
+  Samples s = Silence(0.65);
+  AddTone(s, 0, 0.4, 1046.5, 1046.5, 0.75, {0.004, 0.3, 0.04}, kBell);
+  AddTone(s, 0.09, 0.56, 1568, 1568, 1.0, {0.004, 0.38, 0.06}, kBell);
+  AddTone(s, 0.12, 0.4, 3136, 3136, 0.18, {0.006, 0.22, 0.05});
   return s;
 }
 
-// A pause-menu item confirmed: a quick upward sweep with a crisp edge.
+// A pause-menu item confirmed: a quick upward sweep with an airy edge.
 Samples Confirm() {
-  Samples s = Silence(0.2);
-  AddTone(s, 0, 0.2, 440, 1320, 1.0, 0.004, 0.16, kSquarish);
-  AddNoise(s, 0, 0.05, 4000, 6000, 2, 0.25, 0.001, 0.03, 11);
+  Samples s = Silence(0.3);
+  AddTone(s, 0, 0.3, 520, 1560, 1.0, {0.006, 0.2, 0.04}, kSquarish);
+  AddNoise(s, 0, 0.12, 3000, 7000, 2, 0.2, {0.01, 0.08, 0.03}, 11);
   return s;
 }
 
-// A line: a short falling zap.
+// A line (never played): a short falling zap.
 Samples Line() {
-  Samples s = Silence(0.18);
-  AddTone(s, 0, 0.18, 2200, 500, 1.0, 0.002, 0.15, kSquarish);
+  Samples s = Silence(0.2);
+  AddTone(s, 0, 0.2, 2200, 500, 1.0, {0.004, 0.15, 0.03}, kSquarish);
   return s;
 }
 
-// A bomb: a low rumbling burst.
+// A bomb (never played): a low rumbling burst.
 Samples Bomb() {
   Samples s = Silence(0.7);
-  AddNoise(s, 0, 0.7, 900, 120, 1.2, 1.0, 0.004, 0.55, 5);
-  AddTone(s, 0, 0.5, 110, 45, 0.8, 0.003, 0.4);
+  AddNoise(s, 0, 0.7, 900, 120, 1.2, 1.0, {0.005, 0.55, 0.05}, 5);
+  AddTone(s, 0, 0.5, 110, 45, 0.8, {0.005, 0.4, 0.05});
   return s;
 }
 
-// A ball off a block: a short woody tock.
+// A ball off a block: a short, bright wooden tock.
 Samples BlockBounce() {
-  Samples s = Silence(0.07);
-  AddTone(s, 0, 0.07, 820, 760, 1.0, 0.001, 0.045, kWood);
-  AddNoise(s, 0, 0.012, 3000, 3000, 3, 0.3, 0.0005, 0.008, 21);
+  Samples s = Silence(0.11);
+  AddTone(s, 0, 0.11, 1046, 980, 1.0, {0.003, 0.045, 0.02}, kWood);
+  AddNoise(s, 0, 0.03, 2600, 2600, 3, 0.25, {0.003, 0.012, 0.01}, 21);
   return s;
 }
 
-// A ball off a wall: a lower, duller knock.
+// A ball off a wall or lost at the edge: a lower, duller thunk.
 Samples WallBounce() {
-  Samples s = Silence(0.09);
-  AddTone(s, 0, 0.09, 330, 290, 1.0, 0.001, 0.06, {{1, 1}, {2, 0.25}});
-  AddNoise(s, 0, 0.015, 1200, 900, 2, 0.35, 0.0005, 0.012, 31);
+  Samples s = Silence(0.14);
+  AddTone(s, 0, 0.14, 392, 330, 1.0, {0.003, 0.065, 0.025}, {{1, 1}, {2, 0.3}, {3, 0.1}});
+  AddNoise(s, 0, 0.04, 900, 700, 2, 0.3, {0.003, 0.016, 0.01}, 31);
   return s;
 }
 
-// A block breaks: a crisp crack with a glassy sparkle.
+// A block breaks (also the pause cursor): a crack with glass shards ringing after it.
 Samples Break() {
-  Samples s = Silence(0.25);
-  AddNoise(s, 0, 0.25, 5000, 2500, 1.5, 1.0, 0.001, 0.12, 41);
-  AddTone(s, 0, 0.2, 2637, 2637, 0.35, 0.001, 0.12, kBell);
-  AddTone(s, 0.02, 0.18, 3520, 3520, 0.25, 0.001, 0.1, kBell);
+  Samples s = Silence(0.36);
+  AddNoise(s, 0, 0.2, 5000, 2200, 1.2, 1.0, {0.003, 0.08, 0.04}, 41);
+  AddTone(s, 0, 0.12, 220, 180, 0.35, {0.003, 0.05, 0.03});
+  const double shards[3][3] = {{0, 2637, 0.35}, {0.025, 3520, 0.28}, {0.05, 4186, 0.2}};
+  for (const auto& k : shards) AddTone(s, k[0], 0.31 - k[0], k[1], k[1], k[2], {0.003, 0.15, 0.05}, kBell);
   return s;
 }
 
-// The menu turns: a mechanical two-step click.
+// The menu turns (also the options cursor and the stage-select rows): a ratchet over a short servo whirr.
 Samples Mecha() {
-  Samples s = Silence(0.16);
-  AddNoise(s, 0, 0.03, 2500, 1800, 4, 1.0, 0.0005, 0.02, 51);
-  AddTone(s, 0, 0.05, 180, 140, 0.6, 0.001, 0.04);
-  AddNoise(s, 0.07, 0.05, 3500, 2600, 4, 0.8, 0.0005, 0.03, 52);
-  AddTone(s, 0.07, 0.08, 240, 200, 0.4, 0.001, 0.05);
+  Samples s = Silence(0.3);
+  for (int i = 0; i < 3; ++i)
+    AddNoise(s, 0.06 * i, 0.05, 3200 - 400 * i, 2400 - 300 * i, 5, 1.0 - 0.2 * i, {0.003, 0.016, 0.015}, 51 + i);
+  AddTone(s, 0, 0.3, 160, 250, 0.35, {0.02, 0.25, 0.06}, {{1, 1}, {2, 0.5}, {3, 0.3}});
   return s;
 }
 
-// A cursor step: a light, short blip.
+// A light step (an option flips, the stage-select row slides): two quick rising ticks.
 Samples Cursor() {
-  Samples s = Silence(0.06);
-  AddTone(s, 0, 0.06, 1760, 1760, 1.0, 0.001, 0.04, kSquarish);
+  Samples s = Silence(0.1);
+  AddTone(s, 0, 0.06, 1568, 1568, 0.8, {0.003, 0.025, 0.015}, {{1, 1}, {2, 0.15}});
+  AddTone(s, 0.035, 0.065, 2093, 2093, 1.0, {0.003, 0.03, 0.015}, {{1, 1}, {2, 0.15}});
   return s;
 }
 
-// A choice made: a quick rising arpeggio with a shimmering tail.
+// A choice made: a rising arpeggio with a shimmering tail over a soft low swell.
 Samples Decide() {
-  Samples s = Silence(0.5);
+  Samples s = Silence(0.72);
   const double notes[] = {1046.5, 1318.5, 1568, 2093};
-  for (int i = 0; i < 4; ++i) AddTone(s, 0.035 * i, 0.5 - 0.035 * i, notes[i], notes[i], 0.7, 0.002, 0.3, kBell);
+  for (int i = 0; i < 4; ++i) {
+    AddTone(s, 0.04 * i, 0.72 - 0.04 * i, notes[i], notes[i], 0.7, {0.004, 0.34, 0.08}, kBell);
+    AddTone(s, 0.04 * i, 0.72 - 0.04 * i, notes[i] * 1.003, notes[i] * 1.003, 0.2, {0.01, 0.4, 0.08});
+  }
+  AddTone(s, 0, 0.3, 262, 262, 0.3, {0.008, 0.16, 0.05});
   return s;
 }
 
-// The doors open: a clunk, then a rising mechanical slide.
+// The doors open: a latch clunk, then a pneumatic slide that rises as they part.
 Samples DoorsOpen() {
-  Samples s = Silence(0.65);
-  AddTone(s, 0, 0.12, 120, 90, 1.0, 0.002, 0.09);
-  AddNoise(s, 0, 0.04, 1500, 1200, 3, 0.6, 0.001, 0.03, 61);
-  AddNoise(s, 0.05, 0.6, 400, 2400, 2.5, 0.6, 0.15, 0.6, 62);
-  AddTone(s, 0.05, 0.6, 70, 110, 0.25, 0.1, 0.6, {{1, 1}, {2, 0.5}, {3, 0.25}});
+  Samples s = Silence(0.8);
+  AddTone(s, 0, 0.16, 110, 80, 1.0, {0.004, 0.08, 0.03});
+  AddNoise(s, 0, 0.06, 1400, 1100, 3, 0.6, {0.003, 0.03, 0.02}, 61);
+  AddNoise(s, 0.05, 0.75, 600, 3000, 1.5, 0.6, {0.12, 0.5, 0.12}, 62);
+  AddTone(s, 0.05, 0.75, 70, 140, 0.25, {0.1, 0.6, 0.12}, {{1, 1}, {2, 0.5}, {3, 0.25}});
   return s;
 }
 
-// The door sign slams and shakes: a heavy thump with a rattle.
+// The doors slam shut (after a clear or a miss) and the sign shakes: a heavy thump, a metal ring, a rattle.
 Samples DoorsClose() {
-  Samples s = Silence(0.45);
-  AddTone(s, 0, 0.4, 95, 55, 1.0, 0.002, 0.3);
-  AddNoise(s, 0, 0.08, 1800, 700, 2, 0.8, 0.001, 0.06, 71);
-  for (int i = 0; i < 4; ++i) AddNoise(s, 0.08 + 0.055 * i, 0.04, 2600, 2200, 5, 0.35 - 0.07 * i, 0.001, 0.025, 72 + i);
+  Samples s = Silence(0.6);
+  AddTone(s, 0, 0.5, 90, 50, 1.0, {0.004, 0.28, 0.06});
+  AddNoise(s, 0, 0.12, 1600, 600, 2, 0.8, {0.003, 0.05, 0.03}, 71);
+  AddTone(s, 0.005, 0.5, 420, 410, 0.25, {0.004, 0.3, 0.08}, kMetal);
+  for (int i = 0; i < 4; ++i)
+    AddNoise(s, 0.08 + 0.055 * i, 0.05, 2600, 2200, 5, 0.35 - 0.07 * i, {0.003, 0.02, 0.015}, 72 + i);
   return s;
 }
 
 // START on the title: a playful warbling whistle that springs upward.
 Samples Start() {
-  Samples s = Silence(0.4);
-  AddTone(s, 0, 0.16, 700, 1100, 0.9, 0.01, 0.4, {{1, 1}, {2, 0.15}}, 0.03, 22);
-  AddTone(s, 0.15, 0.25, 900, 1600, 1.0, 0.01, 0.18, {{1, 1}, {2, 0.15}}, 0.03, 22);
+  Samples s = Silence(0.42);
+  AddTone(s, 0, 0.18, 700, 1100, 0.9, {0.01, 0.4, 0.03}, {{1, 1}, {2, 0.15}}, 0.03, 22);
+  AddTone(s, 0.15, 0.27, 900, 1600, 1.0, {0.01, 0.18, 0.05}, {{1, 1}, {2, 0.15}}, 0.03, 22);
   return s;
 }
 

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <new>
 
 #include "platform/files.h"
 
@@ -15,6 +17,7 @@ size_t FileSizeLimit(FileKind kind) {
     case FileKind::Sound: return 16 * kMiB;
     case FileKind::Tune: return 1 * kMiB;
     case FileKind::Movie: return 64 * kMiB;
+    case FileKind::Font: return 64 * kMiB;
   }
   return 0;
 }
@@ -43,15 +46,72 @@ int OpenRegular(const char* path, FileKind kind, off_t* size) {
   return fd;
 }
 
+// A stream that ends at the kind's bound, so a file that keeps growing while it is read still ends.
+struct CappedFile {
+  int fd;
+  off64_t pos, limit;
+};
+
+ssize_t CappedRead(void* cookie, char* buf, size_t size) {
+  auto* f = static_cast<CappedFile*>(cookie);
+  if (f->pos >= f->limit) return 0;
+  size_t n = static_cast<size_t>(f->limit - f->pos) < size ? static_cast<size_t>(f->limit - f->pos) : size;
+  ssize_t got;
+  do got = read(f->fd, buf, n);
+  while (got < 0 && errno == EINTR);
+  if (got > 0) f->pos += got;
+  return got;
+}
+
+int CappedSeek(void* cookie, off64_t* offset, int whence) {
+  auto* f = static_cast<CappedFile*>(cookie);
+  off64_t base = 0;
+  if (whence == SEEK_CUR) {
+    base = f->pos;
+  } else if (whence == SEEK_END) {
+    struct stat st;
+    if (fstat(f->fd, &st) != 0) return -1;
+    base = st.st_size;
+  } else if (whence != SEEK_SET) {
+    errno = EINVAL;
+    return -1;
+  }
+  off64_t to = base + *offset;
+  if (to < 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  if (lseek(f->fd, to, SEEK_SET) < 0) return -1;
+  f->pos = to;
+  *offset = to;
+  return 0;
+}
+
+int CappedClose(void* cookie) {
+  auto* f = static_cast<CappedFile*>(cookie);
+  int result = close(f->fd);
+  delete f;
+  return result;
+}
+
 }  // namespace
 
 std::FILE* OpenFileForReading(const char* path, FileKind kind, const char* mode) {
   off_t size = 0;
   int fd = OpenRegular(path, kind, &size);
   if (fd < 0) return nullptr;
-  std::FILE* file = fdopen(fd, mode);
-  if (!file) close(fd);
+  auto* cookie = new (std::nothrow) CappedFile{fd, 0, static_cast<off64_t>(FileSizeLimit(kind))};
+  std::FILE* file = cookie ? fopencookie(cookie, mode, {CappedRead, nullptr, CappedSeek, CappedClose}) : nullptr;
+  if (!file) {
+    delete cookie;
+    close(fd);
+  }
   return file;
+}
+
+bool PlatformPathExists(const char* path) {
+  struct stat st;
+  return path && (stat(path, &st) == 0 || (errno != ENOENT && errno != ENOTDIR));
 }
 
 bool ReadWholeFile(const char* path, FileKind kind, std::vector<unsigned char>& out) {

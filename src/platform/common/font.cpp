@@ -5,11 +5,14 @@
 #include <SDL2/SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/files.h"
 #include "platform/text.h"
 
 namespace {
@@ -55,6 +58,7 @@ bool FindFontFile(const char* utf8Face, char* path, size_t pathSize, int* index)
 
 struct Font {
   TTF_Font* ttf;
+  std::vector<unsigned char> file;  // the font file, which ttf reads
   int lineHeight;
   CachedText cache[kCacheEntries];
   uint32_t useCount;
@@ -148,10 +152,16 @@ Font* FontCreate(int height, int width, const char* faceSjis) {
   if (TTF_Init() != 0) return nullptr;
   // The cell height is the whole glyph box, as the fonts of the era measure it: shrink until it fits.
   int size = height;
-  TTF_Font* ttf = TTF_OpenFontIndexDPI(path, size, index, 72, 72);
+  // Read like the game's own files, so a FIFO or a huge file in the font's place cannot hang; the bytes
+  // stay with the font, which reads its glyphs from them.
+  std::vector<unsigned char> file;
+  SDL_RWops* rw = ReadWholeFile(path, FileKind::Font, file) && file.size() <= size_t(INT32_MAX)
+                      ? SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()))
+                      : nullptr;
+  TTF_Font* ttf = rw ? TTF_OpenFontIndexDPIRW(rw, 1, size, index, 72, 72) : nullptr;
   while (ttf && TTF_FontHeight(ttf) > height && size > 1) TTF_SetFontSizeDPI(ttf, --size, 72, 72);
   if (!ttf) {
-    std::fprintf(stderr, "font: %s: %s\n", path, TTF_GetError());
+    std::fprintf(stderr, "font: %s: %s\n", path, rw ? TTF_GetError() : "not a readable font file");
     TTF_Quit();
     return nullptr;
   }
@@ -161,6 +171,7 @@ Font* FontCreate(int height, int width, const char* faceSjis) {
     TTF_SetFontSizeDPI(ttf, size, static_cast<unsigned>((72 * width + advance / 2) / advance), 72);
   Font* font = new Font{};
   font->ttf = ttf;
+  font->file = std::move(file);  // the same bytes: a moved vector keeps its buffer
   font->lineHeight = height;
   return font;
 }

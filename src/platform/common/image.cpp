@@ -8,47 +8,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#include "platform/files.h"
 
 namespace {
 
-// The whole file in memory: both decoders read from it, and the type is told from its first bytes.
-struct FileBytes {
-  unsigned char* data = nullptr;
-  size_t size = 0;
-};
-
-bool ReadWholeFile(const char* path, FileBytes* out) {
-  FILE* f = std::fopen(path, "rb");
-  if (!f) return false;
-  size_t capacity = 1 << 16, size = 0;
-  auto* data = static_cast<unsigned char*>(std::malloc(capacity));
-  while (data) {
-    size += std::fread(data + size, 1, capacity - size, f);
-    if (size < capacity) break;
-    capacity *= 2;
-    auto* grown = static_cast<unsigned char*>(std::realloc(data, capacity));
-    if (!grown) std::free(data);
-    data = grown;
-  }
-  bool ok = data && !std::ferror(f);
-  std::fclose(f);
-  if (!ok) {
-    std::free(data);
-    return false;
-  }
-  out->data = data;
-  out->size = size;
-  return true;
-}
-
-// More than any device takes as one texture. A header that claims more is a broken file, refused before the
-// decoders allocate its pixels (a few bytes could otherwise ask for gigabytes).
+// More than any device takes as one texture, and more pixels than any picture of the game needs by far
+// (64 MB decoded). A header that claims more is a broken file, refused before the decoders allocate its
+// pixels (a few bytes could otherwise ask for gigabytes).
 constexpr uint32_t kMaxSide = 16384;
+constexpr uint64_t kMaxPixels = uint64_t(4096) * 4096;
+
+bool PixelCountFits(uint64_t width, uint64_t height) { return width * height <= kMaxPixels; }
 
 uint32_t* AllocPixels(int width, int height) {
   if (width <= 0 || height <= 0) return nullptr;
   size_t count = size_t(width) * size_t(height);
-  if (count > SIZE_MAX / 4 / sizeof(uint32_t)) return nullptr;
+  if (!PixelCountFits(uint64_t(width), uint64_t(height))) return nullptr;
   return static_cast<uint32_t*>(std::malloc(count * sizeof(uint32_t)));
 }
 
@@ -93,6 +70,7 @@ bool DecodePng(const unsigned char* data, size_t size, Image* out) {
   png_uint_32 width = 0, height = 0;
   int depth = 0, colourType = 0;
   png_get_IHDR(png, info, &width, &height, &depth, &colourType, nullptr, nullptr, nullptr);
+  if (!PixelCountFits(width, height)) png_error(png, "too many pixels");
   bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
   png_set_expand(png);
   if (depth == 16) png_set_scale_16(png);
@@ -141,7 +119,8 @@ bool BmpSizeFits(const unsigned char* data, size_t size) {
     width = static_cast<int32_t>(ReadLe(data + 18, 4));
     height = static_cast<int32_t>(ReadLe(data + 22, 4));
   }
-  return width > 0 && width <= kMaxSide && height != 0 && height >= -int64_t(kMaxSide) && height <= kMaxSide;
+  return width > 0 && width <= kMaxSide && height != 0 && height >= -int64_t(kMaxSide) && height <= kMaxSide &&
+         PixelCountFits(uint64_t(width), uint64_t(height < 0 ? -height : height));
 }
 
 // SDL's loader needs no video subsystem; the surface is converted to ARGB whatever its depth.
@@ -181,15 +160,14 @@ void KeyAndReduceAlpha(Image* image, uint32_t colourKey) {
 }  // namespace
 
 bool DecodeImageFile(const char* path, uint32_t colourKey, Image* out) {
-  FileBytes file;
-  if (!path || !ReadWholeFile(path, &file)) return false;
+  std::vector<unsigned char> file;
+  if (!path || !ReadWholeFile(path, FileKind::Picture, file)) return false;
   Image image;
   bool ok = false;
-  if (file.size >= 8 && png_sig_cmp(file.data, 0, 8) == 0)
-    ok = DecodePng(file.data, file.size, &image);
-  else if (file.size >= 2 && file.data[0] == 'B' && file.data[1] == 'M')
-    ok = DecodeBmp(file.data, file.size, &image);
-  std::free(file.data);
+  if (file.size() >= 8 && png_sig_cmp(file.data(), 0, 8) == 0)
+    ok = DecodePng(file.data(), file.size(), &image);
+  else if (file.size() >= 2 && file[0] == 'B' && file[1] == 'M')
+    ok = DecodeBmp(file.data(), file.size(), &image);
   if (!ok) return false;
   KeyAndReduceAlpha(&image, colourKey);
   *out = image;

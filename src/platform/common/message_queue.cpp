@@ -97,12 +97,6 @@ void PlatformSetCursorVisible(bool visible) {
   if (g_PlatformWindow) g_PlatformWindow->setCursorVisible(visible);
 }
 
-void PlatformGetClientSize(WindowHandle window, int* width, int* height) {
-  *width = SCREEN_WIDTH;
-  *height = SCREEN_HEIGHT;
-  if (window && window->alive && g_PlatformWindow) g_PlatformWindow->clientSize(width, height);
-}
-
 bool PlatformPeekMessage(Message* out) {
   if (s_Count == 0) Pump(false);
   if (s_Count == 0) return TakeQuit(out, false);

@@ -49,7 +49,6 @@ int HeadlessFrame();
 void HeadlessScriptKey(int frame, int device, HeadlessKey key, bool down);
 // The next n presents fail (negative result), as a lost device would.
 void HeadlessFailPresents(int n);
-void HeadlessAdvanceClock(uint32_t ms);
 
 // One thing the game did through the platform, in order.
 enum class HeadlessEventKind {

@@ -1,9 +1,12 @@
 // The headless services: window and boxes, virtual clock, scripted keyboards, logged sound, movie and files.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/headless/headless_internal.h"
 
 namespace {
@@ -37,10 +40,6 @@ const WindowBackend kWindow = {
       HeadlessLog(HeadlessEventKind::Title, "", title, 0);
     },
     [](bool) {},
-    [](int* width, int* height) {
-      *width = SCREEN_WIDTH;
-      *height = SCREEN_HEIGHT;
-    },
     [](bool wait) {
       if (!s_LoopStarted) {
         s_LoopStarted = true;
@@ -81,8 +80,7 @@ struct DeviceBuffer {
   InputEvent events[INPUT_BUFFER_EVENTS];
   int head, count;
 };
-std::vector<ScriptedKey> s_Script;  // sorted by frame, stable
-size_t s_ScriptNext = 0;
+std::deque<ScriptedKey> s_Script;  // keys still to come, sorted by frame, stable; delivered ones are dropped
 std::vector<DeviceBuffer> s_Buffers;
 ActionBinding s_Bindings[32];
 int s_BindingCount = 0;
@@ -113,8 +111,10 @@ const InputBackend kInput = {
       ++s_Frame;
       s_FrameOpen = true;
       HeadlessDeviceBeginFrame();
-      while (s_ScriptNext < s_Script.size() && s_Script[s_ScriptNext].frame <= s_Frame)
-        Deliver(s_Script[s_ScriptNext++]);
+      while (!s_Script.empty() && s_Script.front().frame <= s_Frame) {
+        Deliver(s_Script.front());
+        s_Script.pop_front();
+      }
       return true;
     },
     [](int device, InputEvent* out) {
@@ -153,7 +153,7 @@ const char* PathOf(Sound* sound) {
 
 bool HeaderFits(const char* path, bool isMidi) {
   unsigned char head[12] = {};
-  std::FILE* f = std::fopen(path, "rb");
+  std::FILE* f = OpenFileForReading(path, isMidi ? FileKind::Tune : FileKind::Sound);
   if (!f) return false;
   size_t n = std::fread(head, 1, sizeof head, f);
   std::fclose(f);
@@ -251,7 +251,9 @@ const MovieBackend kMovie = {
 const FileBackend kFiles = {
     [](const char* path, const void* data, size_t size) {
       bool ok = WriteFileAtomicPosix(path, data, size);
+      int why = errno;
       HeadlessLog(HeadlessEventKind::File, "write", path, ok ? static_cast<int64_t>(size) : -1);
+      errno = why;
       return ok;
     },
 };
@@ -278,7 +280,6 @@ void InstallHeadlessBackend(const HeadlessOptions& options) {
   s_FrameOpen = false;
   s_LoopStarted = false;
   s_Script.clear();
-  s_ScriptNext = 0;
   s_Buffers.clear();
   s_BindingCount = 0;
   for (SoundEntry& e : s_Sounds) e.used = false;
@@ -299,12 +300,10 @@ int HeadlessFrame() { return s_Frame; }
 
 void HeadlessScriptKey(int frame, int device, HeadlessKey key, bool down) {
   ScriptedKey k{frame, device, static_cast<uint32_t>(key), down};
-  auto at = std::upper_bound(s_Script.begin() + static_cast<std::ptrdiff_t>(s_ScriptNext), s_Script.end(), k,
+  auto at = std::upper_bound(s_Script.begin(), s_Script.end(), k,
                              [](const ScriptedKey& a, const ScriptedKey& b) { return a.frame < b.frame; });
   s_Script.insert(at, k);
 }
-
-void HeadlessAdvanceClock(uint32_t ms) { s_Now += ms; }
 
 bool HeadlessKeyFromName(const char* name, HeadlessKey* out) {
   static constexpr struct {

@@ -1,44 +1,44 @@
-// Sound on SDL2_mixer: WAV effects as chunks on free channels, one standard MIDI tune as the music,
-// rendered by FluidSynth with a General MIDI soundfont. Without a device or a soundfont the game plays silent.
+// Sound on SDL2_mixer: WAV effects as chunks on free channels, the music from our own synthesizer
+// (common/tune_synth.cpp) through the mixer's music hook, so effects mix over it. The soundfont is loaded once,
+// off the main thread. Without a device or a soundfont the game plays silent.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <cstdio>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/common/midi_file.h"
+#include "platform/common/tune_synth.h"
 #include "platform/debug.h"
+#include "platform/files.h"
 
-// A loaded sound. Chunk and music both null: a silent stand-in for a file that exists but cannot be heard here.
-// SDL_mixer's FluidSynth player cannot be rewound (started again, it resumes on its old timeline), so a tune
-// keeps its file and gets a fresh player each time it starts again.
+// A loaded sound: an effect's chunk, or a checked tune. An effect without a chunk is a silent stand-in for a
+// file that exists but cannot be heard here.
 struct Sound {
-  Mix_Chunk* chunk;
-  Mix_Music* music;
-  std::vector<uint8_t> midi;
-  bool started;
+  Mix_Chunk* chunk = nullptr;
+  bool isTune = false;
+  MidiTune tune;
 };
 
 namespace {
 
+constexpr int kRate = 44100;
 constexpr int kChannels = 32;
-constexpr int kMusicVolume = 48;  // of MIX_MAX_VOLUME (128)
 
 bool s_SubsystemOpen = false;  // we hold a reference on SDL's audio subsystem
 bool s_MixerOpen = false;      // effects can be heard
-bool s_MidiReady = false;      // music can be heard
 
-// Debian's General MIDI soundfonts, best first.
-constexpr const char* kSoundFonts[] = {
-    "/usr/share/sounds/sf2/TimGM6mb.sf2",    // timgm6mb-soundfont
-    "/usr/share/sounds/sf2/default-GM.sf2",  // the alternatives link
-    "/usr/share/sounds/sf2/FluidR3_GM.sf2",  // fluid-soundfont-gm
-    "/usr/share/sounds/sf2/FluidR3_GS.sf2",  // fluid-soundfont-gs
-    "/usr/share/soundfonts/default.sf2",     // the freedesktop location
-    "/usr/share/soundfonts/FluidR3_GM.sf2",
-    "/usr/share/sounds/sf3/default-GM.sf3",  // musescore-general-soundfont
-    "/usr/share/sounds/sf3/MuseScore_General.sf3",
-};
+// The synth is made on a thread of its own; the first tune started waits for it (by then it is long done).
+std::thread s_Loader;
+const char* s_LoaderFailure = nullptr;  // written by the loader, read after joining it
+bool s_SynthReady = false;              // read on the main thread after joining the loader
+
+// Held by the music hook while it renders (a bounded block) and by whoever changes the tune.
+std::mutex s_MusicLock;
+bool s_HookReady = false;  // the hook may render; guarded by s_MusicLock
 
 void Say(const char* what, const char* why) {
   char line[512];
@@ -46,18 +46,22 @@ void Say(const char* what, const char* why) {
   PlatformDebugOutput(line);
 }
 
-bool Readable(const char* path) {
-  SDL_RWops* rw = SDL_RWFromFile(path, "rb");
-  if (!rw) return false;
-  bool ok = SDL_RWsize(rw) > 0;
-  SDL_RWclose(rw);
-  return ok;
+void MusicHook(void*, Uint8* stream, int len) {
+  std::lock_guard<std::mutex> hold(s_MusicLock);
+  // The stream comes in silent; with no tune it stays so.
+  if (s_HookReady) TuneSynthRender(reinterpret_cast<int16_t*>(stream), len / 4);
 }
 
-const char* FindSoundFont() {
-  for (const char* path : kSoundFonts)
-    if (Readable(path)) return path;
-  return nullptr;
+// Waits for the synth; says once why music will stay silent.
+bool SynthReady() {
+  if (s_Loader.joinable()) {
+    s_Loader.join();
+    if (s_LoaderFailure)
+      Say("music plays silent", s_LoaderFailure);
+    else
+      s_SynthReady = true;
+  }
+  return s_SynthReady;
 }
 
 void Close();
@@ -69,84 +73,76 @@ bool Open() {
     return true;
   }
   s_SubsystemOpen = true;
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  // Exactly this format: the synth renders straight into the mixer's stream.
+  if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
     Say("the audio device cannot be opened, the game plays silent", Mix_GetError());
     return true;
   }
   s_MixerOpen = true;
   Mix_AllocateChannels(kChannels);
-  // SDL_mixer drives FluidSynth at up to 1.2 times its gain, which clips a full arrangement; this level
-  // keeps the tunes clean and below the effects.
-  Mix_VolumeMusic(kMusicVolume);
+  Mix_HookMusic(MusicHook, nullptr);
 
-  const char* font = FindSoundFont();
+  const char* font = FindGeneralMidiSoundFont();
   if (!font) {
     Say("no General MIDI soundfont found, music plays silent", "install timgm6mb-soundfont");
-  } else if ((Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) == 0) {
-    Say("MIDI cannot be rendered, music plays silent", Mix_GetError());
-  } else if (!Mix_SetSoundFonts(font)) {
-    Say("the soundfont cannot be used, music plays silent", Mix_GetError());
-  } else {
-    s_MidiReady = true;
+    return true;
   }
+  s_LoaderFailure = nullptr;
+  s_Loader = std::thread([font] {
+    const char* why = nullptr;
+    if (!TuneSynthOpen(kRate, font, &why)) s_LoaderFailure = why;
+  });
   return true;
 }
 
-// Told MIDI, the file is read as MIDI only, whatever else it could be.
-Mix_Music* NewPlayer(const std::vector<uint8_t>& midi) {
-  return Mix_LoadMUSType_RW(SDL_RWFromConstMem(midi.data(), static_cast<int>(midi.size())), MUS_MID, 1);
-}
-
-bool ReadWhole(const char* path, std::vector<uint8_t>* out) {
-  size_t size = 0;
-  void* data = SDL_LoadFile(path, &size);
-  if (!data) return false;
-  out->assign(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-  SDL_free(data);
-  return size > 0;
-}
-
 Sound* Load(const char* path, bool isMidi) {
-  Sound sound = {nullptr, nullptr, {}, false};
-  if (isMidi && s_MidiReady) {
-    if (!ReadWhole(path, &sound.midi) || !(sound.music = NewPlayer(sound.midi))) {
-      Say(path, sound.midi.empty() ? "cannot be read" : Mix_GetError());
-      return nullptr;
-    }
-  } else if (!isMidi && s_MixerOpen) {
-    sound.chunk = Mix_LoadWAV(path);
-    if (!sound.chunk) {
-      Say(path, Mix_GetError());
-      return nullptr;
-    }
-  } else if (!Readable(path)) {
-    // Silent, but a file that is not there is still a failure.
+  std::vector<unsigned char> bytes;
+  if (!ReadWholeFile(path, isMidi ? FileKind::Tune : FileKind::Sound, bytes) || bytes.empty()) {
     Say(path, "cannot be read");
     return nullptr;
   }
-  return new Sound(sound);
+  Sound* sound = new Sound;
+  if (isMidi) {
+    // Checked whether or not it can be heard, so a broken tune fails the same everywhere.
+    const char* why = nullptr;
+    sound->isTune = true;
+    if (!ReadMidiFile(bytes.data(), bytes.size(), kRate, &sound->tune, &why)) {
+      Say(path, why);
+      delete sound;
+      return nullptr;
+    }
+  } else if (s_MixerOpen) {
+    sound->chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    if (!sound->chunk) {
+      Say(path, Mix_GetError());
+      delete sound;
+      return nullptr;
+    }
+  }
+  return sound;
+}
+
+void StopMusicIf(const Sound* sound) {
+  std::lock_guard<std::mutex> hold(s_MusicLock);
+  if (!sound || TuneSynthCurrent() == &sound->tune) TuneSynthPlay(nullptr);
 }
 
 void Free(Sound* sound) {
-  // Freeing halts the channels or the music that play it.
+  if (sound->isTune) StopMusicIf(sound);
+  // Freeing a chunk halts the channels that play it.
   if (sound->chunk) Mix_FreeChunk(sound->chunk);
-  if (sound->music) Mix_FreeMusic(sound->music);
   delete sound;
 }
 
 void PlayMusic(Sound* sound) {
   if (!s_MixerOpen) return;
-  if (sound->music) {
-    if (sound->started) {
-      if (Mix_Music* fresh = NewPlayer(sound->midi)) {
-        Mix_FreeMusic(sound->music);
-        sound->music = fresh;
-      }
-    }
-    sound->started = true;
-    Mix_PlayMusic(sound->music, -1);
-  } else
-    Mix_HaltMusic();  // a silent tune still replaces the one playing
+  if (!sound->isTune || !SynthReady()) {
+    StopMusicIf(nullptr);  // a silent tune still replaces the one playing
+    return;
+  }
+  std::lock_guard<std::mutex> hold(s_MusicLock);
+  s_HookReady = true;
+  TuneSynthPlay(&sound->tune);
 }
 
 void PlayEffect(Sound* sound) {
@@ -160,17 +156,23 @@ void PlayEffect(Sound* sound) {
 void StopAll() {
   if (!s_MixerOpen) return;
   Mix_HaltChannel(-1);
-  Mix_HaltMusic();
+  StopMusicIf(nullptr);
 }
 
 void Close() {
   if (s_MixerOpen) {
     StopAll();
+    SynthReady();
+    Mix_HookMusic(nullptr, nullptr);
     Mix_CloseAudio();
-    Mix_Quit();
+    {
+      std::lock_guard<std::mutex> hold(s_MusicLock);
+      s_HookReady = false;
+    }
+    TuneSynthClose();
   }
   if (s_SubsystemOpen) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  s_MixerOpen = s_MidiReady = s_SubsystemOpen = false;
+  s_MixerOpen = s_SynthReady = s_SubsystemOpen = false;
 }
 
 constexpr AudioBackend kMixer = {Open, Load, Free, PlayMusic, PlayEffect, StopAll, Close};

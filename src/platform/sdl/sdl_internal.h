@@ -7,9 +7,28 @@
 // The game's native window, or null before it is made and after it is gone.
 SDL_Window* SdlWindow();
 
+// On: X protocol errors are counted instead of ending the program (Xlib's default). Off: lifts the trap and
+// returns how many errors arrived while it was on. Does nothing under other video drivers.
+int SdlTrapXErrors(bool on);
+
 const WindowBackend* SdlWindowBackend();
 const InputBackend* SdlInputBackend();
 const DeviceBackend* SdlDeviceBackend();
+
+// Makes a device of that kind for a window already in its mode (tests and benchmarks too). PELLOX_DEVICE
+// ("gl33", "gl21" or "reference") forces one kind, software OpenGL included; otherwise OpenGL is declined
+// where it is a software rasterizer.
+const DeviceOps* SdlMakeDevice(DeviceKind kind, SDL_Window* window, bool windowed);
+// The window is about to be destroyed: the device lets go of what lives in it.
+void SdlDeviceWindowClosing(SDL_Window* window);
+
+// What the last device made asked of the display: full screen asks to wait for the vertical retrace, the
+// window to present at once; displaySyncs says whether the display agreed.
+struct SdlPresentSync {
+  bool askedRetrace = false;
+  bool displaySyncs = false;
+};
+SdlPresentSync SdlLastPresentSync();
 
 // Feeds a keyboard event to the action-mapped keyboard (called by the event pump).
 void SdlInputKey(SDL_Scancode scancode, bool down, bool repeat);

@@ -1,8 +1,11 @@
 // The native window, the event pump that feeds the message queue and the keyboard, and the message boxes.
+#include <SDL2/SDL_syswm.h>
+#include <dlfcn.h>
+
 #include <cstdio>
+#include <cstring>
 
 #include "platform/device.h"
-#include "platform/gl/gl_device.h"
 #include "platform/msgbox.h"
 #include "platform/sdl/sdl_internal.h"
 
@@ -10,11 +13,52 @@ namespace {
 
 SDL_Window* s_Window = nullptr;
 
+// Xlib's default handler ends the program on any X protocol error, and a broken OpenGL driver raises one while
+// SDL makes an OpenGL window or context. Those steps run with a handler that only counts, so the game can fall
+// back to drawing without OpenGL. Xlib is the one SDL already loaded; other video drivers need no trap.
+using XErrorHandlerFn = int (*)(Display*, XErrorEvent*);
+int s_XErrors = 0;
+XErrorHandlerFn s_PreviousXHandler = nullptr;
+bool s_Trapping = false;
+
+int CountXError(Display*, XErrorEvent*) {
+  ++s_XErrors;
+  return 0;
+}
+
+using SetXErrorHandlerFn = XErrorHandlerFn (*)(XErrorHandlerFn);
+SetXErrorHandlerFn XlibSetErrorHandler() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) return nullptr;
+  static void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  return xlib ? reinterpret_cast<SetXErrorHandlerFn>(dlsym(xlib, "XSetErrorHandler")) : nullptr;
+}
+
+// The requests made so far reach the server and their errors come back before the trap is lifted.
+void SyncX(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  static void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  auto sync = xlib ? reinterpret_cast<int (*)(Display*, int)>(dlsym(xlib, "XSync")) : nullptr;
+  if (sync) sync(info.info.x11.display, 0);
+}
+
 bool CreateNative(const char* utf8Title, int x, int y, int width, int height) {
-  if (s_Window) return false;
+  // SDL would start its video again on its own, on whichever driver it finds: without a display that is one
+  // that shows nothing.
+  if (s_Window || !SDL_WasInit(SDL_INIT_VIDEO)) return false;
   // Hidden until shown; OpenGL-capable when the driver has GL, a plain window for the reference device otherwise.
   Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+  SdlTrapXErrors(true);
   s_Window = SDL_CreateWindow(utf8Title, x, y, width, height, flags | SDL_WINDOW_OPENGL);
+  if (SdlTrapXErrors(false) && s_Window) {
+    std::fprintf(stderr, "OpenGL: the driver failed while the window was made; drawing without it\n");
+    SdlTrapXErrors(true);
+    SDL_DestroyWindow(s_Window);
+    SdlTrapXErrors(false);
+    s_Window = nullptr;
+  }
   if (!s_Window) s_Window = SDL_CreateWindow(utf8Title, x, y, width, height, flags);
   if (!s_Window) {
     std::fprintf(stderr, "SDL_CreateWindow: %s\n", SDL_GetError());
@@ -27,7 +71,7 @@ void DestroyNative() {
   if (!s_Window) return;
   // The game releases its pictures and the device only after its window is gone (that is its shut-down
   // order); OpenGL cannot outlive the window it draws into, so the device lets go of it first.
-  GlDeviceWindowClosing(s_Window);
+  SdlDeviceWindowClosing(s_Window);
   SDL_DestroyWindow(s_Window);
   s_Window = nullptr;
 }
@@ -41,10 +85,6 @@ void SetTitle(const char* utf8Title) {
 }
 
 void SetCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
-
-void ClientSize(int* width, int* height) {
-  if (s_Window) SDL_GetWindowSize(s_Window, width, height);
-}
 
 // Turns one SDL event into queued messages and keyboard events; returns how many messages it queued.
 int HandleEvent(const SDL_Event& e, bool* cursorPosted) {
@@ -111,6 +151,7 @@ int AskYesNo(const char* utf8Text, const char* utf8Caption) {
                                   buttons,
                                   nullptr};
   int id = -1;
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return ANSWER_NONE;  // no display: start-up ends at the window
   if (SDL_ShowMessageBox(&box, &id) < 0) {
     std::fprintf(stderr, "SDL_ShowMessageBox: %s\n", SDL_GetError());
     return ANSWER_NONE;
@@ -119,7 +160,7 @@ int AskYesNo(const char* utf8Text, const char* utf8Caption) {
 }
 
 void ErrorBox(const char* utf8Text, const char* utf8Caption) {
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, utf8Caption, utf8Text, s_Window) < 0)
+  if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, utf8Caption, utf8Text, s_Window) < 0)
     std::fprintf(stderr, "%s: %s\n", utf8Caption, utf8Text);
 }
 
@@ -129,13 +170,28 @@ void DebugOutput(const char* utf8Text) {
 }
 
 constexpr WindowBackend kWindowBackend = {
-    CreateNative, DestroyNative, Show,     SetTitle, SetCursorVisible,
-    ClientSize,   PumpEvents,    AskYesNo, ErrorBox, DebugOutput,
+    CreateNative, DestroyNative, Show, SetTitle, SetCursorVisible, PumpEvents, AskYesNo, ErrorBox, DebugOutput,
 };
 
 }  // namespace
 
 SDL_Window* SdlWindow() { return s_Window; }
+
+int SdlTrapXErrors(bool on) {
+  SetXErrorHandlerFn set = XlibSetErrorHandler();
+  if (!set) return 0;
+  if (on) {
+    if (!s_Trapping) s_PreviousXHandler = set(CountXError);
+    s_Trapping = true;
+    s_XErrors = 0;
+    return 0;
+  }
+  if (!s_Trapping) return 0;
+  SyncX(s_Window);
+  set(s_PreviousXHandler);
+  s_Trapping = false;
+  return s_XErrors;
+}
 const WindowBackend* SdlWindowBackend() { return &kWindowBackend; }
 
 SDL_Rect SdlLetterbox(int width, int height) {

@@ -93,8 +93,6 @@ void PoolSetThreads(int threads) {
   for (int i = 1; i < threads; ++i) p.helpers.emplace_back([&p] { p.Helper(); });
 }
 
-int PoolThreads() { return int(ThePool().helpers.size()) + 1; }
-
 void PoolDraw(const Command* commands, int count, uint32_t* target) {
   Pool& p = ThePool();
   if (p.helpers.empty()) {

@@ -11,7 +11,6 @@ static_assert(SCREEN_HEIGHT % kBandRows == 0);
 
 // Starts helpers so that threads (caller included) draw at once; 1 or less stops them. Not while drawing.
 void PoolSetThreads(int threads);
-int PoolThreads();
 // Draws the commands over the whole target, band by band, and returns when every band is done.
 void PoolDraw(const Command* commands, int count, uint32_t* target);
 

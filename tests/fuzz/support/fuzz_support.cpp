@@ -107,7 +107,7 @@ void PlayFuzzStage() {
   InitStageScene(nullptr);
   // The intro doors skipped, a round placed and launched at once, the aim swept while the balls fly and
   // the next round is placed. Short: the rules on a full field are the slow part.
-  for (int frame = 0; frame < 60 && g_FrameNo == 11; ++frame) {
+  for (int frame = 0; frame < 60 && g_FrameNo == SCENE_STAGE_FRAMES; ++frame) {
     NextFuzzFrame();
     InputState& in = g_Input[0];
     if (frame % 30 == 12) in.SPACE = 0x80;
@@ -143,7 +143,7 @@ void PlayFuzzHowTo(int frames) {
   ResetGameStateKeepingResources();
   EnterFuzzScene(70);
   InitHowToScene(nullptr);
-  for (int frame = 0; frame < frames && g_FrameNo == 71; ++frame) {
+  for (int frame = 0; frame < frames && g_FrameNo == SCENE_HOWTO_FRAMES; ++frame) {
     NextFuzzFrame();
     if (frame % 5 == 4) g_Input[0].START = 0x80;
     RunHowToScene(nullptr);

@@ -12,6 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteProgressReset(value);
   int32_t entries[STAGE_COUNT];
   ReadProgressFile(entries);
-  for (int32_t e : entries) FUZZ_CHECK(e >= 0 && e <= 9);
+  for (int32_t e : entries) FUZZ_CHECK(e >= -9 && e <= 9);
   return 0;
 }

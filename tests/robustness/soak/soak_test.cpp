@@ -72,11 +72,11 @@ class RandomPlayer {
   explicit RandomPlayer(uint32_t seed) : random_{seed * 2654435761u + 1} {}
 
   void NextFrame(HeadlessGame& game, const std::set<int>& seen) {
-    const bool inMenu = g_FrameNo == 50 || g_FrameNo == 51;
+    const bool inMenu = g_FrameNo == SCENE_MENU || g_FrameNo == SCENE_MENU_FRAMES;
     for (int key = 0; key < kKeyCount; ++key)
       if (held_[key] > 0 && (--held_[key] == 0 || (inMenu && key == kReturn))) Set(game, key, 0);
 
-    if (g_FrameNo == 50) {
+    if (g_FrameNo == SCENE_MENU) {
       // A new visit to the menu: where to go from it.
       constexpr int kScenes[3] = {61, 71, 81};
       target_ = static_cast<int>(random_.Next() % 3);
@@ -84,9 +84,11 @@ class RandomPlayer {
         if (!seen.count(kScenes[choice])) target_ = choice;
     }
     if (random_.OneIn(6)) {
-      if (g_FrameNo == 51 && !g_MenuFadingIn && !g_MenuDeciding && !g_MenuTurning && !held_[kUp] && !held_[kDown])
+      if (g_FrameNo == SCENE_MENU_FRAMES && !g_MenuFadingIn && !g_MenuDeciding && !g_MenuTurning && !held_[kUp] &&
+          !held_[kDown])
         Tap(game, g_MenuCursor == target_ ? kReturn : kUp);
-      else if (g_FrameNo == 61 && !g_SelectLeaving && !held_[kLeft] && !held_[kRight] && !held_[kUp] && !held_[kDown])
+      else if (g_FrameNo == SCENE_STAGE_SELECT_FRAMES && !g_SelectLeaving && !held_[kLeft] && !held_[kRight] &&
+               !held_[kUp] && !held_[kDown])
         Tap(game, seen.count(11) && random_.OneIn(4) ? kSpace : kReturn);
     }
 
@@ -100,7 +102,7 @@ class RandomPlayer {
     if (inMenu && key == kReturn && (g_MenuCursor == 3 || g_MenuTurning || held_[kUp] || held_[kDown])) return;
     if (inMenu && (key == kUp || key == kDown) && held_[kReturn]) return;
     // A stage taken in stage select stays taken: SPACE during its fade-out would still go back to the menu.
-    if (g_FrameNo == 61 && g_SelectLeaving && key == kSpace) return;
+    if (g_FrameNo == SCENE_STAGE_SELECT_FRAMES && g_SelectLeaving && key == kSpace) return;
     Set(game, key, frames);
   }
 
@@ -169,7 +171,8 @@ TEST_P(SoakTest, RandomKeysThroughEverySceneWithoutGrowing) {
     if (g_FrameNo % 10 != 0) lastScene = g_FrameNo;
     // The ending follows the last of thirty clears, which random keys do not play: stage select goes there
     // instead the first time it runs, and now and then after.
-    if (g_FrameNo == 61 && !g_SelectLeaving && (!seen.count(21) || chance.OneIn(6000))) g_FrameNo = 20;
+    if (g_FrameNo == SCENE_STAGE_SELECT_FRAMES && !g_SelectLeaving && (!seen.count(21) || chance.OneIn(6000)))
+      g_FrameNo = SCENE_ENDING;
     // The headless backend logs every sound and texture; that log is the harness's, not the game's.
     if (frame % 500 == 0) HeadlessClearEvents();
     if (cycleFrame < 0 && std::all_of(kEveryScene.begin(), kEveryScene.end(), [&](int s) { return seen.count(s); })) {

@@ -1,0 +1,168 @@
+// One FluidSynth synth for every tune: the soundfont is loaded once, and a tune change only resets the synth.
+#include "platform/common/tune_synth.h"
+
+#include <fluidsynth.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/common/midi_file.h"
+
+namespace {
+
+// Debian's General MIDI soundfonts, best first.
+constexpr const char* kSoundFonts[] = {
+    "/usr/share/sounds/sf2/TimGM6mb.sf2",    // timgm6mb-soundfont
+    "/usr/share/sounds/sf2/default-GM.sf2",  // the alternatives link
+    "/usr/share/sounds/sf2/FluidR3_GM.sf2",  // fluid-soundfont-gm
+    "/usr/share/sounds/sf2/FluidR3_GS.sf2",  // fluid-soundfont-gs
+    "/usr/share/soundfonts/default.sf2",     // the freedesktop location
+    "/usr/share/soundfonts/FluidR3_GM.sf2",
+    "/usr/share/sounds/sf3/default-GM.sf3",  // musescore-general-soundfont
+    "/usr/share/sounds/sf3/MuseScore_General.sf3",
+};
+
+// The loudness SDL_mixer's own FluidSynth player gave the tunes at the game's music volume: clean for a full
+// arrangement and below the effects.
+constexpr float kGain = 0.45f;
+// Events sent per rendered block at most: far more than any tune needs, few enough to bound the block's work.
+constexpr int kEventsPerBlock = 4096;
+constexpr int kChunkFrames = 1024;
+
+fluid_settings_t* s_Settings = nullptr;
+fluid_synth_t* s_Synth = nullptr;
+const MidiTune* s_Tune = nullptr;
+bool s_Reset = false;
+size_t s_Next = 0;   // the next event of the tune
+uint64_t s_Pos = 0;  // frames into the current pass
+float s_Mix[kChunkFrames * 2];
+
+void Send(const MidiEvent& e) {
+  const int channel = e.status & 0x0F;
+  switch (e.status & 0xF0) {
+    case 0x80:
+      fluid_synth_noteoff(s_Synth, channel, e.data1);
+      break;
+    case 0x90:
+      fluid_synth_noteon(s_Synth, channel, e.data1, e.data2);
+      break;
+    case 0xA0:
+      fluid_synth_key_pressure(s_Synth, channel, e.data1, e.data2);
+      break;
+    case 0xB0:
+      fluid_synth_cc(s_Synth, channel, e.data1, e.data2);
+      break;
+    case 0xC0:
+      fluid_synth_program_change(s_Synth, channel, e.data1);
+      break;
+    case 0xD0:
+      fluid_synth_channel_pressure(s_Synth, channel, e.data1);
+      break;
+    case 0xE0:
+      fluid_synth_pitch_bend(s_Synth, channel, e.data1 | e.data2 << 7);
+      break;
+  }
+}
+
+void Write(int16_t* out, int frames) {
+  while (frames > 0) {
+    const int n = std::min(frames, kChunkFrames);
+    fluid_synth_write_float(s_Synth, n, s_Mix, 0, 2, s_Mix, 1, 2);
+    for (int i = 0; i < n * 2; ++i) {
+      const float v = std::clamp(s_Mix[i] * 32768.0f, -32768.0f, 32767.0f);
+      out[i] = static_cast<int16_t>(std::lrint(v));
+    }
+    out += n * 2;
+    frames -= n;
+  }
+}
+
+void Quiet(int, const char*, void*) {}
+
+}  // namespace
+
+const char* FindGeneralMidiSoundFont() {
+  for (const char* path : kSoundFonts)
+    if (access(path, R_OK) == 0) return path;
+  return nullptr;
+}
+
+bool TuneSynthOpen(int sampleRate, const char* soundFont, const char** why) {
+  TuneSynthClose();
+  // FluidSynth's warnings (a preset the soundfont lacks) are not the player's business.
+  fluid_set_log_function(FLUID_WARN, Quiet, nullptr);
+  fluid_set_log_function(FLUID_INFO, Quiet, nullptr);
+  fluid_set_log_function(FLUID_DBG, Quiet, nullptr);
+  s_Settings = new_fluid_settings();
+  if (!s_Settings) {
+    *why = "FluidSynth cannot be set up";
+    return false;
+  }
+  fluid_settings_setnum(s_Settings, "synth.sample-rate", sampleRate);
+  fluid_settings_setnum(s_Settings, "synth.gain", kGain);
+  // Locking the soundfont into memory is refused under the usual limits and gains nothing here.
+  fluid_settings_setint(s_Settings, "synth.lock-memory", 0);
+  // Every sound plays on a plain stereo path, without reverb or chorus; so no tail of one tune lingers into
+  // the next either.
+  fluid_settings_setint(s_Settings, "synth.reverb.active", 0);
+  fluid_settings_setint(s_Settings, "synth.chorus.active", 0);
+  s_Synth = new_fluid_synth(s_Settings);
+  if (!s_Synth) {
+    *why = "the synthesizer cannot be made";
+    TuneSynthClose();
+    return false;
+  }
+  if (soundFont && fluid_synth_sfload(s_Synth, soundFont, 1) == FLUID_FAILED) {
+    *why = "the soundfont cannot be loaded";
+    TuneSynthClose();
+    return false;
+  }
+  return true;
+}
+
+void TuneSynthClose() {
+  if (s_Synth) delete_fluid_synth(s_Synth);
+  if (s_Settings) delete_fluid_settings(s_Settings);
+  s_Synth = nullptr;
+  s_Settings = nullptr;
+  s_Tune = nullptr;
+}
+
+void TuneSynthPlay(const MidiTune* tune) {
+  s_Tune = tune;
+  s_Next = 0;
+  s_Pos = 0;
+  s_Reset = true;
+}
+
+const MidiTune* TuneSynthCurrent() { return s_Tune; }
+
+bool TuneSynthRender(int16_t* out, int frames) {
+  if (!s_Synth || !s_Tune) return false;
+  if (s_Reset) {
+    // What the last tune left (programs, controllers, notes) goes at once; the new one starts from silence.
+    // The reset alone lets the old notes ring out, so their voices are cut after it.
+    fluid_synth_system_reset(s_Synth);
+    fluid_synth_all_sounds_off(s_Synth, -1);
+    s_Reset = false;
+  }
+  const std::vector<MidiEvent>& events = s_Tune->events;
+  int budget = kEventsPerBlock;
+  while (frames > 0) {
+    if (s_Pos >= s_Tune->loopFrames) {
+      s_Pos = 0;
+      s_Next = 0;
+    }
+    for (; budget > 0 && s_Next < events.size() && events[s_Next].frame <= s_Pos; ++s_Next, --budget)
+      Send(events[s_Next]);
+    uint64_t until = std::min<uint64_t>(s_Pos + frames, s_Tune->loopFrames);
+    if (budget > 0 && s_Next < events.size()) until = std::min(until, events[s_Next].frame);
+    const int n = static_cast<int>(until - s_Pos);
+    Write(out, n);
+    out += n * 2;
+    frames -= n;
+    s_Pos = until;
+  }
+  return true;
+}

@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# The real game where things go wrong. run_game_errors.sh GAME_DIR DRIVER MISSING
+#   DRIVER glx | egl | offscreen, MISSING picture | sound | movie: that file is gone; the game draws with OpenGL
+#     (forced) and must show the error box (confirmed here), end by itself with code 0 and never crash.
+#   DRIVER none: no display at all; the game must say so on stderr and end at once.
+#   DRIVER broken-gl: an OpenGL driver that cannot load; the game must draw with the reference device.
+set -u
+if [ -z "${RUN_GAME_ERRORS_TIMED:-}" ]; then
+  RUN_GAME_ERRORS_TIMED=1 exec timeout -k 5 80 bash "$0" "$@"
+fi
+game_dir=$1
+driver=$2
+missing=$3
+
+fail() {
+  echo "FAIL ($driver, $missing): $*"
+  [ -f "$log" ] && { echo "--- game output"; cat "$log"; }
+  exit 1
+}
+
+work=$(mktemp -d)
+log=$work/game.log
+game_pid=""
+xvfb_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && { kill "$game_pid" 2>/dev/null; sleep 0.5; kill -KILL "$game_pid" 2>/dev/null; }
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'echo "FAIL: gave up after 80 s"; exit 1' TERM INT
+
+# A copy of the game folder, every file linked on its own, less the missing one.
+cp -rs "$(cd "$game_dir" && pwd)" "$work/game" || fail "cannot copy $game_dir"
+case $missing in
+  picture) rm "$work/game/img/logo.bmp" ;;
+  sound) rm "$work/game/wav/b_bund.wav" ;;
+  movie) rm "$work/game/mov/logo.mpg" ;;
+esac
+cd "$work/game" || fail "no game folder"
+unset SDL_VIDEODRIVER PELLOX_DEVICE SDL_VIDEO_X11_FORCE_EGL
+export SDL_AUDIODRIVER=dummy
+
+if [ "$driver" = none ]; then
+  start=$(date +%s%N)
+  env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 ./pellox >"$log" 2>&1
+  rc=$?
+  took=$((($(date +%s%N) - start) / 1000000))
+  [ "$rc" -eq 0 ] || fail "exit code $rc"
+  [ "$took" -lt 5000 ] || fail "took $took ms to give up"
+  grep -q "No display found" "$log" || fail "no word on stderr"
+  echo "ok: no display, ended after $took ms"
+  exit 0
+fi
+
+if [ "$driver" != offscreen ]; then
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=:$(head -1 "$work/display")
+  export LIBGL_ALWAYS_SOFTWARE=1
+fi
+case $driver in
+  egl) export SDL_VIDEO_X11_FORCE_EGL=1 ;;
+  offscreen) export SDL_VIDEODRIVER=offscreen && unset DISPLAY ;;
+  broken-gl) mkdir "$work/no-drivers" && export LIBGL_DRIVERS_PATH=$work/no-drivers ;;
+esac
+[ "$driver" = broken-gl ] || export PELLOX_DEVICE=gl33
+
+find_window() {
+  [ -n "${DISPLAY:-}" ] || return 0
+  xwininfo -root -tree 2>/dev/null | grep -E "^ +0x[0-9a-f]+ \"$1\"" | awk '{print $1}' | head -1
+}
+
+./pellox >"$log" 2>&1 &
+game_pid=$!
+
+# Answer the question (No: a window), confirm every error box, until the game ends.
+errors=0
+answered=""
+[ -z "${DISPLAY:-}" ] && answered=1
+ran=""
+start=$(date +%s%N)
+while kill -0 "$game_pid" 2>/dev/null; do
+  elapsed=$((($(date +%s%N) - start) / 1000000))
+  [ "$elapsed" -gt 60000 ] && fail "the game did not end"
+  if [ -z "$answered" ]; then
+    box=$(find_window "ゲームタイトル")
+    [ -n "$box" ] && { xdotool key --window "$box" Escape; answered=1; }
+  fi
+  err=$(find_window "ERROR")
+  if [ -n "$err" ]; then
+    errors=$((errors + 1))
+    xdotool key --window "$err" Return
+    sleep 0.3
+    continue
+  fi
+  if [ "$driver" = broken-gl ] && [ -z "$ran" ]; then
+    game=$(find_window "Pellox _ [0-9]{3}FPS")
+    if [ -n "$game" ]; then
+      ran=1
+      sleep 1
+      xdotool key --window "$game" Escape
+    fi
+  fi
+  sleep 0.1
+done
+wait "$game_pid"
+rc=$?
+game_pid=""
+[ "$rc" -eq 0 ] || fail "exit code $rc"
+grep -q "X Error" "$log" && fail "an X error"
+if [ "$driver" = broken-gl ]; then
+  [ -n "$ran" ] || fail "the game never ran"
+  grep -q "ソフトウェアデバイス" "$log" || fail "the reference device was not made"
+  echo "ok: broken OpenGL driver, the reference device drew"
+  exit 0
+fi
+grep -q "高性能ハード" "$log" || fail "the game did not draw with OpenGL"
+[ "$driver" = offscreen ] && grep -q "^ERROR: " "$log" && errors=1
+[ "$errors" -gt 0 ] || fail "no error box"
+echo "ok: $driver, missing $missing: $errors error box(es), exit code 0"
