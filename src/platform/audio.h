@@ -1,5 +1,6 @@
 // Sound: WAV effects over one looping MIDI tune. Without an audio device or soundfont the game plays silent.
 #pragma once
+#include <cstdint>
 
 struct Sound;
 
@@ -16,4 +17,8 @@ void AudioPlayMusic(Sound* sound);
 void AudioPlayEffect(Sound* sound);
 // Silences the music and every effect.
 void AudioStopAll();
+// The movie's sound track: interleaved 16-bit stereo frames at 44100 Hz, played after those queued before, at
+// the level they were made at. frames > 0 queues them; 0 only asks; < 0 drops all that waits. Returns the
+// frames waiting to be heard, or -1 when nothing can be heard here.
+int AudioQueueStream(const int16_t* pcm, int frames);
 void AudioClose();

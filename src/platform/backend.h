@@ -76,6 +76,7 @@ struct AudioBackend {
   void (*playEffect)(Sound* sound);
   void (*stopAll)();
   void (*close)();
+  int (*queueStream)(const int16_t* pcm, int frames);  // may be null: nothing can be heard
 };
 
 struct MovieBackend {
@@ -119,7 +120,7 @@ void DeviceApplyState(const DeviceState& state);
 
 // Backends of one service that more than one installer uses.
 const AudioBackend* SdlMixerAudioBackend();  // sdl/audio_mixer.cpp
-const MovieBackend* FfmpegMovieBackend();    // common/movie_ffmpeg.cpp
+const MovieBackend* FfmpegMovieBackend();    // common/movie_loader.cpp, FFmpeg loaded on first use
 
 // The game's window while it exists, for backends that post messages to it; null otherwise.
 WindowHandle PlatformCurrentWindow();

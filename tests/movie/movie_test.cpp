@@ -1,13 +1,15 @@
-// The logo movie through the FFmpeg player, on a controlled clock and a device that records what is presented.
+// The logo movie through the FFmpeg player, on a controlled clock, a device that records what is presented
+// and an audio service that records the sound track.
 #include "shell/movie.h"
 
-extern "C" {
-#include <libavformat/avformat.h>
-}
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,15 @@ namespace {
 std::string Scratch(const std::string& suffix) {
   return std::string(PELLOX_BINARY_DIR) + "/test_movie_" +
          ::testing::UnitTest::GetInstance()->current_test_info()->name() + suffix;
+}
+
+std::vector<char> Bytes(const std::string& path) {
+  std::vector<char> bytes;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<char>(c));
+    std::fclose(f);
+  }
+  return bytes;
 }
 
 // Polls the movie as the movie scene does, one poll every `stepMs`, until the end event or `limitMs`.
@@ -40,18 +51,19 @@ int RunToEnd(MovieRig& rig, uint32_t stepMs, uint32_t limitMs) {
 
 struct PaceCase {
   uint32_t stepMs;
-  bool withSound;
+  const char* movie;
+  bool soundHeard;
 };
 
 TEST(MoviePlayback, ShowsEachFrameWhenDueAndEndsAfterItsLength) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  for (const PaceCase& c : {PaceCase{10, false}, PaceCase{130, false}, PaceCase{10, true}}) {
-    SCOPED_TRACE(testing::Message() << "poll every " << c.stepMs << " ms" << (c.withSound ? ", with sound" : ""));
-    const std::string path = Scratch(".mpg");
-    ASSERT_TRUE(WriteTestMpeg(path, 25, 25, 320, 240, c.withSound));  // one second, 40 ms a frame
+  for (const PaceCase& c : {PaceCase{10, "grey_320.mpg", true}, PaceCase{130, "grey_320.mpg", true},
+                            PaceCase{10, "grey_320_sound.mpg", true}, PaceCase{10, "grey_320_sound.mpg", false}}) {
+    SCOPED_TRACE(testing::Message() << "poll every " << c.stepMs << " ms, " << c.movie
+                                    << (c.soundHeard ? "" : ", no sound device"));
     MovieRig& rig = InstallMovieRig();
+    rig.soundHeard = c.soundHeard;
     const uint32_t start = rig.now;
-    PlayMovie(path.c_str());
+    PlayMovie(TestMovie(c.movie).c_str());  // one second, 40 ms a frame
     ASSERT_NE(g_MediaEvent, nullptr);
     const int end = RunToEnd(rig, c.stepMs, 5000);
     // The end comes at the first poll once the last frame has had its 40 ms.
@@ -78,10 +90,8 @@ TEST(MoviePlayback, ShowsEachFrameWhenDueAndEndsAfterItsLength) {
 }
 
 TEST(MoviePlayback, StoppedOrHiddenItPresentsNothing) {
-  const std::string path = Scratch(".mpg");
-  ASSERT_TRUE(WriteTestMpeg(path, 25, 25, 160, 120, false));
   MovieRig& rig = InstallMovieRig();
-  PlayMovie(path.c_str());
+  PlayMovie(TestMovie("grey_160.mpg").c_str());
   int32_t code;
   EXPECT_FALSE(MovieGetEvent(g_MediaEvent, &code));
   ASSERT_EQ(rig.presents.size(), 1u);
@@ -96,6 +106,60 @@ TEST(MoviePlayback, StoppedOrHiddenItPresentsNothing) {
   rig.now += 500;
   EXPECT_TRUE(MovieGetEvent(g_MediaEvent, &code));
   ReleaseMovie();
+}
+
+// The sound track's 440 Hz tone starts at the time of frame 10; it is heard then, wherever the file puts the
+// sound on its own clock, and stays in step when the game is held up or stops the movie for a while.
+struct SyncCase {
+  const char* name;
+  const char* movie;
+  int stallFromMs, stallToMs;  // no poll in between
+  bool stopInStall;            // the movie is stopped over the stall instead
+  int onsetMs;                 // when the tone is first heard, after the movie's start
+};
+
+TEST(MoviePlayback, TheSoundTrackIsHeardWithThePicture) {
+  const SyncCase cases[] = {
+      {"together", "tone_together.mpg", 0, 0, false, 400},
+      {"sound starting before the picture", "tone_audio_early.mpg", 0, 0, false, 400},
+      {"sound starting after the picture", "tone_audio_late.mpg", 0, 0, false, 400},
+      // The queue runs dry; the track skips to where the picture is, mid-tone.
+      {"the game held up over the tone's start", "tone_audio_early.mpg", 200, 500, false, 500},
+      // The tone's time comes 300 ms later, with frame 10's.
+      {"stopped for 300 ms", "tone_audio_early.mpg", 200, 500, true, 700},
+  };
+  for (const SyncCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MovieRig& rig = InstallMovieRig();
+    const uint32_t start = rig.now;
+    PlayMovie(TestMovie(c.movie).c_str());
+    ASSERT_NE(g_MediaEvent, nullptr);
+    int32_t code = 0;
+    bool ended = false;
+    for (int elapsed = 0; elapsed <= 3000 && !ended; elapsed += 10) {
+      rig.now = start + elapsed;
+      if (elapsed > c.stallFromMs && elapsed < c.stallToMs) continue;
+      if (c.stopInStall && elapsed == c.stallFromMs) MovieStop(g_MediaControl);
+      if (c.stopInStall && elapsed == c.stallToMs) MovieRun(g_MediaControl);
+      ended = MovieGetEvent(g_MediaEvent, &code);
+    }
+    EXPECT_TRUE(ended);
+    auto loud =
+        std::find_if(rig.sound.begin(), rig.sound.end(), [](const Heard& h) { return std::abs(h.left) > 2000; });
+    ASSERT_NE(loud, rig.sound.end()) << "the tone is never heard";
+    // Within a poll of the game, and a good deal closer than the eye can tell.
+    EXPECT_NEAR(loud->timeMs - start, c.onsetMs, 12);
+    if (!c.stallToMs) {
+      auto shown =
+          std::find_if(rig.presents.begin(), rig.presents.end(), [](const Presented& p) { return p.frame == 10; });
+      ASSERT_NE(shown, rig.presents.end());
+      EXPECT_EQ(static_cast<int>(shown->timeMs - start), c.onsetMs);
+      EXPECT_NEAR(rig.sound.front().timeMs, start, 1) << "the track is queued from the movie's start";
+    }
+    // The track does not outlast the picture by more than the little queued ahead.
+    EXPECT_LT(rig.sound.back().timeMs - start, 1000 + c.stallToMs - c.stallFromMs + 150);
+    ReleaseMovie();
+  }
 }
 
 // What the shell asks of the movie layer, in order.
@@ -114,13 +178,11 @@ void SpyRelease(Movie* m) { s_Calls.push_back("release"), s_Real->release(m); }
 const MovieBackend kSpy = {SpyOpen, SpyRun, SpyStop, SpyVisible, SpyEvent, SpyRelease};
 
 TEST(MoviePlayback, ReleaseHidesTheRunningMovieBeforeReleasingIt) {
-  const std::string path = Scratch(".mpg");
-  ASSERT_TRUE(WriteTestMpeg(path, 25, 25, 160, 120, false));
   MovieRig& rig = InstallMovieRig();
   s_Real = FfmpegMovieBackend();
   InstallMovieBackend(&kSpy);
   s_Calls.clear();
-  PlayMovie(path.c_str());
+  PlayMovie(TestMovie("grey_160.mpg").c_str());
   int32_t code;
   MovieGetEvent(g_MediaEvent, &code);
   rig.now += 300;
@@ -133,38 +195,43 @@ TEST(MoviePlayback, ReleaseHidesTheRunningMovieBeforeReleasingIt) {
 }
 
 TEST(MoviePlayback, ABrokenMovieGivesTheErrorBoxOrEnds) {
-  const std::string whole = Scratch("_whole.mpg");
-  ASSERT_TRUE(WriteTestMpeg(whole, 25, 25, 320, 240, false));
-  std::vector<char> bytes;
-  if (FILE* f = std::fopen(whole.c_str(), "rb")) {
-    for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<char>(c));
-    std::fclose(f);
-  }
+  const std::vector<char> bytes = Bytes(TestMovie("grey_320.mpg"));
   ASSERT_GT(bytes.size(), 10000u);
+  enum class Make { Nothing, Bytes, Folder, Fifo, TooLarge };
   struct Cut {
     const char* name;
-    size_t from, to;  // the bytes kept
+    Make make;
+    size_t keep;  // of the bytes
     bool opens;
   };
   const Cut cuts[] = {
-      {"missing", 0, 0, false},
-      {"header only", 0, 40, false},
-      {"first half", 0, bytes.size() / 2, true},
-      {"a hole in the middle", 0, bytes.size(), true},
-      {"garbage", 0, 0, false},
+      {"missing", Make::Nothing, 0, false},
+      {"header only", Make::Bytes, 40, false},
+      {"first half", Make::Bytes, bytes.size() / 2, true},
+      {"a hole in the middle", Make::Bytes, bytes.size(), true},
+      {"garbage", Make::Bytes, 0, false},
+      // Only a regular file within the bound is opened at all.
+      {"a folder in its place", Make::Folder, 0, false},
+      {"a FIFO in its place", Make::Fifo, 0, false},
+      {"larger than any movie", Make::TooLarge, 0, false},
   };
   for (const Cut& cut : cuts) {
     SCOPED_TRACE(cut.name);
     const std::string path = Scratch(std::string("_") + std::to_string(&cut - cuts) + ".mpg");
-    std::remove(path.c_str());
-    if (cut.name != std::string("missing")) {
-      std::vector<char> kept(bytes.begin() + cut.from, bytes.begin() + cut.to);
-      if (cut.name == std::string("a hole in the middle"))
-        for (size_t i = kept.size() / 3; i < kept.size() / 3 + 4000; ++i) kept[i] = static_cast<char>(i * 37);
-      if (cut.name == std::string("garbage")) kept.assign(20000, 0x5A);
+    std::filesystem::remove_all(path);
+    std::vector<char> kept(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut.keep));
+    if (cut.name == std::string("a hole in the middle"))
+      for (size_t i = kept.size() / 3; i < kept.size() / 3 + 4000; ++i) kept[i] = static_cast<char>(i * 37);
+    if (cut.name == std::string("garbage")) kept.assign(20000, 0x5A);
+    if (cut.make == Make::Bytes || cut.make == Make::TooLarge) {
       FILE* f = std::fopen(path.c_str(), "wb");
       std::fwrite(kept.data(), 1, kept.size(), f);
       std::fclose(f);
+    }
+    if (cut.make == Make::TooLarge) std::filesystem::resize_file(path, (size_t(64) << 20) + 1);  // sparse
+    if (cut.make == Make::Folder) std::filesystem::create_directory(path);
+    if (cut.make == Make::Fifo) {
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
     }
     std::vector<std::string>& errors = InstallErrorRecorder();
     MovieRig& rig = InstallMovieRig();
@@ -184,24 +251,43 @@ TEST(MoviePlayback, ABrokenMovieGivesTheErrorBoxOrEnds) {
       MovieStop(g_MediaControl);
     }
     ReleaseMovie();
+    std::filesystem::remove_all(path);
   }
+}
+
+// The first bytes of an MPEG-1 program stream: a pack header of the MPEG-1 kind, then the video's sequence
+// header with the picture size, and no MPEG-2 sequence extension anywhere.
+struct StreamFacts {
+  bool mpeg1Pack = false, mpeg2Video = false, mpegAudio = false;
+  int width = 0, height = 0;
+};
+StreamFacts ReadStreamFacts(const std::vector<char>& data) {
+  StreamFacts facts;
+  const auto* b = reinterpret_cast<const unsigned char*>(data.data());
+  const size_t n = data.size();
+  facts.mpeg1Pack = n > 4 && b[0] == 0 && b[1] == 0 && b[2] == 1 && b[3] == 0xBA && (b[4] & 0xF0) == 0x20;
+  for (size_t i = 0; i + 7 < n; ++i) {
+    if (b[i] != 0 || b[i + 1] != 0 || b[i + 2] != 1) continue;
+    if (b[i + 3] == 0xB3 && !facts.width) {
+      facts.width = (b[i + 4] << 4) | (b[i + 5] >> 4);
+      facts.height = ((b[i + 5] & 0x0F) << 8) | b[i + 6];
+    }
+    if (b[i + 3] == 0xB5 && (b[i + 4] >> 4) == 1) facts.mpeg2Video = true;
+    if (b[i + 3] == 0xC0) facts.mpegAudio = true;
+  }
+  return facts;
 }
 
 }  // namespace
 
 TEST(GameMovie, TheLogoIsMpeg1Of640x480AndPlaysAboutFiveSeconds) {
   const std::string path = std::string(PELLOX_GAME_DIR) + "/mov/logo.mpg";
-  AVFormatContext* format = nullptr;
-  ASSERT_EQ(avformat_open_input(&format, path.c_str(), nullptr, nullptr), 0);
-  ASSERT_GE(avformat_find_stream_info(format, nullptr), 0);
-  EXPECT_STREQ(format->iformat->name, "mpeg");
-  const int video = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-  ASSERT_GE(video, 0);
-  const AVCodecParameters* par = format->streams[video]->codecpar;
-  EXPECT_EQ(par->codec_id, AV_CODEC_ID_MPEG1VIDEO);
-  EXPECT_EQ(par->width, 640);
-  EXPECT_EQ(par->height, 480);
-  avformat_close_input(&format);
+  const StreamFacts facts = ReadStreamFacts(Bytes(path));
+  EXPECT_TRUE(facts.mpeg1Pack);
+  EXPECT_FALSE(facts.mpeg2Video);
+  EXPECT_EQ(facts.width, 640);
+  EXPECT_EQ(facts.height, 480);
+  EXPECT_TRUE(facts.mpegAudio) << "it has a sound track";
 
   MovieRig& rig = InstallMovieRig();
   PlayMovie(path.c_str());
@@ -211,4 +297,18 @@ TEST(GameMovie, TheLogoIsMpeg1Of640x480AndPlaysAboutFiveSeconds) {
   EXPECT_LE(end, 6000);
   EXPECT_GT(rig.presents.size(), 100u);
   ReleaseMovie();
+
+  // Its sound track plays from the movie's start to its end, at the level of the music (a peak of about 0.3),
+  // and has died away before the picture ends.
+  ASSERT_FALSE(rig.sound.empty());
+  EXPECT_NEAR(rig.sound.front().timeMs, 1000, 1);
+  EXPECT_GE(rig.sound.back().timeMs - 1000, end - 50);
+  int peak = 0, tail = 0;
+  for (const Heard& h : rig.sound) {
+    const int level = std::max(std::abs(h.left), std::abs(h.right));
+    peak = std::max(peak, level);
+    if (h.timeMs - 1000 >= end - 50) tail = std::max(tail, level);
+  }
+  EXPECT_NEAR(peak / 32767.0, 0.3, 0.05);
+  EXPECT_LT(tail, 100);
 }

@@ -1,8 +1,10 @@
 // The logo movie: a glowing ball ricochets round a dark field, breaking blocks along the top, then flies into
-// place as the "o" of the title while "Pellox" fades in. Drawn with cairo, encoded as MPEG-1 in a program stream.
+// place as the "o" of the title while "Pellox" fades in, with a short sting that follows it. Drawn with cairo,
+// synthesised here, encoded as MPEG-1 video and MPEG audio layer II in a program stream.
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
 #include <libswscale/swscale.h>
 }
 #include <cairo.h>
@@ -285,6 +287,105 @@ void DrawFrame(cairo_t* cr, const Path& path, const Title& title, double t) {
   }
 }
 
+// The sound track, in step with the picture: a soft knock for each ricochet off a wall, a bell rising up
+// the scale for each block broken, a run of notes as the ball flies home and a warm chord as it lands in the
+// title, dying away with the fade to black. Every note has its own attack and release, so nothing clicks.
+constexpr int kRate = 44100;
+constexpr int kSoundFrames = static_cast<int>(kSeconds * kRate);
+// The peak of the track: the level the music plays at.
+constexpr double kSoundPeak = 0.30;
+
+struct Stereo {
+  std::vector<double> left = std::vector<double>(kSoundFrames), right = std::vector<double>(kSoundFrames);
+};
+
+double Pitch(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
+
+// One note: partials (frequency ratio, level) with a brightness falling off faster than the body, placed in
+// the stereo field by pan (-1 left to 1 right).
+struct Partial {
+  double ratio, level;
+};
+void AddNote(Stereo& out, double start, double frequency, double length, double decay, double level, double pan,
+             std::initializer_list<Partial> partials, double attack = 0.004) {
+  const double gainL = std::cos((pan + 1) * kPi / 4), gainR = std::sin((pan + 1) * kPi / 4);
+  const int first = static_cast<int>(std::lround(start * kRate));
+  const int count = static_cast<int>(length * kRate);
+  constexpr double kRelease = 0.03;
+  for (int i = 0; i < count && first + i < kSoundFrames; ++i) {
+    if (first + i < 0) continue;
+    const double t = double(i) / kRate;
+    double env = std::exp(-t / decay);
+    if (t < attack) env *= 0.5 - 0.5 * std::cos(kPi * t / attack);
+    if (t > length - kRelease) env *= 0.5 - 0.5 * std::cos(kPi * (length - t) / kRelease);
+    double v = 0;
+    for (const Partial& p : partials) {
+      // Upper partials fade sooner, as in a struck bar.
+      v += p.level * std::exp(-t * (p.ratio - 1) * 1.5) * std::sin(2 * kPi * frequency * p.ratio * t);
+    }
+    out.left[first + i] += level * env * gainL * v;
+    out.right[first + i] += level * env * gainR * v;
+  }
+}
+
+double PanOf(double x) { return std::clamp((x - kWidth / 2.0) / (kWidth / 2.0), -1.0, 1.0) * 0.7; }
+
+Stereo MakeSting(const Path& path, const Title& title) {
+  Stereo out;
+  // C major pentatonic from C5 up, one step for each block broken.
+  constexpr int kScale[] = {3, 5, 7, 10, 12, 15, 17, 19, 22, 24, 27, 29};
+  int broken = 0;
+  for (const Bounce& b : path.bounces) {
+    if (b.block >= 0) {
+      const double f = Pitch(kScale[std::min(broken++, 11)]);
+      AddNote(out, b.t, f, 1.1, 0.35, 0.34, PanOf(b.at.x), {{1, 1}, {2.76, 0.35}, {5.40, 0.12}});
+    } else {
+      AddNote(out, b.t, Pitch(-14), 0.35, 0.07, 0.55, PanOf(b.at.x), {{1, 1}, {2, 0.3}, {3, 0.08}});
+    }
+  }
+  // Home: a quick rising run, drifting to the middle with the ball.
+  constexpr int kRun[] = {15, 19, 22, 27, 31, 34};
+  for (int i = 0; i < 6; ++i) {
+    const double t = kFlyFree + (kSettled - kFlyFree) * i / 6.0;
+    AddNote(out, t, Pitch(kRun[i]), 0.5, 0.18, 0.16, PanOf(Sample(path, kFlyFree).x) * (1 - i / 6.0),
+            {{1, 1}, {2, 0.2}});
+  }
+  // Landing: a low thump and the chord (C, G, C, E, B, D), which rings on until the picture has faded.
+  const double land = kSettled;
+  const double ringFor = kSeconds - land - 0.04;
+  AddNote(out, land, Pitch(-33), 0.5, 0.12, 0.5, 0, {{1, 1}, {2, 0.15}}, 0.003);
+  constexpr int kChord[] = {-21, -14, -9, -5, 2, 5};
+  for (int i = 0; i < 6; ++i)
+    AddNote(out, land, Pitch(kChord[i]), ringFor, 1.4, 0.17, (i - 2.5) * 0.18, {{1, 1}, {2, 0.25}, {3, 0.06}}, 0.02);
+  AddNote(out, land, Pitch(27), 1.5, 0.5, 0.26, (title.oCentre.x - kWidth / 2.0) / kWidth, {{1, 1}, {2.76, 0.3}});
+  // A little room: each side echoes the other.
+  const int delayL = kRate * 11 / 100, delayR = kRate * 13 / 100;
+  for (int i = 0; i < kSoundFrames; ++i) {
+    if (i >= delayL) out.left[i] += 0.22 * out.right[i - delayL];
+    if (i >= delayR) out.right[i] += 0.22 * out.left[i - delayR];
+  }
+  // Out with the picture, and nothing left at the very end.
+  for (int i = 0; i < kSoundFrames; ++i) {
+    const double fade = 1 - Smooth(kFadeOut, kSeconds - 0.05, double(i) / kRate);
+    out.left[i] *= fade;
+    out.right[i] *= fade;
+  }
+  return out;
+}
+
+// 16-bit interleaved stereo at kSoundPeak.
+std::vector<int16_t> ToPcm(const Stereo& sound) {
+  double peak = 1e-9;
+  for (int i = 0; i < kSoundFrames; ++i) peak = std::max({peak, std::abs(sound.left[i]), std::abs(sound.right[i])});
+  const double gain = kSoundPeak * 32767 / peak;
+  std::vector<int16_t> pcm(static_cast<size_t>(kSoundFrames) * 2);
+  for (int i = 0; i < kSoundFrames; ++i) {
+    pcm[2 * i] = static_cast<int16_t>(std::lround(sound.left[i] * gain));
+    pcm[2 * i + 1] = static_cast<int16_t>(std::lround(sound.right[i] * gain));
+  }
+  return pcm;
+}
+
 bool Fail(const char* what) {
   std::fprintf(stderr, "soundgen: logo movie: %s\n", what);
   return false;
@@ -337,6 +438,19 @@ bool WriteLogoMovie(const std::string& gameDir) {
     const AVPacketSideData& d = codec->coded_side_data[i];
     if (uint8_t* copy = av_stream_new_side_data(stream, d.type, d.size)) std::memcpy(copy, d.data, d.size);
   }
+  const AVCodec* soundEncoder = avcodec_find_encoder(AV_CODEC_ID_MP2);
+  AVCodecContext* soundCodec = soundEncoder ? avcodec_alloc_context3(soundEncoder) : nullptr;
+  if (!soundCodec) return Fail("no MPEG audio encoder");
+  soundCodec->sample_rate = kRate;
+  soundCodec->sample_fmt = AV_SAMPLE_FMT_S16;
+  soundCodec->ch_layout = AV_CHANNEL_LAYOUT_STEREO;
+  soundCodec->bit_rate = 192000;
+  soundCodec->time_base = AVRational{1, kRate};
+  soundCodec->flags |= AV_CODEC_FLAG_BITEXACT;
+  if (avcodec_open2(soundCodec, soundEncoder, nullptr) < 0) return Fail("the audio encoder does not open");
+  AVStream* soundStream = avformat_new_stream(out, nullptr);
+  avcodec_parameters_from_context(soundStream->codecpar, soundCodec);
+  soundStream->time_base = soundCodec->time_base;
   if (avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return Fail("cannot write mov/logo.mpg");
   if (avformat_write_header(out, nullptr) < 0) return Fail("the stream header cannot be written");
 
@@ -352,6 +466,32 @@ bool WriteLogoMovie(const std::string& gameDir) {
   frame->height = kHeight;
   AVPacket* packet = av_packet_alloc();
   bool ok = toYuv && av_frame_get_buffer(frame, 0) == 0 && packet;
+  // The sound, in the encoder's frames (the last one filled out with silence), each written after the
+  // picture it belongs with so the streams interleave.
+  const std::vector<int16_t> pcm = ToPcm(MakeSting(flight, title));
+  AVFrame* sound = av_frame_alloc();
+  int64_t soundDone = 0;
+  auto encodeSoundUntil = [&](int64_t until) {
+    while (ok && soundDone < until && soundDone < kSoundFrames) {
+      av_frame_unref(sound);
+      sound->format = AV_SAMPLE_FMT_S16;
+      sound->ch_layout = AV_CHANNEL_LAYOUT_STEREO;
+      sound->sample_rate = kRate;
+      sound->nb_samples = soundCodec->frame_size;
+      ok = av_frame_get_buffer(sound, 0) == 0;
+      if (!ok) return;
+      int16_t* s = reinterpret_cast<int16_t*>(sound->data[0]);
+      for (int k = 0; k < sound->nb_samples; ++k) {
+        const int64_t at = soundDone + k;
+        s[2 * k] = at < kSoundFrames ? pcm[2 * at] : 0;
+        s[2 * k + 1] = at < kSoundFrames ? pcm[2 * at + 1] : 0;
+      }
+      sound->pts = soundDone;
+      soundDone += sound->nb_samples;
+      ok = Encode(out, soundCodec, soundStream, sound, packet);
+    }
+  };
+  ok = ok && sound;
   for (int i = 0; ok && i < kFrames; ++i) {
     cairo_save(cr);
     DrawFrame(cr, flight, title, double(i) / kFps);
@@ -363,8 +503,13 @@ bool WriteLogoMovie(const std::string& gameDir) {
     sws_scale(toYuv, src, srcPitch, 0, kHeight, frame->data, frame->linesize);
     frame->pts = i;
     ok = ok && Encode(out, codec, stream, frame, packet);
+    encodeSoundUntil(int64_t(i + 1) * kRate / kFps);
   }
-  ok = ok && Encode(out, codec, stream, nullptr, packet) && av_write_trailer(out) == 0;
+  encodeSoundUntil(kSoundFrames);
+  ok = ok && Encode(out, codec, stream, nullptr, packet) && Encode(out, soundCodec, soundStream, nullptr, packet) &&
+       av_write_trailer(out) == 0;
+  av_frame_free(&sound);
+  avcodec_free_context(&soundCodec);
   av_packet_free(&packet);
   av_frame_free(&frame);
   sws_freeContext(toYuv);

@@ -172,6 +172,9 @@ void AudioPlayEffect(Sound* sound) {
 void AudioStopAll() {
   if (s_Audio) s_Audio->stopAll();
 }
+int AudioQueueStream(const int16_t* pcm, int frames) {
+  return s_Audio && s_Audio->queueStream ? s_Audio->queueStream(pcm, frames) : -1;
+}
 void AudioClose() {
   if (s_Audio) s_Audio->close();
 }

@@ -161,8 +161,8 @@ void ApplyAlphaOp() {
 void Flush() {
   if (s_BatchVertices == 0) return;
   const GlFunctions& gl = s_Dev.gl;
-  gl.BufferData(GL_ARRAY_BUFFER, sizeof s_Batch, nullptr, GL_STREAM_DRAW);  // a fresh store: no wait on the last draw
-  gl.BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(sizeof(GlVertex)) * s_BatchVertices, s_Batch);
+  // A fresh store of just this size: no wait on the draw before, nothing more to allocate.
+  gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(GlVertex)) * s_BatchVertices, s_Batch, GL_STREAM_DRAW);
   gl.DrawArrays(GL_TRIANGLES, 0, s_BatchVertices);
   s_BatchVertices = 0;
 }

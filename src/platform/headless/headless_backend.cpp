@@ -209,9 +209,13 @@ const AudioBackend kAudio = {
       HeadlessLog(HeadlessEventKind::Sound, "close", "", 0);
       if (s_Options.audio) s_Options.audio->close();
     },
+    // The movie's sound track: heard only through a real mixer.
+    [](const int16_t* pcm, int frames) {
+      return s_Options.audio && s_Options.audio->queueStream ? s_Options.audio->queueStream(pcm, frames) : -1;
+    },
 };
 
-// Movie: the FFmpeg player (timed by the virtual clock), logged.
+// Movie: the FFmpeg player (timed by the virtual clock), logged; its sound track goes to the audio service.
 
 const MovieBackend* s_Movie = nullptr;
 char s_MoviePath[200];

@@ -14,6 +14,7 @@
 #include "platform/common/tune_synth.h"
 #include "platform/debug.h"
 #include "platform/files.h"
+#include "platform/sdl/audio_stream.h"
 
 // A loaded sound: an effect's chunk, or a checked tune. An effect without a chunk is a silent stand-in for a
 // file that exists but cannot be heard here.
@@ -175,7 +176,7 @@ void Close() {
   s_MixerOpen = s_SynthReady = s_SubsystemOpen = false;
 }
 
-constexpr AudioBackend kMixer = {Open, Load, Free, PlayMusic, PlayEffect, StopAll, Close};
+constexpr AudioBackend kMixer = {Open, Load, Free, PlayMusic, PlayEffect, StopAll, Close, MixerQueueStream};
 
 }  // namespace
 

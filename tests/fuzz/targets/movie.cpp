@@ -1,9 +1,5 @@
 // Fuzzes movie opening and playback: any bytes as "mov/logo.mpg", opened as the movie scene opens it and
 // played on the virtual clock to its end (or for a bounded time), every frame shown.
-extern "C" {
-#include <libavutil/log.h>
-}
-#include <cstdlib>
 #include <filesystem>
 
 #include "platform/device.h"
@@ -11,9 +7,7 @@ extern "C" {
 #include "support/fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // A sound track is decoded and queued to SDL's silent driver.
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  av_log_set_level(AV_LOG_QUIET);
+  // A sound track is decoded all the same, with no audio service to queue it to.
   EnterFuzzFolder();
   std::filesystem::create_directories("mov");
   UseReferenceDevice();
