@@ -2,6 +2,7 @@
 #include "play/clear_fail_and_save.h"
 
 #include "play/door_overlays.h"
+#include "play/door_state.h"
 #include "play/progress_file.h"
 #include "play/stage_globals.h"
 #include "play/stage_leave.h"

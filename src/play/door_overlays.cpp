@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "play/clear_fail_and_save.h"
+#include "play/door_state.h"
 #include "play/stage_globals.h"
 #include "play/stage_state.h"
 #include "play/stage_steps.h"

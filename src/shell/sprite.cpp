@@ -11,9 +11,9 @@
 
 namespace {
 constexpr GlobalField kQuadVertexFields[] = {
-    PELLOX_FIELD(QuadVertex, x),       PELLOX_FIELD(QuadVertex, y), PELLOX_FIELD(QuadVertex, z),
-    PELLOX_FIELD(QuadVertex, rhw),     PELLOX_FIELD(QuadVertex, diffuse),
-    PELLOX_FIELD(QuadVertex, u),       PELLOX_FIELD(QuadVertex, v),
+    PELLOX_FIELD(QuadVertex, x),   PELLOX_FIELD(QuadVertex, y),       PELLOX_FIELD(QuadVertex, z),
+    PELLOX_FIELD(QuadVertex, rhw), PELLOX_FIELD(QuadVertex, diffuse), PELLOX_FIELD(QuadVertex, u),
+    PELLOX_FIELD(QuadVertex, v),
 };
 }  // namespace
 
