@@ -1,17 +1,20 @@
 // The groups of benchmarks, registered by main in the order they run.
 #pragma once
+#include <string>
+
 #include "platform/backend.h"
 
 namespace bench {
 
-// Logic/<scene>, Reference/<scene>/threads:<n>, GL33/<scene>, GL21/<scene>.
+// Logic/<scene>, Reference/<scene>/threads:<n>, then Frames/presented_interleaved, which stores
+// <device>/<scene>/<window size>, <device>/busiest/<size>, <device>/present/<size> (medians of interleaved runs)
+// and GL33|GL21/<scene>/differing.
 void RegisterFrameBenchmarks();
+// The GL_RENDERER that produced the OpenGL figures (empty when none was made).
+const std::string& GlRendererName();
 // An OpenGL device of that kind in the benchmarks' offscreen window (releasing the one made before); null
 // when this machine cannot make it.
 const DeviceOps* OpenGlDevice(DeviceKind kind);
-// The same OpenGL frames again in a new process with llvmpipe on one thread (GL33/<scene>/llvmpipe_threads:1 in
-// the results), once the run in this process has measured them with llvmpipe's default of one thread per core.
-void MeasureGlOnOneThread();
 // Gives the OpenGL device and window back, once everything has run.
 void ReleaseFrameDevices();
 // Startup/..., Title/...

@@ -101,7 +101,8 @@ const CapturedFrame& CaptureLastFrame() { return s_Frame; }
 int CaptureDrawCount() { return s_Draws; }
 const std::vector<TextureSource>& CaptureSources() { return s_Sources; }
 
-void ReplayFrame(const DeviceOps& device, const CapturedFrame& frame, const std::vector<Texture*>& textures) {
+void ReplayFrame(const DeviceOps& device, const CapturedFrame& frame, const std::vector<Texture*>& textures,
+                 bool present) {
   device.beginScene();
   bool first = true;
   CapturedDraw last{};
@@ -120,7 +121,7 @@ void ReplayFrame(const DeviceOps& device, const CapturedFrame& frame, const std:
       device.drawQuad(d.quad);
   }
   device.endScene();
-  device.present();
+  if (present) device.present();
 }
 
 std::vector<Texture*> LoadSources(const DeviceOps& device, const std::vector<CapturedFrame>& frames) {

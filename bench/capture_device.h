@@ -41,8 +41,9 @@ int CaptureDrawCount();
 const std::vector<TextureSource>& CaptureSources();
 
 // Draws a captured frame with a device's operations: every texture it samples must be in textures (by
-// source id). Ends with the end of the scene and a present, as a game frame does.
-void ReplayFrame(const DeviceOps& device, const CapturedFrame& frame, const std::vector<Texture*>& textures);
+// source id). Ends with the end of the scene and, unless told otherwise, a present, as a game frame does.
+void ReplayFrame(const DeviceOps& device, const CapturedFrame& frame, const std::vector<Texture*>& textures,
+                 bool present = true);
 // Loads every texture the frames sample into the device; entries of other sources stay null.
 std::vector<Texture*> LoadSources(const DeviceOps& device, const std::vector<CapturedFrame>& frames);
 

@@ -1,5 +1,6 @@
-// Per-frame cost of the busiest frames: the game's own work on the null device, then the reference device
-// and Mesa's OpenGL drawing the same recorded frames.
+// Per-frame cost of the busiest frames: the game's own work on the null device, the reference device's
+// rasterizer alone, then every device drawing and presenting the same recorded frames into a 640x480 and a
+// full-screen window, runs of each interleaved with the others.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -10,8 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <map>
 
 #include "bench/alloc_count.h"
 #include "bench/benchmarks.h"
@@ -19,6 +19,7 @@
 #include "bench/results.h"
 #include "bench/spawn.h"
 #include "platform/gl/gl_device.h"
+#include "platform/sdl/sdl_internal.h"
 #include "platform/soft/soft_device.h"
 
 namespace bench {
@@ -126,23 +127,9 @@ ReplayTarget& Reference() {
 struct GlTarget {
   SDL_Window* window = nullptr;
   const DeviceOps* device = nullptr;
-  DeviceKind kind = DeviceKind::Reference;
-  ReplayTarget target;
-  void (*finish)() = nullptr;
 };
 
 GlTarget s_Gl;
-
-const ReplayTarget* OpenGl(DeviceKind kind) {
-  if (s_Gl.target.ops && s_Gl.kind == kind) return &s_Gl.target;
-  s_Gl.target = ReplayTarget{};
-  s_Gl.target.ops = OpenGlDevice(kind);
-  if (!s_Gl.target.ops) return nullptr;
-  s_Gl.kind = kind;
-  s_Gl.target.textures = LoadSources(*s_Gl.target.ops, AllFrames());
-  s_Gl.finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
-  return &s_Gl.target;
-}
 
 void Replay(benchmark::State& state, const ReplayTarget& target, const BusyScene& scene, void (*finish)()) {
   // Once through untimed: llvmpipe compiles its shaders for each new drawing state on first use.
@@ -168,36 +155,163 @@ void ReferenceFrames(benchmark::State& state, const char* name, int threads) {
   SoftDeviceSetThreads(0);
 }
 
-void GlFrames(benchmark::State& state, const char* name, DeviceKind kind) {
-  const BusyScene* scene = FindBusyScene(name);
-  if (!scene) {
-    state.SkipWithError("the scene could not be set up");
-    return;
+// The window sizes a frame is presented into: the game's own and a full-screen one.
+struct WindowSize {
+  const char* name;
+  int width, height;
+};
+constexpr WindowSize kWindowSizes[] = {{"640x480", 640, 480}, {"1280x1024", 1280, 1024}};
+constexpr DeviceKind kPresentKinds[] = {DeviceKind::Reference, DeviceKind::GlHardware, DeviceKind::GlBasic};
+constexpr int kRounds = 5;          // interleaved runs of every device, size and scene; the figures are medians
+constexpr int kTimedFrames = 8;     // frames per scene per run (the scene's recorded frames)
+constexpr int kBusiestScene = 0;    // the busiest frame: the first recorded frame of the stage with 30 balls
+const char* KindName(DeviceKind kind) {
+  return kind == DeviceKind::Reference ? "Reference" : kind == DeviceKind::GlHardware ? "GL33" : "GL21";
+}
+
+SDL_Window* s_Windows[2] = {nullptr, nullptr};
+std::string s_GlRenderer;
+
+// The device of the kind presenting into a window of that size, its pictures loaded; null when not here.
+const ReplayTarget* OpenPresenting(DeviceKind kind, int size, const std::vector<CapturedFrame>& frames) {
+  static ReplayTarget target;
+  if (s_Gl.device) s_Gl.device->release();
+  s_Gl.device = nullptr;
+  target = ReplayTarget{};
+  if (!s_Windows[size]) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+    s_Windows[size] = SDL_CreateWindow("pellox-bench", 0, 0, kWindowSizes[size].width, kWindowSizes[size].height,
+                                       SDL_WINDOW_OPENGL);
+    if (!s_Windows[size]) return nullptr;
   }
-  const ReplayTarget* target = OpenGl(kind);
-  if (!target) {
-    state.SkipWithError("no OpenGL context of this kind here");
-    return;
-  }
-  Replay(state, *target, *scene, s_Gl.finish);
-  // The comparison is fair only if both devices drew the same picture: pixels of the first frame that differ by
-  // more than the rounding of blends (2 of 255 in a channel, as the devices' own tests allow), and the worst.
-  std::vector<uint32_t> gl(SCREEN_WIDTH * SCREEN_HEIGHT), ref(SCREEN_WIDTH * SCREEN_HEIGHT);
-  const ReplayTarget& reference = Reference();
-  ReplayFrame(*target->ops, scene->frames[0], target->textures);
-  ReplayFrame(*reference.ops, scene->frames[0], reference.textures);
-  if (target->ops->readPixels(gl.data()) && reference.ops->readPixels(ref.data())) {
-    int differ = 0, most = 0;
-    for (size_t i = 0; i < gl.size(); ++i) {
-      int d = 0;
-      for (int shift = 0; shift < 24; shift += 8)
-        d = std::max(d, std::abs(int(gl[i] >> shift & 0xFF) - int(ref[i] >> shift & 0xFF)));
-      differ += d > 2;
-      most = std::max(most, d);
+  if (kind == DeviceKind::Reference) {
+    target.ops = SdlMakeDevice(kind, s_Windows[size], true);
+  } else {
+    s_Gl.device = target.ops = CreateGlDevice(kind, s_Windows[size], true, true);
+    if (target.ops && s_GlRenderer.empty()) {
+      using GetStringFn = const unsigned char* (*)(unsigned);
+      auto getString = reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
+      const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+      if (name) s_GlRenderer = reinterpret_cast<const char*>(name);
     }
-    state.counters["px_differ"] = differ;
-    state.counters["most_differ"] = most;
   }
+  if (!target.ops) return nullptr;
+  target.textures = LoadSources(*target.ops, frames);
+  return &target;
+}
+
+// Seconds per frame: draws, end of scene and present, until the driver has finished.
+double TimeFrames(const ReplayTarget& t, const std::vector<CapturedFrame>& frames, size_t first, size_t count,
+                  void (*finish)(), bool present = true) {
+  Clock::time_point start = Clock::now();
+  for (int i = 0; i < kTimedFrames; ++i) {
+    ReplayFrame(*t.ops, frames[first + size_t(i) % count], t.textures, present);
+    if (finish) finish();
+  }
+  return std::chrono::duration<double>(Clock::now() - start).count() / kTimedFrames;
+}
+
+// Seconds of the present alone, after the frame was drawn.
+double TimePresent(const ReplayTarget& t, const CapturedFrame& frame, void (*finish)()) {
+  double total = 0;
+  for (int i = 0; i < kTimedFrames; ++i) {
+    ReplayFrame(*t.ops, frame, t.textures, false);
+    if (finish) finish();
+    Clock::time_point start = Clock::now();
+    t.ops->present();
+    if (finish) finish();
+    total += std::chrono::duration<double>(Clock::now() - start).count();
+  }
+  return total / kTimedFrames;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Every device presenting every scene's frames at both sizes, round after round, so that a change in the
+// machine's load falls on all figures alike. Also: how many pixels of each recorded frame the OpenGL devices
+// draw differently from the reference device (beyond blend rounding), the most over all frames.
+void PresentedFrames(benchmark::State& state) {
+  const std::vector<BusyScene>& scenes = BusyScenes();
+  std::vector<CapturedFrame> frames;
+  std::vector<size_t> firstOf;
+  for (const BusyScene& s : scenes) {
+    firstOf.push_back(frames.size());
+    frames.insert(frames.end(), s.frames.begin(), s.frames.end());
+  }
+  if (frames.empty()) {
+    state.SkipWithError("the scenes could not be set up");
+    return;
+  }
+  std::vector<std::vector<uint32_t>> reference;
+  {
+    const DeviceOps* ref = CreateSoftDevice(nullptr, nullptr);
+    std::vector<Texture*> textures = LoadSources(*ref, frames);
+    for (const CapturedFrame& f : frames) {
+      ReplayFrame(*ref, f, textures);
+      reference.emplace_back(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT);
+      ref->readPixels(reference.back().data());
+    }
+  }
+  auto finishFn = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+  std::map<std::string, std::vector<double>> times;
+  std::map<std::string, double> mostDiffering;
+  for (auto _ : state) {
+    for (int round = 0; round < kRounds; ++round) {
+      for (DeviceKind kind : kPresentKinds) {
+        for (int size = 0; size < 2; ++size) {
+          const ReplayTarget* t = OpenPresenting(kind, size, frames);
+          if (!t) continue;
+          void (*finish)() = kind == DeviceKind::Reference ? nullptr : finishFn;
+          // Once through untimed: llvmpipe compiles its shaders for each new drawing state on first use.
+          for (const CapturedFrame& f : frames) ReplayFrame(*t->ops, f, t->textures);
+          const std::string prefix = std::string(KindName(kind)) + "/";
+          for (size_t s = 0; s < scenes.size(); ++s)
+            times[prefix + scenes[s].name + "/" + kWindowSizes[size].name].push_back(
+                TimeFrames(*t, frames, firstOf[s], scenes[s].frames.size(), finish));
+          times[prefix + "busiest/" + kWindowSizes[size].name].push_back(
+              TimeFrames(*t, frames, firstOf[kBusiestScene], 1, finish));
+          times[prefix + "busiest_drawing/" + kWindowSizes[size].name].push_back(
+              TimeFrames(*t, frames, firstOf[kBusiestScene], 1, finish, false));
+          times[prefix + "present/" + kWindowSizes[size].name].push_back(
+              TimePresent(*t, frames[firstOf[kBusiestScene]], finish));
+          if (round != 0 || size != 0 || kind == DeviceKind::Reference) continue;
+          std::vector<uint32_t> pixels(size_t(SCREEN_WIDTH) * SCREEN_HEIGHT);
+          for (size_t s = 0; s < scenes.size(); ++s) {
+            int most = 0;
+            for (size_t f = firstOf[s]; f < firstOf[s] + scenes[s].frames.size(); ++f) {
+              ReplayFrame(*t->ops, frames[f], t->textures, false);
+              if (!t->ops->readPixels(pixels.data())) continue;
+              int differ = 0;
+              for (size_t i = 0; i < pixels.size(); ++i) {
+                int d = 0;
+                for (int shift = 0; shift < 24; shift += 8)
+                  d = std::max(d, std::abs(int(pixels[i] >> shift & 0xFF) - int(reference[f][i] >> shift & 0xFF)));
+                differ += d > 2;
+              }
+              most = std::max(most, differ);
+            }
+            mostDiffering[prefix + scenes[s].name] = most;
+          }
+        }
+      }
+    }
+  }
+  if (s_Gl.device) s_Gl.device->release();
+  s_Gl.device = nullptr;
+  for (const auto& [name, runs] : times) {
+    Result r;
+    r.seconds = Median(runs);
+    StoreResult(name, r);
+  }
+  for (const auto& [name, most] : mostDiffering) {
+    Result r;
+    r.counters["px_differ"] = most;
+    StoreResult(name + "/differing", r);
+  }
+  state.counters["rounds"] = kRounds;
 }
 
 }  // namespace
@@ -205,7 +319,6 @@ void GlFrames(benchmark::State& state, const char* name, DeviceKind kind) {
 const DeviceOps* OpenGlDevice(DeviceKind kind) {
   if (s_Gl.device) s_Gl.device->release();
   s_Gl.device = nullptr;
-  s_Gl.target = ReplayTarget{};
   if (!s_Gl.window) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
     s_Gl.window = SDL_CreateWindow("pellox-bench", 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, SDL_WINDOW_OPENGL);
@@ -230,53 +343,21 @@ void RegisterFrameBenchmarks() {
           ReferenceFrames, scene, threads)
           ->UseRealTime()
           ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("GL33/" + std::string(scene)).c_str(), GlFrames, scene, DeviceKind::GlHardware)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("GL21/" + std::string(scene)).c_str(), GlFrames, scene, DeviceKind::GlBasic)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
   }
+  benchmark::RegisterBenchmark("Frames/presented_interleaved", PresentedFrames)->Iterations(1)->Unit(benchmark::kSecond);
 }
 
-void MeasureGlOnOneThread() {
-  if (std::getenv("PELLOX_BENCH_CHILD")) return;
-  char self[4096];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return;
-  self[n] = 0;
-  const std::string csv = fs::current_path().string() + "/gl_one_thread.csv";
-  // llvmpipe reads its thread count when its first context is made, so only a new process can change it.
-  setenv("LP_NUM_THREADS", "1", 1);
-  setenv("PELLOX_BENCH_CHILD", "1", 1);
-  ChildRun run = RunChild({self, "--benchmark_filter=^GL33/", "--benchmark_out=" + csv, "--benchmark_out_format=csv"});
-  unsetenv("LP_NUM_THREADS");
-  unsetenv("PELLOX_BENCH_CHILD");
-  if (run.exitCode != 0) return;
-  std::ifstream in(csv);
-  for (std::string line; std::getline(in, line);) {
-    // "GL33/<scene>/real_time",iterations,real_time,cpu_time,time_unit,...
-    if (line.rfind("\"GL33/", 0) != 0) continue;
-    std::string scene = line.substr(6, line.find('/', 6) - 6);
-    std::stringstream fields(line.substr(line.find("\",") + 2));
-    std::string iterations, real, cpu, unit;
-    std::getline(fields, iterations, ',');
-    std::getline(fields, real, ',');
-    std::getline(fields, cpu, ',');
-    std::getline(fields, unit, ',');
-    double scale = unit == "ms" ? 1e-3 : unit == "us" ? 1e-6 : unit == "ns" ? 1e-9 : 1.0;
-    Result r;
-    r.seconds = std::atof(real.c_str()) * scale;
-    StoreResult("GL33/" + scene + "/llvmpipe_threads:1", r);
-  }
-}
+const std::string& GlRendererName() { return s_GlRenderer; }
 
 void ReleaseFrameDevices() {
   if (s_Gl.device) s_Gl.device->release();
   s_Gl.device = nullptr;
-  s_Gl.target = ReplayTarget{};
   if (s_Gl.window) SDL_DestroyWindow(s_Gl.window);
   s_Gl.window = nullptr;
+  for (SDL_Window*& w : s_Windows) {
+    if (w) SDL_DestroyWindow(w);
+    w = nullptr;
+  }
 }
 
 }  // namespace bench

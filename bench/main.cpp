@@ -51,7 +51,6 @@ int main(int argc, char** argv) {
   bench::Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   bench::ReleaseFrameDevices();
-  if (bench::FindResult("GL33/stage")) bench::MeasureGlOnOneThread();
   bench::PrintTargets();
   benchmark::Shutdown();
   return 0;

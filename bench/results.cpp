@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/benchmarks.h"
 #include "bench/busy_scenes.h"
 
 namespace bench {
@@ -41,37 +42,50 @@ std::string Ratio(double a, double b) {
 }
 
 void PrintFrames() {
-  std::printf("\nDrawing the busiest frames at 640x480, the same recorded draws into each device\n");
-  std::printf(
-      "  (reference: our rasterizer, on one thread and on every core; GL 3.3 / GL 2.1: Mesa llvmpipe on the\n"
-      "  offscreen driver, one thread per core unless said; ratio: GL 3.3 time over reference time, every core)\n");
-  std::printf("  %-7s %6s %6s %11s %11s %11s %11s %11s %8s  %s\n", "scene", "quads", "Mpx", "ref 1 thr", "ref all",
-              "GL3.3 1 thr", "GL 3.3", "GL 2.1", "ratio", "target: ratio >= 1 (aim 2)");
-  std::string busiest;
-  double busiestTime = 0;
-  for (const char* scene : kBusyFrames) {
-    std::string s = scene;
-    double one = Seconds("Reference/" + s + "/threads:1"), all = Seconds("Reference/" + s + "/threads:all");
-    double gl3 = Seconds("GL33/" + s), gl2 = Seconds("GL21/" + s),
-           gl3one = Seconds("GL33/" + s + "/llvmpipe_threads:1");
-    std::string name = "Reference/" + s + "/threads:all";
-    std::printf("  %-7s %6.0f %6.2f %11s %11s %11s %11s %11s %8s  %s\n", scene, Counter(name, "quads"),
-                Counter(name, "Mpx"), Ms(one).c_str(), Ms(all).c_str(), Ms(gl3one).c_str(), Ms(gl3).c_str(),
-                Ms(gl2).c_str(), Ratio(gl3, all).c_str(), Verdict(all > 0 && gl3 > 0, gl3 >= all));
-    if (s != "synthetic" && gl3 > busiestTime) {
-      busiestTime = gl3;
-      busiest = s;
-    }
+  std::printf("\nDrawing and presenting the busiest frames, the same recorded draws into each device\n");
+  std::printf("  (medians of %s interleaved runs; each figure includes the present into a window of the offscreen\n"
+              "  driver, 640x480 or full screen 1280x1024; reference: our rasterizer on every core; OpenGL: %s)\n",
+              "5", GlRendererName().empty() ? "not available" : GlRendererName().c_str());
+  std::printf("  %-9s %6s %6s %10s %10s %10s %10s %10s %10s %10s %8s  %s\n", "scene", "quads", "Mpx", "ref 1 thr",
+              "ref 640", "ref full", "GL3.3 640", "GL3.3 full", "GL2.1 640", "GL2.1 full", "ratio",
+              "target: ratio >= 1 (aim 2)");
+  std::vector<std::string> rows(std::begin(kBusyFrames), std::end(kBusyFrames));
+  rows.push_back("busiest");
+  for (const std::string& s : rows) {
+    const std::string counters = "Reference/" + (s == "busiest" ? std::string("stage") : s) + "/threads:all";
+    double one = s == "busiest" ? 0 : Seconds("Reference/" + s + "/threads:1");
+    double ref = Seconds("Reference/" + s + "/640x480"), refFull = Seconds("Reference/" + s + "/1280x1024");
+    double gl3 = Seconds("GL33/" + s + "/640x480"), gl3Full = Seconds("GL33/" + s + "/1280x1024");
+    double gl2 = Seconds("GL21/" + s + "/640x480"), gl2Full = Seconds("GL21/" + s + "/1280x1024");
+    std::printf("  %-9s %6.0f %6.2f %10s %10s %10s %10s %10s %10s %10s %8s  %s\n", s.c_str(),
+                s == "busiest" ? 0.0 : Counter(counters, "quads"), s == "busiest" ? 0.0 : Counter(counters, "Mpx"),
+                Ms(one).c_str(), Ms(ref).c_str(), Ms(refFull).c_str(), Ms(gl3).c_str(), Ms(gl3Full).c_str(),
+                Ms(gl2).c_str(), Ms(gl2Full).c_str(), Ratio(gl3, ref).c_str(), Verdict(ref > 0 && gl3 > 0, gl3 >= ref));
   }
-  if (!busiest.empty()) {
-    double all = Seconds("Reference/" + busiest + "/threads:all");
-    std::printf("  busiest game frame (longest for llvmpipe): %s, reference %s faster than GL 3.3: %s (aim 2x: %s)\n",
-                busiest.c_str(), Ratio(busiestTime, all).c_str(), Verdict(all > 0, busiestTime >= all),
-                Verdict(all > 0, busiestTime >= 2 * all));
-    double one = Seconds("Reference/" + busiest + "/threads:1");
-    double glOne = Seconds("GL33/" + busiest + "/llvmpipe_threads:1");
-    if (one > 0 && glOne > 0)
-      std::printf("  the same on one thread each: reference %s faster than llvmpipe\n", Ratio(glOne, one).c_str());
+  std::printf("  busiest: the first recorded frame of the stage with 30 balls, the same frame in every run\n");
+  double present = Seconds("Reference/present/1280x1024");
+  std::printf("  reference present alone: 640x480 %s, scaled into 1280x1024 %s  target: full screen <= 1.5 ms: %s\n",
+              Ms(Seconds("Reference/present/640x480")).c_str(), Ms(present).c_str(),
+              Verdict(present > 0, present <= 0.0015));
+  std::printf("  the busiest frame drawn without its present: reference %s, GL 3.3 %s, GL 2.1 %s\n",
+              Ms(Seconds("Reference/busiest_drawing/640x480")).c_str(), Ms(Seconds("GL33/busiest_drawing/640x480")).c_str(),
+              Ms(Seconds("GL21/busiest_drawing/640x480")).c_str());
+  std::printf("  OpenGL present alone, 640x480 / 1280x1024: GL 3.3 %s / %s, GL 2.1 %s / %s\n",
+              Ms(Seconds("GL33/present/640x480")).c_str(), Ms(Seconds("GL33/present/1280x1024")).c_str(),
+              Ms(Seconds("GL21/present/640x480")).c_str(), Ms(Seconds("GL21/present/1280x1024")).c_str());
+  std::printf("  pixels that differ from the reference device (beyond blend rounding), the most on any recorded frame\n"
+              "  of the scene; target <= 150 of 307,200:\n");
+  for (const char* kind : {"GL33", "GL21"}) {
+    std::printf("   %-5s", kind);
+    bool all = true, any = false;
+    for (const char* scene : kBusyFrames) {
+      const Result* r = FindResult(std::string(kind) + "/" + scene + "/differing");
+      double most = r ? Counter(std::string(kind) + "/" + scene + "/differing", "px_differ") : -1;
+      if (r) any = true;
+      all = all && r && most <= 150;
+      std::printf(" %s %s", scene, r ? std::to_string(int(most)).c_str() : "-");
+    }
+    std::printf("  %s\n", Verdict(any, all));
   }
 }
 

@@ -7,7 +7,8 @@ struct Sound;
 // Opens the mixer; never fatal: without audio it returns true and every call plays nothing
 // (the reason is written once to the debugger output). False only when the layer itself is unusable.
 bool AudioOpen();
-// Loads a WAV effect or a standard MIDI file. Null on failure.
+// Loads a WAV effect, or a standard MIDI file checked whole before anything plays it. Null on failure (the
+// reason is written to the debugger output).
 Sound* AudioLoad(const char* path, bool isMidi);
 void AudioFree(Sound* sound);
 // Starts music from its beginning, looping forever; replaces the music playing.

@@ -1,6 +1,7 @@
 // The how-to's door overlays and fades: the stage scene's, with the tutorial's own intro doors and
 // timings, and a clear that hands over to the script instead of saving progress.
 #include "play/door_overlays.h"
+#include "play/door_state.h"
 #include "play/howto_state.h"
 #include "play/howto_steps.h"
 #include "play/stage_state.h"

@@ -2,6 +2,7 @@
 // own debounces, walls, block faces one pixel wider to the right, and arrow blocks that keep the speed.
 #include <cmath>
 
+#include "play/collision_state.h"
 #include "play/howto_state.h"
 #include "play/howto_steps.h"
 #include "play/stage_rules.h"

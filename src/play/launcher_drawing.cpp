@@ -2,6 +2,7 @@
 // the round's shots and the launch-ready pulse. The preview path is worked out here every frame.
 #include <cmath>
 
+#include "play/aim_state.h"
 #include "play/stage_pictures.h"
 #include "play/stage_state.h"
 #include "play/stage_steps.h"

@@ -2,6 +2,7 @@
 // sliding highlight and the exit flash. The rules open it; it closes by resume or the next stage load.
 #include <cmath>
 
+#include "play/pause_state.h"
 #include "play/stage_leave.h"
 #include "play/stage_state.h"
 #include "play/stage_steps.h"

@@ -1,5 +1,6 @@
 // The display right of the field: the stage number, the ball queue with bounce bars, shots per round,
 // the SET button, the round's slots with the launch-ready pulse, and covers over unused slots.
+#include "play/aim_state.h"
 #include "play/stage_globals.h"
 #include "play/stage_pictures.h"
 #include "play/stage_state.h"

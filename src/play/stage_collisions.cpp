@@ -1,5 +1,6 @@
 // Collisions of the stage rules: walls, block faces with their deflectors, and the corner fix-ups.
 // All tests are overlaps of integer rectangles around the ball's truncated centre.
+#include "play/collision_state.h"
 #include "play/stage_rules.h"
 #include "shell/sound.h"
 

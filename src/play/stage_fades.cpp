@@ -1,5 +1,6 @@
 // The fade-in over the closed intro sign and the fade-out, and the stage scene's switch at its end.
 #include "play/door_overlays.h"
+#include "play/pause_state.h"
 #include "play/stage_leave.h"
 #include "play/stage_state.h"
 #include "play/stage_steps.h"

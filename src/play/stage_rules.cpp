@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "play/aim_state.h"
+#include "play/pause_state.h"
 #include "play/stage_steps.h"
 #include "shell/frame.h"
 #include "shell/input.h"

@@ -1,4 +1,5 @@
 // The stage scene: its start, the 100-ms start delay and the frame routine with its fixed steps.
+#include "play/door_state.h"
 #include "play/progress_file.h"
 #include "play/stage_leave.h"
 #include "play/stage_pictures.h"

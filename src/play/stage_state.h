@@ -1,4 +1,7 @@
-// The records and the shared state of stage play. The how-to scene plays on the same state.
+// The records and the shared state of stage play: the field's tables, the scene's cycle and the round.
+// The how-to scene plays on the same state. Each concern of its own keeps its state beside it: the aim
+// (aim_state.h), the collision tests (collision_state.h), the doors (door_state.h), the field's
+// background (field_state.h) and the pause menu (pause_state.h).
 #pragma once
 #include <cstdint>
 
@@ -18,10 +21,10 @@ struct StageObject {
   int32_t frame;                   // cell: shimmer column 0..10
 };
 inline constexpr GlobalField kStageObjectFields[] = {
-    PELLOX_FIELD(StageObject, x),        PELLOX_FIELD(StageObject, y),        PELLOX_FIELD(StageObject, angle),
-    PELLOX_FIELD(StageObject, dx),       PELLOX_FIELD(StageObject, dy),       PELLOX_FIELD(StageObject, trailX),
-    PELLOX_FIELD(StageObject, trailY),   PELLOX_FIELD(StageObject, active),   PELLOX_FIELD(StageObject, launched),
-    PELLOX_FIELD(StageObject, code),     PELLOX_FIELD(StageObject, bounces),  PELLOX_FIELD(StageObject, frame),
+    PELLOX_FIELD(StageObject, x),      PELLOX_FIELD(StageObject, y),       PELLOX_FIELD(StageObject, angle),
+    PELLOX_FIELD(StageObject, dx),     PELLOX_FIELD(StageObject, dy),      PELLOX_FIELD(StageObject, trailX),
+    PELLOX_FIELD(StageObject, trailY), PELLOX_FIELD(StageObject, active),  PELLOX_FIELD(StageObject, launched),
+    PELLOX_FIELD(StageObject, code),   PELLOX_FIELD(StageObject, bounces), PELLOX_FIELD(StageObject, frame),
 };
 
 // The code of a cell, also the row of the block picture.
@@ -81,7 +84,7 @@ extern float g_FxScaleY[FX_SLOTS];
 extern int32_t g_FxAlpha[FX_SLOTS];
 extern int32_t g_ClearFlags[STAGES];
 
-// Scene and stage state.
+// The scene's cycle: start, load, intro, play, clear or miss, leave, and its fades.
 extern uint8_t g_StageStartPending;
 extern uint32_t g_StageStartTime;
 extern uint8_t g_StageRunning;
@@ -95,8 +98,13 @@ extern uint8_t g_AllCleared;
 extern int32_t g_FadeInAlpha;
 extern uint8_t g_FadeInActive;
 extern int32_t g_FadeOutAlpha;
-extern int32_t g_FirstIntro;
-extern int32_t g_DoorSoundPlayed;
+// 1 while the loaded stage cannot be played (a file missing, no target or no ball): it is never
+// counted as cleared or failed, and the scene leaves for stage select.
+extern uint8_t g_StageUnplayable;
+// The scene the fade-out switches to, fixed when leaving starts (0 = not chosen).
+extern uint8_t g_LeaveDestination;
+
+// The ball queue and the round: placing, aiming and launching shots.
 extern int32_t g_QueueLength;
 extern int32_t g_BallsPerLaunch;
 extern int32_t g_PlaceLimit;
@@ -113,77 +121,9 @@ extern int32_t g_ClearBurstDone;
 extern int32_t g_QueueTypes[QUEUE_MAX];
 extern int32_t g_QueueBounces[QUEUE_MAX];
 extern int32_t g_PlacedTypes[BARREL_COUNT];
-// 1 while the loaded stage cannot be played (a file missing, no target or no ball): it is never
-// counted as cleared or failed, and the scene leaves for stage select.
-extern uint8_t g_StageUnplayable;
-// The scene the fade-out switches to, fixed when leaving starts (0 = not chosen).
-extern uint8_t g_LeaveDestination;
 
 // Stage and item files.
 extern int32_t g_ItemTypes[ITEM_PAIRS + 1];  // entry 0 is not used
 extern int32_t g_ItemBounces[ITEM_PAIRS + 1];
 extern const char* const g_StageFileNames[STAGES];
 extern const char* const g_ItemFileNames[STAGES];
-
-// Collision scratch state, per ball.
-extern uint8_t g_HitRightFace[BALL_COUNT];
-extern uint8_t g_HitLeftFace[BALL_COUNT];
-extern uint8_t g_HitTopFace[BALL_COUNT];
-extern uint8_t g_HitBottomFace[BALL_COUNT];
-extern int32_t g_LastHitCell[BALL_COUNT];  // 0 = none
-extern Rect g_TestRect;
-extern Rect g_BallRect;
-
-// Field drawing: background and block shimmer, never reset by a scene start.
-extern float g_BackSpinAngle;
-extern float g_BackScrollU;
-extern uint32_t g_ShimmerTime;
-extern uint32_t g_ShimmerStepTime;
-extern uint8_t g_ShimmerActive;
-
-// Aim preview, saved paths of the round's shots (entry 0 unused) and the launch-ready pulse.
-constexpr int AIM_PATH_POINTS = 4;
-constexpr int AIM_DOTS = 200;
-extern float g_AimPathX[AIM_PATH_POINTS];
-extern float g_AimPathY[AIM_PATH_POINTS];
-extern int32_t g_AimPathCount;
-extern float g_AimDotX[AIM_DOTS];
-extern float g_AimDotY[AIM_DOTS];
-extern int32_t g_AimDotCount;
-extern float g_SavedShotX[BARREL_COUNT][AIM_PATH_POINTS];
-extern float g_SavedShotY[BARREL_COUNT][AIM_PATH_POINTS];
-extern int32_t g_SavedShotSegments[BARREL_COUNT];
-extern int32_t g_SavedShotType[BARREL_COUNT];
-extern float g_ReadyPulseAlpha;
-extern float g_ReadyPulseSize;
-
-// Pause menu.
-extern int32_t g_PauseSelection;  // 0 resume, 1 retry, 2 stage select, 3 menu
-extern int32_t g_PausePhase;
-extern float g_PauseRingSize;
-extern float g_PauseRingAngle;
-extern float g_PauseItemSpacing;
-extern int32_t g_PauseItemAlpha[4];
-extern float g_PauseHighlightOffset;
-extern float g_PauseSpin;
-extern uint32_t g_PauseStepTime;
-extern float g_PauseCursorCount;
-extern float g_PauseCursorStep;
-extern uint8_t g_PauseFlashActive;
-extern float g_PauseFlashSize;
-
-// Door overlays and the sign shake.
-extern float g_IntroDoorX;
-extern float g_IntroDoorY;
-extern float g_ClearDoorX;
-extern float g_ClearDoorY;
-extern float g_MissDoorX;
-extern float g_MissDoorY;
-extern uint32_t g_TargetSeenTime;
-extern uint8_t g_ClearSaved;
-extern uint32_t g_FailCheckTime;
-extern uint8_t g_FailReloadDone;
-extern uint8_t g_ShakeTrigger;
-extern float g_ShakeX;
-extern float g_ShakeY;
-extern int32_t g_ShakeFrames;

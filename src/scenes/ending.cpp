@@ -71,15 +71,13 @@ void RunEndingScene(WindowHandle) {
 
 void DrawEndingBackground() {
   // Blend as left in force: over the freshly cleared frame both modes give the same picture.
-  SetQuadColour(0xFF0000FFu);
-  DrawSprite(SLOT_MENU_BACK, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawPlacedSprite(kBlueBackdrop);
 }
 
 void DrawLetterboxBars() {
-  SetQuadColour(0xFFFFFFFFu);
   SetNormalBlend();
-  DrawSprite(SLOT_BLACK, 320.0f, 30.0f, 320.0f, 40.0f, 0.0f, 0.0f, 1.0f, 1.0f);
-  DrawSprite(SLOT_BLACK, 320.0f, 450.0f, 320.0f, 40.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawPlacedSprite(kTopBar);
+  DrawPlacedSprite(kBottomBar);
   SetAdditiveBlend();
 }
 

@@ -16,8 +16,8 @@ struct MenuSprite {
   uint8_t visible;
 };
 inline constexpr GlobalField kMenuSpriteFields[] = {
-    PELLOX_FIELD(MenuSprite, x),     PELLOX_FIELD(MenuSprite, y),     PELLOX_FIELD(MenuSprite, sizeX),
-    PELLOX_FIELD(MenuSprite, sizeY), PELLOX_FIELD(MenuSprite, angle), PELLOX_FIELD(MenuSprite, speed),
+    PELLOX_FIELD(MenuSprite, x),      PELLOX_FIELD(MenuSprite, y),       PELLOX_FIELD(MenuSprite, sizeX),
+    PELLOX_FIELD(MenuSprite, sizeY),  PELLOX_FIELD(MenuSprite, angle),   PELLOX_FIELD(MenuSprite, speed),
     PELLOX_FIELD(MenuSprite, column), PELLOX_FIELD(MenuSprite, visible),
 };
 

@@ -33,8 +33,6 @@ constexpr float HALF_TURN = 180.0f * g_DegToRad;
 float RowTop(int32_t row, float rows) { return static_cast<float>(row) / rows; }
 float RowBottom(int32_t row, float rows) { return static_cast<float>(row + 1) / rows; }
 
-void DrawFullScreen(int slot) { DrawSprite(slot, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f); }
-
 void MoveRightPanel() {
   MenuSprite& right = g_MenuPanels[0];
   if (right.sizeX <= 200.0f) right.sizeX += 7.5f;
@@ -68,10 +66,8 @@ void DrawChoicePanels() {
 
 void DrawMenuBackground() {
   SetNormalBlend();
-  SetQuadColour(0xFF0000FFu);
-  DrawFullScreen(SLOT_MENU_BACK);
-  SetQuadColour(AlphaWhite(180));
-  DrawFullScreen(SLOT_BLACK);
+  DrawPlacedSprite(kBlueBackdrop);
+  DrawPlacedSprite({SLOT_BLACK, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f, AlphaWhite(180)});  // darkening
 
   if (g_MenuScroll >= 1.0f)
     g_MenuScroll = 0.0f;

@@ -46,16 +46,11 @@ PELLOX_GLOBAL(g_OptionLeaving);
 
 namespace {
 
-struct PlainSprite {
-  int slot;
-  float cx, cy, halfWidth, halfHeight;
-  uint32_t colour;
-};
 // Drawn with normal blending over the pattern.
-constexpr PlainSprite kDarkeningAndBars[] = {
-    {0, 320.0f, 240.0f, 320.0f, 240.0f, 0x78FFFFFFu},  // darkening
-    {0, 320.0f, 30.0f, 320.0f, 40.0f, 0xFFFFFFFFu},    // top bar
-    {0, 320.0f, 450.0f, 320.0f, 40.0f, 0xFFFFFFFFu},   // bottom bar
+constexpr PlacedSprite kDarkeningAndBars[] = {
+    {SLOT_BLACK, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0x78FFFFFFu},  // darkening
+    kTopBar,
+    kBottomBar,
 };
 
 }  // namespace
@@ -71,10 +66,7 @@ void DrawOptionsBackground() {
   SetNormalBlend();
   g_OptionBackScroll += 0.001f;
 
-  for (const PlainSprite& p : kDarkeningAndBars) {
-    SetQuadColour(p.colour);
-    DrawSprite(p.slot, p.cx, p.cy, p.halfWidth, p.halfHeight, 0.0f, 0.0f, 1.0f, 1.0f);
-  }
+  for (const PlacedSprite& p : kDarkeningAndBars) DrawPlacedSprite(p);
 
   SetQuadColour(AlphaWhite(g_HintPulseAlpha));
   SetAdditiveBlend();

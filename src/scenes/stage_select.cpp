@@ -82,10 +82,8 @@ void DrawStageSelectBackground() {
   g_FrameTime = PlatformTimeMs();
 
   SetNormalBlend();
-  SetQuadColour(0xFF0000FFu);
-  DrawSprite(SLOT_MENU_BACK, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
-  SetQuadColour(0x7DFFFFFFu);
-  DrawSprite(SLOT_BLACK, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawPlacedSprite(kBlueBackdrop);
+  DrawPlacedSprite({SLOT_BLACK, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0x7DFFFFFFu});  // darkening
 
   if (g_SelectBandScroll >= 1.0f)
     g_SelectBandScroll = 0.0f;

@@ -172,14 +172,30 @@ bool ReadGlobalText(const char* path, char* out, size_t outSize) {
   GlobalType type;
   if (!Resolve(path, &p, &type)) return false;
   switch (type) {
-    case GlobalType::U8: std::snprintf(out, outSize, "%u", Load<uint8_t>(p)); break;
-    case GlobalType::I8: std::snprintf(out, outSize, "%d", Load<int8_t>(p)); break;
-    case GlobalType::U16: std::snprintf(out, outSize, "%u", Load<uint16_t>(p)); break;
-    case GlobalType::I16: std::snprintf(out, outSize, "%d", Load<int16_t>(p)); break;
-    case GlobalType::I32: std::snprintf(out, outSize, "%d", Load<int32_t>(p)); break;
-    case GlobalType::U32: std::snprintf(out, outSize, "%u", Load<uint32_t>(p)); break;
-    case GlobalType::F32: std::snprintf(out, outSize, "%.9g", static_cast<double>(Load<float>(p))); break;
-    case GlobalType::Bool: std::snprintf(out, outSize, "%d", Load<uint8_t>(p) ? 1 : 0); break;
+    case GlobalType::U8:
+      std::snprintf(out, outSize, "%u", Load<uint8_t>(p));
+      break;
+    case GlobalType::I8:
+      std::snprintf(out, outSize, "%d", Load<int8_t>(p));
+      break;
+    case GlobalType::U16:
+      std::snprintf(out, outSize, "%u", Load<uint16_t>(p));
+      break;
+    case GlobalType::I16:
+      std::snprintf(out, outSize, "%d", Load<int16_t>(p));
+      break;
+    case GlobalType::I32:
+      std::snprintf(out, outSize, "%d", Load<int32_t>(p));
+      break;
+    case GlobalType::U32:
+      std::snprintf(out, outSize, "%u", Load<uint32_t>(p));
+      break;
+    case GlobalType::F32:
+      std::snprintf(out, outSize, "%.9g", static_cast<double>(Load<float>(p)));
+      break;
+    case GlobalType::Bool:
+      std::snprintf(out, outSize, "%d", Load<uint8_t>(p) ? 1 : 0);
+      break;
     case GlobalType::Ptr: {
       void* v = Load<void*>(p);
       if (v)
@@ -208,15 +224,37 @@ bool WriteGlobalText(const char* path, const char* value) {
   if (errno != 0 || end == value || *end != 0) return false;
   auto inRange = [v](long long lo, long long hi) { return v >= lo && v <= hi; };
   switch (type) {
-    case GlobalType::U8: if (!inRange(0, 255)) return false; Store(p, static_cast<uint8_t>(v)); break;
-    case GlobalType::I8: if (!inRange(-128, 127)) return false; Store(p, static_cast<int8_t>(v)); break;
-    case GlobalType::U16: if (!inRange(0, 65535)) return false; Store(p, static_cast<uint16_t>(v)); break;
-    case GlobalType::I16: if (!inRange(-32768, 32767)) return false; Store(p, static_cast<int16_t>(v)); break;
-    case GlobalType::I32: if (!inRange(INT32_MIN, INT32_MAX)) return false; Store(p, static_cast<int32_t>(v)); break;
-    case GlobalType::U32: if (!inRange(0, UINT32_MAX)) return false; Store(p, static_cast<uint32_t>(v)); break;
-    case GlobalType::Bool: if (!inRange(0, 1)) return false; Store(p, v != 0); break;
+    case GlobalType::U8:
+      if (!inRange(0, 255)) return false;
+      Store(p, static_cast<uint8_t>(v));
+      break;
+    case GlobalType::I8:
+      if (!inRange(-128, 127)) return false;
+      Store(p, static_cast<int8_t>(v));
+      break;
+    case GlobalType::U16:
+      if (!inRange(0, 65535)) return false;
+      Store(p, static_cast<uint16_t>(v));
+      break;
+    case GlobalType::I16:
+      if (!inRange(-32768, 32767)) return false;
+      Store(p, static_cast<int16_t>(v));
+      break;
+    case GlobalType::I32:
+      if (!inRange(INT32_MIN, INT32_MAX)) return false;
+      Store(p, static_cast<int32_t>(v));
+      break;
+    case GlobalType::U32:
+      if (!inRange(0, UINT32_MAX)) return false;
+      Store(p, static_cast<uint32_t>(v));
+      break;
+    case GlobalType::Bool:
+      if (!inRange(0, 1)) return false;
+      Store(p, v != 0);
+      break;
     case GlobalType::F32:
-    case GlobalType::Ptr: break;
+    case GlobalType::Ptr:
+      break;
   }
   return true;
 }

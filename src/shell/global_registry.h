@@ -20,9 +20,9 @@ struct GlobalField {
 struct GlobalEntry {
   const char* name;
   void* address;
-  int count;           // elements; 1 for a scalar, all elements of a (multi-dimensional) array flattened
-  size_t elementSize;  // bytes of one element, padding included
-  GlobalType type;     // of a scalar element; not used for records
+  int count;                  // elements; 1 for a scalar, all elements of a (multi-dimensional) array flattened
+  size_t elementSize;         // bytes of one element, padding included
+  GlobalType type;            // of a scalar element; not used for records
   const GlobalField* fields;  // a record's fields, or null for scalars
   int fieldCount;
   const unsigned char* initial;  // the bytes at registration, or null when they were all zero
@@ -55,14 +55,22 @@ void LoadGameState(const unsigned char* in);
 
 template <typename T>
 constexpr GlobalType GlobalTypeOf() {
-  if constexpr (std::is_pointer_v<T>) return GlobalType::Ptr;
-  else if constexpr (std::is_same_v<T, bool>) return GlobalType::Bool;
-  else if constexpr (std::is_same_v<T, uint8_t>) return GlobalType::U8;
-  else if constexpr (std::is_same_v<T, int8_t> || std::is_same_v<T, char>) return GlobalType::I8;
-  else if constexpr (std::is_same_v<T, uint16_t>) return GlobalType::U16;
-  else if constexpr (std::is_same_v<T, int16_t>) return GlobalType::I16;
-  else if constexpr (std::is_same_v<T, int32_t> || (std::is_enum_v<T> && sizeof(T) == 4)) return GlobalType::I32;
-  else if constexpr (std::is_same_v<T, uint32_t>) return GlobalType::U32;
+  if constexpr (std::is_pointer_v<T>)
+    return GlobalType::Ptr;
+  else if constexpr (std::is_same_v<T, bool>)
+    return GlobalType::Bool;
+  else if constexpr (std::is_same_v<T, uint8_t>)
+    return GlobalType::U8;
+  else if constexpr (std::is_same_v<T, int8_t> || std::is_same_v<T, char>)
+    return GlobalType::I8;
+  else if constexpr (std::is_same_v<T, uint16_t>)
+    return GlobalType::U16;
+  else if constexpr (std::is_same_v<T, int16_t>)
+    return GlobalType::I16;
+  else if constexpr (std::is_same_v<T, int32_t> || (std::is_enum_v<T> && sizeof(T) == 4))
+    return GlobalType::I32;
+  else if constexpr (std::is_same_v<T, uint32_t>)
+    return GlobalType::U32;
   else {
     static_assert(std::is_same_v<T, float>, "a scalar global is a number, a bool or a pointer; a record needs fields");
     return GlobalType::F32;
@@ -85,20 +93,19 @@ bool RegisterRecordsVar(const char* name, V& var, const GlobalField (&fields)[N]
   using Element = GlobalElementOf<V>;
   static_assert(std::is_trivially_copyable_v<Element>, "a record is reset byte by byte");
   return RegisterGlobal(GlobalEntry{name, reinterpret_cast<Element*>(&var),
-                                    static_cast<int>(sizeof(V) / sizeof(Element)), sizeof(Element),
-                                    GlobalType::U8, fields, static_cast<int>(N), nullptr});
+                                    static_cast<int>(sizeof(V) / sizeof(Element)), sizeof(Element), GlobalType::U8,
+                                    fields, static_cast<int>(N), nullptr});
 }
 
 #define PELLOX_GLOBAL_CAT2(a, b) a##b
 #define PELLOX_GLOBAL_CAT(a, b) PELLOX_GLOBAL_CAT2(a, b)
 #define PELLOX_GLOBAL(var) \
   [[maybe_unused]] static const bool PELLOX_GLOBAL_CAT(s_Registered_, var) = RegisterGlobalVar(#var, var)
-#define PELLOX_RECORDS(var, fields)                                    \
-  [[maybe_unused]] static const bool PELLOX_GLOBAL_CAT(s_Registered_, var) = \
-      RegisterRecordsVar(#var, var, fields)
+#define PELLOX_RECORDS(var, fields) \
+  [[maybe_unused]] static const bool PELLOX_GLOBAL_CAT(s_Registered_, var) = RegisterRecordsVar(#var, var, fields)
 // One entry of a record's field table: PELLOX_FIELD(StageObject, trailX).
-#define PELLOX_FIELD(Record, field)                                                                         \
-  GlobalField {                                                                                            \
-    #field, offsetof(Record, field), GlobalTypeOf<GlobalElementOf<decltype(Record::field)>>(),              \
-        static_cast<int>(sizeof(Record::field) / sizeof(GlobalElementOf<decltype(Record::field)>))         \
+#define PELLOX_FIELD(Record, field)                                                                   \
+  GlobalField {                                                                                       \
+#field, offsetof(Record, field), GlobalTypeOf < GlobalElementOf < decltype(Record::field)>>(),    \
+        static_cast < int>(sizeof(Record::field) / sizeof(GlobalElementOf <decltype(Record::field)>)) \
   }

@@ -2,6 +2,7 @@
 // every scene may draw them. The slots 5 to 15 between them belong to each scene's own pictures.
 #pragma once
 #include "shell/graphics.h"
+#include "shell/sprite.h"
 
 enum SharedSlot : int {
   SLOT_BLACK = 0,        // darkening, bars and panels
@@ -50,3 +51,11 @@ inline constexpr SlotPicture kSharedPictures[] = {
 };
 // Loaded apart from the list, by the logo scene and again by the title scene, each with its own text.
 inline constexpr SlotPicture kFadePicture = {SLOT_FADE, "img/now.png"};
+
+// Pictures that several scenes draw at the same places.
+inline constexpr PlacedSprite kBlueBackdrop = {  // the menus' backdrop over the whole screen
+    SLOT_MENU_BACK, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0xFF0000FFu};
+inline constexpr PlacedSprite kTopBar = {  // the black bars across the top and the bottom
+    SLOT_BLACK, 320.0f, 30.0f, 320.0f, 40.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0xFFFFFFFFu};
+inline constexpr PlacedSprite kBottomBar = {  // opaque, like the top bar
+    SLOT_BLACK, 320.0f, 450.0f, 320.0f, 40.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0xFFFFFFFFu};

@@ -11,9 +11,9 @@
 
 namespace {
 constexpr GlobalField kQuadVertexFields[] = {
-    PELLOX_FIELD(QuadVertex, x),       PELLOX_FIELD(QuadVertex, y), PELLOX_FIELD(QuadVertex, z),
-    PELLOX_FIELD(QuadVertex, rhw),     PELLOX_FIELD(QuadVertex, diffuse),
-    PELLOX_FIELD(QuadVertex, u),       PELLOX_FIELD(QuadVertex, v),
+    PELLOX_FIELD(QuadVertex, x),   PELLOX_FIELD(QuadVertex, y),       PELLOX_FIELD(QuadVertex, z),
+    PELLOX_FIELD(QuadVertex, rhw), PELLOX_FIELD(QuadVertex, diffuse), PELLOX_FIELD(QuadVertex, u),
+    PELLOX_FIELD(QuadVertex, v),
 };
 }  // namespace
 
@@ -177,6 +177,12 @@ void DrawSpriteRotated(int slot, float cx, float cy, float halfWidth, float half
   TransformQuadRotated(g_MatScale, g_MatRotate, g_MatTranslate);
   SetQuadTexCoords(u0, v0, u1, v1);
   DrawBoundQuad(slot);
+}
+
+void DrawPlacedSprite(const PlacedSprite& sprite) {
+  SetQuadColour(sprite.colour);
+  DrawSprite(sprite.slot, sprite.cx, sprite.cy, sprite.halfWidth, sprite.halfHeight, sprite.u0, sprite.v0, sprite.u1,
+             sprite.v1);
 }
 
 void DrawFadeOverlay(int32_t alpha) {

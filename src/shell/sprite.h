@@ -41,10 +41,22 @@ void SetQuadTexCoords(float u0, float v0, float u1, float v1);
 void TransformQuad(Matrix4 first, Matrix4 second);
 void TransformQuadRotated(Matrix4 first, Matrix4 second, Matrix4 third);
 void SetQuadColour(uint32_t argb);
+// A picture by its centre, half size and texture rectangle, in the colour set last.
 void DrawSprite(int slot, float cx, float cy, float halfWidth, float halfHeight, float u0, float v0, float u1,
                 float v1);
+// The same, turned by angle radians about its centre.
 void DrawSpriteRotated(int slot, float cx, float cy, float halfWidth, float halfHeight, float angle, float u0, float v0,
                        float u1, float v1);
+// One picture of a fixed layout, as a scene's table lists it: slot, centre, half size, texture rectangle
+// and colour. The blend is the drawing step's.
+struct PlacedSprite {
+  int slot;
+  float cx, cy, halfWidth, halfHeight;
+  float u0, v0, u1, v1;
+  uint32_t colour;
+};
+// Sets the sprite's colour and draws it.
+void DrawPlacedSprite(const PlacedSprite& sprite);
 void DrawFadeOverlay(int32_t alpha);
 int32_t CreateGameFont();
 void DrawTextAt(const char* text, int32_t x, int32_t y, uint32_t argb);

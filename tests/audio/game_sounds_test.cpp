@@ -145,9 +145,9 @@ TEST_F(GameSounds, AnEffectOverTheStageTuneIsHeard) {
     struct stat st = {};
     return stat(raw.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : 0L;
   };
-  const long before = written();  // silence so far, however long the loading took
-  PlayMusic(31);
+  PlayMusic(31);  // the first tune may wait for the soundfont to finish loading
   PlayEffect(6);
+  const long before = written();  // output so far, however long the loading took
   const long wanted = before + 44100L * 4 * 8;  // eight more seconds of 16-bit stereo
   for (int waited = 0; waited < 20000 && written() < wanted; waited += 5) SDL_Delay(5);
   PlayEffect(6);

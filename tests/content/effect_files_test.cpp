@@ -12,8 +12,8 @@
 
 namespace {
 
-const char* const kEffects[] = {"chg",     "ok",       "shoot",   "line", "bom",   "b_bund", "w_bund",
-                                "b_lost",  "mecha06",  "cursor05", "shoot22", "open", "close", "pyoro62"};
+const char* const kEffects[] = {"chg",    "ok",      "shoot",    "line",    "bom",  "b_bund", "w_bund",
+                                "b_lost", "mecha06", "cursor05", "shoot22", "open", "close",  "pyoro62"};
 
 struct Wav {
   int rate = 0, channels = 0, bits = 0;

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "howto/howto_fixture.h"
+#include "play/door_state.h"
 
 namespace {
 

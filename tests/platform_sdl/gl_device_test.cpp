@@ -419,7 +419,7 @@ TEST_P(PresentTest, FullScreenWaitsForTheRetraceAndTheWindowPresentsAtOnce) {
   for (bool windowed : {true, false}) {
     WindowHandle window = OpenTestWindow();
     ASSERT_NE(window, nullptr);
-    if (!MakeDevice(GetParam(), window, windowed)) GTEST_SKIP() << "no device of this kind here";
+    if (!MakeDevice(GetParam(), window, windowed)) FAIL() << "no device of this kind";
     const SdlPresentSync sync = SdlLastPresentSync();
     EXPECT_EQ(sync.askedRetrace, !windowed) << (windowed ? "window" : "full screen");
     EXPECT_TRUE(!sync.displaySyncs || sync.askedRetrace) << "a window waits for the display";
@@ -428,6 +428,48 @@ TEST_P(PresentTest, FullScreenWaitsForTheRetraceAndTheWindowPresentsAtOnce) {
     ReleaseDirect3D();
     PlatformDestroyWindow(window);
   }
+}
+
+// The reference device's frame reaches the window pixel for pixel in a window, and scaled by the nearest
+// pixel with black bars at full-screen sizes (read back from the offscreen driver's window framebuffer).
+TEST(ReferencePresent, ShowsTheFrameLetterboxedWithItsPixelsUnchanged) {
+  WindowHandle window = OpenTestWindow();
+  ASSERT_NE(window, nullptr);
+  if (std::string(SDL_GetCurrentVideoDriver()) != "offscreen") {
+    PlatformDestroyWindow(window);
+    FAIL() << "the window is read back through the offscreen driver, not " << SDL_GetCurrentVideoDriver();
+  }
+  ASSERT_TRUE(MakeDevice(DeviceKind::Reference, window));
+  Frame frame(kPixels);
+  for (int i = 0; i < kPixels; ++i) frame[i] = 0xFF000000u | uint32_t(i * 2654435761u >> 8);
+  struct Size {
+    int w, h;
+  };
+  for (Size size : {Size{640, 480}, Size{1280, 1024}, Size{1280, 960}, Size{1000, 700}}) {
+    SDL_SetWindowSize(SdlWindow(), size.w, size.h);
+    DevicePresentImage(frame.data(), SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH);
+    SDL_Surface* screen = SDL_GetWindowSurface(SdlWindow());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->w, size.w);
+    const SDL_Rect r = SdlLetterbox(screen->w, screen->h);
+    int wrong = 0;
+    for (int y = 0; y < screen->h; ++y)
+      for (int x = 0; x < screen->w; ++x) {
+        const uint32_t got =
+            *reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(screen->pixels) + y * screen->pitch + x * 4);
+        uint32_t want = 0;
+        if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h) {
+          const int sx = int(int64_t(2 * (x - r.x) + 1) * SCREEN_WIDTH / (2 * r.w));
+          const int sy = int(int64_t(2 * (y - r.y) + 1) * SCREEN_HEIGHT / (2 * r.h));
+          want = frame[size_t(sy) * SCREEN_WIDTH + sx];
+        }
+        wrong += (got & 0xFFFFFFu) != (want & 0xFFFFFFu);
+      }
+    EXPECT_EQ(wrong, 0) << size.w << "x" << size.h;
+  }
+  SDL_SetWindowSize(SdlWindow(), SCREEN_WIDTH, SCREEN_HEIGHT);
+  ReleaseDirect3D();
+  PlatformDestroyWindow(window);
 }
 
 // Unforced, OpenGL is taken only where it is hardware accelerated; forced, each kind is made anyway.

@@ -26,3 +26,18 @@ set_tests_properties(game_without_display PROPERTIES TIMEOUT 30 LABELS platform_
 add_test(NAME game_with_broken_gl_driver
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_game_errors.sh ${GAME_DIR} broken-gl none)
 set_tests_properties(game_with_broken_gl_driver PROPERTIES TIMEOUT 90 LABELS platform_sdl)
+
+# The OpenGL devices against the reference device on the game's own recorded busy frames, under Xvfb.
+set(PELLOX_FRAME_SOURCES bench/bench_game.cpp bench/busy_scenes.cpp bench/capture_device.cpp
+  tests/platform_soft/busy_frame.cpp)
+list(TRANSFORM PELLOX_FRAME_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/)
+add_executable(test_gl_game_frames ${CMAKE_CURRENT_LIST_DIR}/game_frames/gl_game_frames_test.cpp
+  ${PELLOX_FRAME_SOURCES})
+target_include_directories(test_gl_game_frames PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+target_compile_options(test_gl_game_frames PRIVATE ${PELLOX_WARNINGS})
+target_compile_definitions(test_gl_game_frames PRIVATE PELLOX_GAME_DIR="${GAME_DIR}")
+target_link_libraries(test_gl_game_frames PRIVATE pellox_game pellox_platform GTest::gtest)
+add_test(NAME gl_draws_the_recorded_game_frames
+  COMMAND xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" $<TARGET_FILE:test_gl_game_frames>)
+set_tests_properties(gl_draws_the_recorded_game_frames PROPERTIES TIMEOUT 120 LABELS platform_sdl
+  ENVIRONMENT "SDL_VIDEODRIVER=x11;LIBGL_ALWAYS_SOFTWARE=1")

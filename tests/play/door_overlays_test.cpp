@@ -1,5 +1,6 @@
 // The clear save and the stage advance, the miss doors' reload, the intro doors' timing and the shake,
 // on a controlled clock.
+#include "play/door_state.h"
 #include "play/progress_file.h"
 #include "play_fixture.h"
 #include "shell/option_values.h"

@@ -1,5 +1,6 @@
 // The aim preview's path and dots, the saved-path strips, the bursts and the tables the launcher and
 // the round display index.
+#include "play/aim_state.h"
 #include "play_fixture.h"
 
 namespace {

@@ -1,4 +1,5 @@
 // The pause menu: its opening, the items, and the inputs that must do nothing.
+#include "play/pause_state.h"
 #include "play_fixture.h"
 
 namespace {

@@ -1,4 +1,5 @@
 // Walls, block faces, deflectors and corners on tiny fields.
+#include "play/collision_state.h"
 #include "play_fixture.h"
 
 namespace {

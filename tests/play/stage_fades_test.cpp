@@ -1,4 +1,5 @@
 // The stage scene's fade-in over the closed sign, and the fade-out with its switch.
+#include "play/pause_state.h"
 #include "play_fixture.h"
 
 namespace {

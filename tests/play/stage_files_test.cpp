@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "platform/backend.h"
+#include "play/door_state.h"
 #include "play/progress_file.h"
 #include "play_fixture.h"
 #include "shell/option_values.h"

@@ -1,5 +1,7 @@
 // The shot state machine on a controlled clock: aiming, placing, taking back, launching, the round
 // sound, the pause key and the clear explosion.
+#include "play/aim_state.h"
+#include "play/pause_state.h"
 #include "play_fixture.h"
 
 namespace {

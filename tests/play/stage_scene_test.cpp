@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "play/door_state.h"
+#include "play/pause_state.h"
 #include "play/progress_file.h"
 #include "play/stage_globals.h"
 #include "play/stage_state.h"

@@ -1,7 +1,12 @@
 // Every content file of the game folder missing, empty or cut to half its size, one at a time: the headless
 // game is started in the scene that reads the file and must show that file's error box and end through the
 // normal shut-down, or play on where the file only supplies values; never crash, hang or spoil progress.
+// Files of every kind, and every file the game writes or reads in more than one scene, are also replaced
+// by things that are no readable file at all (a FIFO, a folder, a link loop, a link to /dev/zero, a sparse
+// file of gigabytes, a file its reader may not read): each is as good as a missing file, at once. Sounds
+// are then loaded by the real mixer.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -18,7 +23,11 @@ namespace {
 namespace fs = std::filesystem;
 
 enum class Kind { Picture, Sound, Movie, Text };
-enum class Damage { Missing, Empty, Half };
+enum class Damage { Missing, Empty, Half, Fifo, Folder, LinkLoop, DevZeroLink, SparseHuge, Unreadable };
+constexpr Damage kPlainDamages[] = {Damage::Missing, Damage::Empty, Damage::Half};
+constexpr Damage kHostileDamages[] = {Damage::Fifo,        Damage::Folder,     Damage::LinkLoop,
+                                      Damage::DevZeroLink, Damage::SparseHuge, Damage::Unreadable};
+bool IsHostile(Damage d) { return d >= Damage::Fifo; }
 
 struct ContentCase {
   std::string path;                 // in the game folder
@@ -164,7 +173,55 @@ const std::vector<ContentCase>& AllCases() {
   return cases;
 }
 
-const char* DamageName(Damage d) { return d == Damage::Missing ? "missing" : d == Damage::Empty ? "empty" : "half"; }
+const char* DamageName(Damage d) {
+  static constexpr const char* kNames[] = {"missing",   "empty",          "half",        "FIFO",      "folder",
+                                           "link loop", "/dev/zero link", "sparse 3 GB", "unreadable"};
+  return kNames[static_cast<int>(d)];
+}
+
+// Puts the damaged file in place of the original (already removed from the copy).
+void Plant(Damage damage, const fs::path& original, const std::string& file) {
+  const std::string bytes = ReadFileText(original.string());
+  switch (damage) {
+    case Damage::Missing:
+      break;
+    case Damage::Empty:
+      std::ofstream(file, std::ios::binary);
+      break;
+    case Damage::Half:
+      std::ofstream(file, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+      break;
+    case Damage::Fifo:
+      mkfifo(file.c_str(), 0644);
+      break;
+    case Damage::Folder:
+      fs::create_directory(file);
+      break;
+    case Damage::LinkLoop:
+      fs::create_symlink(fs::path(file).filename(), file);
+      break;
+    case Damage::DevZeroLink:
+      fs::create_symlink("/dev/zero", file);
+      break;
+    case Damage::SparseHuge:
+      std::ofstream(file, std::ios::binary) << bytes;
+      fs::resize_file(file, uint64_t(3) << 30);
+      break;
+    case Damage::Unreadable:
+      std::ofstream(file, std::ios::binary) << bytes;
+      fs::permissions(file, fs::perms::none);
+      break;
+  }
+}
+
+// What stands at path, read only when it is a plain file of sensible size (a FIFO would hang the test).
+std::string Snapshot(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return "<nothing>";
+  if (!S_ISREG(st.st_mode) || st.st_size > (1 << 20))
+    return "<mode " + std::to_string(st.st_mode) + " size " + std::to_string(st.st_size) + ">";
+  return ReadFileText(path);
+}
 
 // What a damaged file of this kind gives: its error boxes, or nothing and the game plays on. The headless
 // sound checks only a file's header and the movie player plays what it can decode, so a half sound or
@@ -173,7 +230,7 @@ std::vector<std::string> ExpectedErrors(const ContentCase& c, Damage d) {
   Kind kind = KindOf(c.path);
   if (kind == Kind::Text) return {};
   if ((kind == Kind::Sound || kind == Kind::Movie) && d == Damage::Half) return {};
-  return c.errors;
+  return c.errors;  // what is no readable file fails as a missing one
 }
 
 // One damaged copy of the file, one run of the game over it.
@@ -184,24 +241,27 @@ void CheckDamage(const ContentCase& c, Damage damage) {
   GameFolderCopy folder;
   const std::string file = folder.File(c.path);
   fs::remove(file);
-  if (damage != Damage::Missing) {
-    std::string bytes = ReadFileText(original.string());
-    std::ofstream(file, std::ios::binary) << bytes.substr(0, damage == Damage::Half ? bytes.size() / 2 : 0);
-  }
+  Plant(damage, original, file);
   const std::string progressFile = folder.File("text/menu/clearC.txt");
-  const std::string progressBefore = ReadFileText(progressFile);
+  const std::string progressBefore = Snapshot(progressFile);
+  // The unreadable file is read by a user its permissions stop, who must be let into the folder.
+  const bool unprivileged = damage == Damage::Unreadable;
+  if (unprivileged)
+    fs::permissions(folder.Path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
 
   std::vector<std::string> args = {
       "--frames", std::to_string(c.frames), "--set", "g_FrameNo=" + std::to_string(c.scene),
       "--watch",  "g_FrameNo,g_StageNo",    "--log"};
   for (const std::string& s : c.sets) args.insert(args.end(), {"--set", s});
+  if (IsHostile(damage) && KindOf(c.path) == Kind::Sound) args.push_back("--mixer");
   if (c.returnEvery > 0) {
     std::ofstream keys(folder.File(".keys"));
     for (int f = c.returnEvery; f < c.frames; f += c.returnEvery)
       keys << f << " return down\n" << f + 1 << " return up\n";
     args.insert(args.end(), {"--keys", folder.File(".keys")});
   }
-  HeadlessRun run = RunHeadless(folder.Path(), args);
+  // A broken file fails at once: a run that takes long has hung on it.
+  HeadlessRun run = RunHeadless(folder.Path(), args, IsHostile(damage) ? 60 : 180, unprivileged);
 
   ASSERT_TRUE(run.finished) << "the game hung";
   EXPECT_EQ(run.signal, 0) << run.errors;
@@ -220,7 +280,11 @@ void CheckDamage(const ContentCase& c, Damage damage) {
       EXPECT_TRUE(run.Watched(c.reach)) << "never got to " << c.reach;
     }
   }
-  const std::string progress = ReadFileText(progressFile);
+  const std::string progress = Snapshot(progressFile);
+  // A record that could not be read is never written over.
+  if (IsHostile(damage) && c.path == "text/menu/clearC.txt") {
+    EXPECT_EQ(progress, progressBefore);
+  }
   EXPECT_TRUE(progress == progressBefore || IsWholeProgressRecord(progress)) << "progress file: '" << progress << "'";
 }
 
@@ -230,7 +294,7 @@ class MissingContentTest : public ::testing::TestWithParam<size_t> {};
 TEST_P(MissingContentTest, GivesItsErrorBoxOrPlaysOnAndShutsDown) {
   const ContentCase& c = AllCases()[GetParam()];
   std::vector<std::thread> runs;
-  for (Damage damage : {Damage::Missing, Damage::Empty, Damage::Half}) runs.emplace_back(CheckDamage, c, damage);
+  for (Damage damage : kPlainDamages) runs.emplace_back(CheckDamage, c, damage);
   for (std::thread& t : runs) t.join();
 }
 
@@ -242,6 +306,40 @@ std::string CaseName(const ::testing::TestParamInfo<size_t>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFile, MissingContentTest, ::testing::Range(size_t{0}, AllCases().size()), CaseName);
+
+// One file of every kind in a scene that reads it (the BMP and PNG pictures, an effect, tunes, the movie),
+// and every kind of text file (the first stage's of the stage and the tutorial stand for all thirty and
+// five), in each scene that reads it.
+bool IsHostileCase(const ContentCase& c) {
+  static const std::set<std::pair<std::string, int>> kChosen = {
+      {"img/logo.bmp", 30}, {"img/title.png", 0}, {"img/backC.png", 10}, {"img/menuRI.png", 50},
+      {"wav/chg.wav", 0},   {"mid/my.mid", 0},    {"mid/mist.mid", 70},  {"mov/logo.mpg", 40},
+  };
+  static const std::set<std::string> kFirstStages = {"text/Cmap/stage1.txt", "text/Cmap/item1.txt",
+                                                     "text/Chowto/howto1.txt", "text/Chowto/howtoit1.txt"};
+  if (KindOf(c.path) != Kind::Text) return kChosen.count({c.path, c.scene}) > 0;
+  return c.path.starts_with("text/menu/") || c.path.find("howto_s") != std::string::npos ||
+         c.path.find("howtomes") != std::string::npos || kFirstStages.count(c.path) > 0;
+}
+
+std::vector<size_t> HostileCases() {
+  std::vector<size_t> chosen;
+  for (size_t i = 0; i < AllCases().size(); ++i)
+    if (IsHostileCase(AllCases()[i])) chosen.push_back(i);
+  return chosen;
+}
+
+class HostileContentTest : public ::testing::TestWithParam<size_t> {};
+
+// The six things at once, each in its own folder.
+TEST_P(HostileContentTest, IsAsGoodAsAMissingFileAtOnce) {
+  const ContentCase& c = AllCases()[GetParam()];
+  std::vector<std::thread> runs;
+  for (Damage damage : kHostileDamages) runs.emplace_back(CheckDamage, c, damage);
+  for (std::thread& t : runs) t.join();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, HostileContentTest, ::testing::ValuesIn(HostileCases()), CaseName);
 
 // The table must name every file the build puts in the game folder, so a new one is not left untested.
 TEST(MissingContentTable, CoversEveryFileOfTheGameFolder) {

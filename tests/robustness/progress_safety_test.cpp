@@ -203,6 +203,25 @@ TEST_F(ProgressSafetyTest, ARecordThatCannotBeReadIsNeverWrittenOver) {
   EXPECT_EQ(Progress(), Record(kNew));
 }
 
+// A record its reader may not read (tried as a user whom its permissions stop, in a folder that user may
+// write to): neither read nor written over.
+TEST_F(ProgressSafetyTest, ARecordItsReaderMayNotReadIsNotWrittenOver) {
+  const fs::perms open = fs::perms::owner_all | fs::perms::others_all;
+  fs::permissions(dir_, open);
+  fs::permissions("text", open);
+  fs::permissions("text/menu", open);
+  fs::permissions(g_ProgressFileName, fs::perms::none);
+  int result = RunUnprivileged([] {
+    int32_t entries[STAGE_COUNT];
+    if (ReadProgressFile(entries) || entries[0] != 0) return 1;
+    return WriteProgressFile(kNew) ? 2 : 0;
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(fs::status(g_ProgressFileName).permissions(), fs::perms::none);
+  EXPECT_EQ(Progress(), Record(kOld));
+  EXPECT_EQ(Leftovers(), 0);
+}
+
 // A record readable at the moment of the save, but not when it was read, is not written over either: the
 // entries to save were built without it.
 TEST_F(ProgressSafetyTest, ARecordThatCouldNotBeReadIsNotWrittenOverWhenItComesBack) {

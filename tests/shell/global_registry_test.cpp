@@ -1,5 +1,7 @@
 // The registry of the game's globals: it covers every byte of the game's writable data, reads and sets
 // records by field, and puts everything back to its program-start bytes.
+#include "shell/global_registry.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "play/collision_state.h"
 #include "play/howto_state.h"
 #include "play/stage_state.h"
 #include "scenes/menu.h"
 #include "shell/frame.h"
-#include "shell/global_registry.h"
 #include "shell/graphics.h"
 #include "shell/sprite.h"
 
@@ -85,10 +87,9 @@ TEST(GlobalRegistryTest, ReadsAndSetsScalarsElementsAndRecordFields) {
 
 TEST(GlobalRegistryTest, RefusesWhatDoesNotNameOneValue) {
   char text[64];
-  for (const char* path : {"g_NoSuchThing", "g_ClearFlags[30]", "g_ClearFlags[-1]", "g_ClearFlags[x]",
-                           "g_ClearFlags[1", "g_FrameNo.x", "g_Cells", "g_Cells[2]", "g_Cells[300].x",
-                           "g_Cells[0].nothing", "g_Cells[0].trailX[100]", "g_Cells[0].x[0]x", "g_Cells[0]x",
-                           "g_MenuOrbitBalls[58].x", ""}) {
+  for (const char* path : {"g_NoSuchThing", "g_ClearFlags[30]", "g_ClearFlags[-1]", "g_ClearFlags[x]", "g_ClearFlags[1",
+                           "g_FrameNo.x", "g_Cells", "g_Cells[2]", "g_Cells[300].x", "g_Cells[0].nothing",
+                           "g_Cells[0].trailX[100]", "g_Cells[0].x[0]x", "g_Cells[0]x", "g_MenuOrbitBalls[58].x", ""}) {
     EXPECT_FALSE(ReadGlobalText(path, text, sizeof text)) << path;
     EXPECT_FALSE(WriteGlobalText(path, "0")) << path;
   }

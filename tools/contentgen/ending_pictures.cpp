@@ -55,7 +55,8 @@ std::unique_ptr<Canvas> Staff() {
       {{"ステージ", "STAGES"}, {"チュートリアル", "TUTORIAL"}},
   };
   const StaffLine libraries[7] = {
-      {"LIBRARIES", "SDL2 · SDL2_mixer · SDL2_ttf", "Simple DirectMedia Layer and its mixer and font libraries, under the zlib License"},
+      {"LIBRARIES", "SDL2 · SDL2_mixer · SDL2_ttf",
+       "Simple DirectMedia Layer and its mixer and font libraries, under the zlib License"},
       {"FONT RENDERING", "FreeType",
        "Portions of this software are copyright © 2022 The FreeType Project (www.freetype.org). All rights reserved."},
       {"MOVIE DECODING", "FFmpeg",

@@ -126,7 +126,7 @@ std::unique_ptr<Canvas> BackME() {
     uint32_t* row = reinterpret_cast<uint32_t*>(data + y * stride);
     for (int x = 0; x < 640; ++x) {
       const uint32_t grey = row[x] & 0xFF;
-      const uint32_t blue = grey * 45 / 100;
+      const uint32_t blue = grey * 40 / 100;
       row[x] = 0xFF000000u | blue;
     }
   }
@@ -160,20 +160,23 @@ std::unique_ptr<Canvas> MenuCA() {
   for (int row = 0; row < 10; ++row) {
     if (!rows[row].japanese) continue;
     const double y = row * 40;
+    // The pause menu's first caption settles at two thirds of full alpha (it fades in at a third of the
+    // others' pace, and the fade stops when the last one is full), so it is drawn brighter to match them.
+    const bool dimmed = row == 6;
     TextStyle ja;
     ja.font = Font::kJapanese;
     ja.size = 19;
-    ja.fill = pal::kWhite;
-    ja.outline = 1.2;
-    ja.outlineColour = Scale(rows[row].colour, 0.55);
+    ja.fill = dimmed ? Hex(0xffffff) : pal::kWhite;
+    ja.outline = dimmed ? 1.6 : 1.2;
+    ja.outlineColour = Scale(rows[row].colour, dimmed ? 0.9 : 0.55);
     ja.glow = 1.5;
-    ja.glowColour = Scale(rows[row].colour, 0.22);
+    ja.glowColour = Scale(rows[row].colour, dimmed ? 0.35 : 0.22);
     ja.maxWidth = 140;
     DrawText(cr, rows[row].japanese, 75, y + 15, ja);
     TextStyle en;
     en.font = Font::kLatinCondensed;
     en.size = 9;
-    en.fill = rows[row].colour;
+    en.fill = dimmed ? pal::kIce : rows[row].colour;
     en.spacing = 1.5;
     DrawText(cr, rows[row].english, 75, y + 33, en);
   }

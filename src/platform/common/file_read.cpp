@@ -12,12 +12,18 @@
 size_t FileSizeLimit(FileKind kind) {
   constexpr size_t kMiB = size_t(1) << 20;
   switch (kind) {
-    case FileKind::Text: return 1 * kMiB;
-    case FileKind::Picture: return 16 * kMiB;
-    case FileKind::Sound: return 16 * kMiB;
-    case FileKind::Tune: return 1 * kMiB;
-    case FileKind::Movie: return 64 * kMiB;
-    case FileKind::Font: return 64 * kMiB;
+    case FileKind::Text:
+      return 1 * kMiB;
+    case FileKind::Picture:
+      return 16 * kMiB;
+    case FileKind::Sound:
+      return 16 * kMiB;
+    case FileKind::Tune:
+      return 1 * kMiB;
+    case FileKind::Movie:
+      return 64 * kMiB;
+    case FileKind::Font:
+      return 64 * kMiB;
   }
   return 0;
 }

@@ -5,8 +5,10 @@
 #include <SDL2/SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
@@ -56,6 +58,7 @@ bool FindFontFile(const char* utf8Face, char* path, size_t pathSize, int* index)
 
 struct Font {
   TTF_Font* ttf;
+  std::vector<unsigned char> file;  // the font file, which ttf reads
   int lineHeight;
   CachedText cache[kCacheEntries];
   uint32_t useCount;
@@ -149,10 +152,12 @@ Font* FontCreate(int height, int width, const char* faceSjis) {
   if (TTF_Init() != 0) return nullptr;
   // The cell height is the whole glyph box, as the fonts of the era measure it: shrink until it fits.
   int size = height;
-  // The file is opened like the game's own files, so a FIFO or a huge file in the font's place cannot hang.
-  std::FILE* file = OpenFileForReading(path, FileKind::Font);
-  SDL_RWops* rw = file ? SDL_RWFromFP(file, SDL_TRUE) : nullptr;
-  if (file && !rw) std::fclose(file);
+  // Read like the game's own files, so a FIFO or a huge file in the font's place cannot hang; the bytes
+  // stay with the font, which reads its glyphs from them.
+  std::vector<unsigned char> file;
+  SDL_RWops* rw = ReadWholeFile(path, FileKind::Font, file) && file.size() <= size_t(INT32_MAX)
+                      ? SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()))
+                      : nullptr;
   TTF_Font* ttf = rw ? TTF_OpenFontIndexDPIRW(rw, 1, size, index, 72, 72) : nullptr;
   while (ttf && TTF_FontHeight(ttf) > height && size > 1) TTF_SetFontSizeDPI(ttf, --size, 72, 72);
   if (!ttf) {
@@ -166,6 +171,7 @@ Font* FontCreate(int height, int width, const char* faceSjis) {
     TTF_SetFontSizeDPI(ttf, size, static_cast<unsigned>((72 * width + advance / 2) / advance), 72);
   Font* font = new Font{};
   font->ttf = ttf;
+  font->file = std::move(file);  // the same bytes: a moved vector keeps its buffer
   font->lineHeight = height;
   return font;
 }

@@ -1,8 +1,20 @@
 // The OpenGL device. GL's pixel centres lie at half-integers and its framebuffer rows start at the bottom, so
 // vertices are shifted by half a pixel and the target is kept top row first (GL row 0 = screen row 0); the
 // rasteriser's own top-left rule then falls on the screen's top and left edges, and present flips the picture.
+//
+// Texels are not picked from interpolated vertex coordinates: GL snaps vertices to its sub-pixel grid (1/256 of
+// a pixel on llvmpipe) before it interpolates, so a turned sprite whose corners lie a hair off whole pixels
+// (every turn by a multiple of 90 degrees in float arithmetic) sampled the neighbouring texel wherever the exact
+// coordinate lies near a texel edge. Each triangle carries its texel plane instead, worked out in double
+// precision as the reference device does and evaluated in the shader at the pixel centre. Culling follows the
+// reference device's test on the exact corners too.
+//
+// Consecutive triangles with the same state go to the driver in one draw; any state change, clear, read-back,
+// present or texture change sends what is pending first, so the drawing order is kept.
 #include "platform/gl/gl_device.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +36,9 @@ struct GlTexture {
 struct GlVertex {
   float x, y;  // normalised device coordinates
   uint8_t r, g, b, a;
-  float u, v;
+  float base[4];    // texel coordinates (u, v) at the origin pixel, wrapped into the texture: whole, fraction
+  float slope[4];   // du/dx, du/dy, dv/dx, dv/dy in texels per pixel
+  float origin[2];  // a whole pixel near the triangle
 };
 
 struct GlDevice {
@@ -38,7 +52,7 @@ struct GlDevice {
   int movieWidth, movieHeight;
   GLuint white;  // stands in for "no texture"
   GLuint program, vao, vbo;
-  GLint modulateLocation;
+  GLint modulateLocation, sizeLocation;
   GlTexture* textures;  // every live texture, released with the device
   GlTexture* bound;
   bool blend;
@@ -48,42 +62,72 @@ struct GlDevice {
 
 constexpr float kHalfWidth = SCREEN_WIDTH / 2, kHalfHeight = SCREEN_HEIGHT / 2;
 
-// Interpolated coordinates that land exactly on a texel edge (the common case for sprites on whole pixels)
-// come out a hair to either side; a small push keeps floor(u*w) on the texel the exact value names.
-constexpr float kTexelBias = 1.0f / 16384;
+// As the reference device: exact texel edges are pushed by 1/65536 of a texel onto the texel they name.
+constexpr double kTexelBias = 1.0 / 65536;
+
+constexpr int kBatchTriangles = 1024;
 
 GlDevice s_Dev;
 DeviceOps s_Ops;
 SdlPresentSync s_Sync;
-GlVertex s_Verts[4];  // the fixed-function path draws from this client array
+GlVertex s_Batch[kBatchTriangles * 3];
+int s_BatchVertices = 0;
 
-const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec2 position;
-layout(location = 1) in vec4 colour;
-layout(location = 2) in vec2 uv;
-out vec4 vColour;
-noperspective out vec2 vUv;
+// One shader body for both profiles: GLSL 3.30 for the core context, 1.20 for the 2.1 one.
+const char* kVertexShader = R"(
+ATTRIBUTE vec2 position;
+ATTRIBUTE vec4 colour;
+ATTRIBUTE vec4 base;
+ATTRIBUTE vec4 slope;
+ATTRIBUTE vec2 origin;
+VARYING vec4 vColour;
+FLAT VARYING vec4 vBase;
+FLAT VARYING vec4 vSlope;
+FLAT VARYING vec2 vOrigin;
 void main() {
   gl_Position = vec4(position, 0.0, 1.0);
   vColour = colour;
-  vUv = uv;
+  vBase = base;
+  vSlope = slope;
+  vOrigin = origin;
 }
 )";
 
-// Point sampling of the top level with wrap: texel (floor(u*w), floor(v*h)) modulo the size.
-const char* kFragmentShader = R"(#version 330 core
-in vec4 vColour;
-noperspective in vec2 vUv;
+// Point sampling of the top level with wrap: the texel under the pixel centre's plane value. The fraction of
+// the origin's value is added after the whole texels are counted, so single precision keeps it.
+const char* kFragmentShader = R"(
+VARYING vec4 vColour;
+FLAT VARYING vec4 vBase;
+FLAT VARYING vec4 vSlope;
+FLAT VARYING vec2 vOrigin;
 uniform sampler2D tex;
+uniform vec2 texSize;
 uniform int modulateAlpha;
-out vec4 fragColour;
 void main() {
-  vec2 size = vec2(textureSize(tex, 0));
-  vec2 t = floor(vUv * size);
-  vec4 texel = texelFetch(tex, ivec2(t - size * floor(t / size)), 0);
-  fragColour = vec4(texel.rgb * vColour.rgb, modulateAlpha != 0 ? texel.a * vColour.a : texel.a);
+  vec2 p = gl_FragCoord.xy - 0.5 - vOrigin;
+  vec2 a = vBase.xy + vec2(vSlope.x * p.x + vSlope.y * p.y, vSlope.z * p.x + vSlope.w * p.y);
+  vec2 whole = floor(a);
+  vec2 t = whole + floor((a - whole) + vBase.zw);
+  t -= texSize * floor(t / texSize);
+  vec2 i = clamp(t, vec2(0.0), texSize - 1.0);
+  vec4 texel = TEXTURE(tex, (i + 0.5) / texSize);
+  FRAG_COLOUR = vec4(texel.rgb * vColour.rgb, modulateAlpha != 0 ? texel.a * vColour.a : texel.a);
 }
 )";
+
+const char* kCoreHeader = R"(#version 330 core
+#define FLAT flat
+#define TEXTURE texture
+)";
+const char* kCoreVertexHeader = "#define ATTRIBUTE in\n#define VARYING out\n";
+const char* kCoreFragmentHeader = "#define VARYING in\nout vec4 fragColour;\n#define FRAG_COLOUR fragColour\n";
+// GLSL 1.20 has no flat: the three vertices of a triangle carry the same plane, so interpolation keeps it.
+const char* kBasicHeader = R"(#version 120
+#define FLAT
+#define TEXTURE texture2D
+)";
+const char* kBasicVertexHeader = "#define ATTRIBUTE attribute\n#define VARYING varying\n";
+const char* kBasicFragmentHeader = "#define VARYING varying\n#define FRAG_COLOUR gl_FragColor\n";
 
 GLenum GlFactor(BlendFactor f) {
   switch (f) {
@@ -102,16 +146,26 @@ GLenum GlFactor(BlendFactor f) {
 GlTexture* AsGl(Texture* t) { return reinterpret_cast<GlTexture*>(t); }
 const GlTexture* AsGl(const Texture* t) { return reinterpret_cast<const GlTexture*>(t); }
 
-void BindCurrentTexture() { s_Dev.gl.BindTexture(GL_TEXTURE_2D, s_Dev.bound ? s_Dev.bound->id : s_Dev.white); }
+void BindCurrentTexture() {
+  const GlFunctions& gl = s_Dev.gl;
+  gl.BindTexture(GL_TEXTURE_2D, s_Dev.bound ? s_Dev.bound->id : s_Dev.white);
+  if (s_Dev.program)
+    gl.Uniform2f(s_Dev.sizeLocation, s_Dev.bound ? float(s_Dev.bound->width) : 1.0f,
+               s_Dev.bound ? float(s_Dev.bound->height) : 1.0f);
+}
 
 void ApplyAlphaOp() {
+  if (s_Dev.program) s_Dev.gl.Uniform1i(s_Dev.modulateLocation, s_Dev.alphaOp == ALPHAOP_MODULATE ? 1 : 0);
+}
+
+// Sends the pending triangles in one draw.
+void Flush() {
+  if (s_BatchVertices == 0) return;
   const GlFunctions& gl = s_Dev.gl;
-  bool modulate = s_Dev.alphaOp == ALPHAOP_MODULATE;
-  if (s_Dev.core) {
-    gl.Uniform1i(s_Dev.modulateLocation, modulate ? 1 : 0);
-  } else {
-    gl.TexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, modulate ? GL_MODULATE : GL_REPLACE);
-  }
+  // A fresh store of just this size: no wait on the draw before, nothing more to allocate.
+  gl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(GlVertex)) * s_BatchVertices, s_Batch, GL_STREAM_DRAW);
+  gl.DrawArrays(GL_TRIANGLES, 0, s_BatchVertices);
+  s_BatchVertices = 0;
 }
 
 // Puts every drawing state the game set back onto the context.
@@ -178,7 +232,12 @@ void FreeTarget() {
 GLuint CompileShader(GLenum type, const char* source) {
   const GlFunctions& gl = s_Dev.gl;
   GLuint s = gl.CreateShader(type);
-  gl.ShaderSource(s, 1, &source, nullptr);
+  const bool vertex = type == GL_VERTEX_SHADER;
+  const char* parts[] = {s_Dev.core ? kCoreHeader : kBasicHeader,
+                         s_Dev.core ? (vertex ? kCoreVertexHeader : kCoreFragmentHeader)
+                                    : (vertex ? kBasicVertexHeader : kBasicFragmentHeader),
+                         source};
+  gl.ShaderSource(s, 3, parts, nullptr);
   gl.CompileShader(s);
   GLint ok = 0;
   gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -192,7 +251,7 @@ GLuint CompileShader(GLenum type, const char* source) {
   return s;
 }
 
-bool MakeCorePipeline() {
+bool MakePipeline() {
   const GlFunctions& gl = s_Dev.gl;
   GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader);
   GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader);
@@ -204,6 +263,8 @@ bool MakeCorePipeline() {
   s_Dev.program = gl.CreateProgram();
   gl.AttachShader(s_Dev.program, vs);
   gl.AttachShader(s_Dev.program, fs);
+  const char* attributes[] = {"position", "colour", "base", "slope", "origin"};
+  for (GLuint i = 0; i < 5; ++i) gl.BindAttribLocation(s_Dev.program, i, attributes[i]);
   gl.LinkProgram(s_Dev.program);
   gl.DeleteShader(vs);
   gl.DeleteShader(fs);
@@ -213,42 +274,24 @@ bool MakeCorePipeline() {
   gl.UseProgram(s_Dev.program);
   gl.Uniform1i(gl.GetUniformLocation(s_Dev.program, "tex"), 0);
   s_Dev.modulateLocation = gl.GetUniformLocation(s_Dev.program, "modulateAlpha");
+  s_Dev.sizeLocation = gl.GetUniformLocation(s_Dev.program, "texSize");
 
-  gl.GenVertexArrays(1, &s_Dev.vao);
-  gl.BindVertexArray(s_Dev.vao);
+  if (s_Dev.core) {
+    gl.GenVertexArrays(1, &s_Dev.vao);
+    gl.BindVertexArray(s_Dev.vao);
+  }
   gl.GenBuffers(1, &s_Dev.vbo);
   gl.BindBuffer(GL_ARRAY_BUFFER, s_Dev.vbo);
-  gl.BufferData(GL_ARRAY_BUFFER, sizeof s_Verts, nullptr, GL_STREAM_DRAW);
+  gl.BufferData(GL_ARRAY_BUFFER, sizeof s_Batch, nullptr, GL_STREAM_DRAW);
   const GLsizei stride = sizeof(GlVertex);
-  gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GlVertex, x)));
-  gl.VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GlVertex, r)));
-  gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GlVertex, u)));
-  gl.EnableVertexAttribArray(0);
-  gl.EnableVertexAttribArray(1);
-  gl.EnableVertexAttribArray(2);
+  auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
+  gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GlVertex, x)));
+  gl.VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(GlVertex, r)));
+  gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GlVertex, base)));
+  gl.VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GlVertex, slope)));
+  gl.VertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GlVertex, origin)));
+  for (GLuint i = 0; i < 5; ++i) gl.EnableVertexAttribArray(i);
   return true;
-}
-
-void MakeFixedPipeline() {
-  const GlFunctions& gl = s_Dev.gl;
-  gl.MatrixMode(GL_PROJECTION);
-  gl.LoadIdentity();
-  gl.MatrixMode(GL_MODELVIEW);
-  gl.LoadIdentity();
-  gl.Enable(GL_TEXTURE_2D);
-  // Colour: texel * vertex colour; alpha: texel alone or texel * vertex alpha (ApplyAlphaOp).
-  gl.TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
-  gl.TexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_MODULATE);
-  gl.TexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, GL_TEXTURE);
-  gl.TexEnvi(GL_TEXTURE_ENV, GL_SRC1_RGB, GL_PRIMARY_COLOR);
-  gl.TexEnvi(GL_TEXTURE_ENV, GL_SRC0_ALPHA, GL_TEXTURE);
-  gl.TexEnvi(GL_TEXTURE_ENV, GL_SRC1_ALPHA, GL_PRIMARY_COLOR);
-  gl.EnableClientState(GL_VERTEX_ARRAY);
-  gl.EnableClientState(GL_COLOR_ARRAY);
-  gl.EnableClientState(GL_TEXTURE_COORD_ARRAY);
-  gl.VertexPointer(2, GL_FLOAT, sizeof(GlVertex), &s_Verts[0].x);
-  gl.ColorPointer(4, GL_UNSIGNED_BYTE, sizeof(GlVertex), &s_Verts[0].r);
-  gl.TexCoordPointer(2, GL_FLOAT, sizeof(GlVertex), &s_Verts[0].u);
 }
 
 int GlMajorVersion() {
@@ -304,11 +347,9 @@ void ReleaseContext() {
     if (s_Dev.movieFbo) gl.DeleteFramebuffers(1, &s_Dev.movieFbo);
     if (s_Dev.movieTexture) gl.DeleteTextures(1, &s_Dev.movieTexture);
     if (s_Dev.white) gl.DeleteTextures(1, &s_Dev.white);
-    if (s_Dev.core) {
-      if (s_Dev.vbo) gl.DeleteBuffers(1, &s_Dev.vbo);
-      if (s_Dev.vao) gl.DeleteVertexArrays(1, &s_Dev.vao);
-      if (s_Dev.program) gl.DeleteProgram(s_Dev.program);
-    }
+    if (s_Dev.vbo) gl.DeleteBuffers(1, &s_Dev.vbo);
+    if (s_Dev.vao) gl.DeleteVertexArrays(1, &s_Dev.vao);
+    if (s_Dev.program) gl.DeleteProgram(s_Dev.program);
   }
   SDL_GL_MakeCurrent(s_Dev.window, nullptr);
   SDL_GL_DeleteContext(s_Dev.context);
@@ -335,18 +376,25 @@ void BeginScene() {
   s_Dev.gl.Viewport(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
 }
 
-void EndScene() {}
+void EndScene() {
+  if (Live()) Flush();
+}
 
 void Clear(uint32_t argb) {
   if (!Live()) return;
+  s_BatchVertices = 0;  // a clear hides every draw before it
   const GlFunctions& gl = s_Dev.gl;
   gl.ClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f, 1.0f);
   gl.Clear(GL_COLOR_BUFFER_BIT);
 }
 
 void SetAlphaBlendEnable(bool enable) {
+  if (!Live() || s_Dev.blend == enable) {
+    s_Dev.blend = enable;
+    return;
+  }
+  Flush();
   s_Dev.blend = enable;
-  if (!Live()) return;
   if (enable)
     s_Dev.gl.Enable(GL_BLEND);
   else
@@ -354,50 +402,107 @@ void SetAlphaBlendEnable(bool enable) {
 }
 
 void SetSrcBlend(BlendFactor factor) {
+  if (s_Dev.src == factor) return;
+  if (Live()) Flush();
   s_Dev.src = factor;
   if (Live()) s_Dev.gl.BlendFunc(GlFactor(s_Dev.src), GlFactor(s_Dev.dest));
 }
 
 void SetDestBlend(BlendFactor factor) {
+  if (s_Dev.dest == factor) return;
+  if (Live()) Flush();
   s_Dev.dest = factor;
   if (Live()) s_Dev.gl.BlendFunc(GlFactor(s_Dev.src), GlFactor(s_Dev.dest));
 }
 
 void SetTextureAlphaOp(TextureAlphaOp op) {
+  if (s_Dev.alphaOp == op) return;
+  if (Live()) Flush();
   s_Dev.alphaOp = op;
   if (Live()) ApplyAlphaOp();
 }
 
 void SetTexture(Texture* texture) {
+  if (s_Dev.bound == AsGl(texture)) return;
+  if (Live()) Flush();
   s_Dev.bound = AsGl(texture);
   if (Live()) BindCurrentTexture();
 }
 
-void DrawQuad(const QuadVertex quad[4]) {
-  if (!Live()) return;
-  const float biasU = s_Dev.bound ? kTexelBias / s_Dev.bound->width : 0.0f;
-  const float biasV = s_Dev.bound ? kTexelBias / s_Dev.bound->height : 0.0f;
-  for (int i = 0; i < 4; ++i) {
-    const QuadVertex& q = quad[i];
-    GlVertex& v = s_Verts[i];
-    // Screen pixel centres (integers) onto GL's (half-integers), then into normalised coordinates.
-    v.x = (q.x + 0.5f) / kHalfWidth - 1.0f;
-    v.y = (q.y + 0.5f) / kHalfHeight - 1.0f;
-    v.r = static_cast<uint8_t>(q.diffuse >> 16);
-    v.g = static_cast<uint8_t>(q.diffuse >> 8);
-    v.b = static_cast<uint8_t>(q.diffuse);
-    v.a = static_cast<uint8_t>(q.diffuse >> 24);
-    v.u = q.u + biasU;
-    v.v = q.v + biasV;
-  }
-  if (s_Dev.core) s_Dev.gl.BufferSubData(GL_ARRAY_BUFFER, 0, sizeof s_Verts, s_Verts);
-  s_Dev.gl.DrawArrays(GL_TRIANGLE_FAN, 0, 4);
+bool Finite(const QuadVertex& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.u) && std::isfinite(v.v);
 }
 
-int Present() { return Live() ? BlitToWindow(s_Dev.fbo, SCREEN_WIDTH, SCREEN_HEIGHT) : 0; }
+// One triangle of the fan into the batch, with its exact texel plane; false when it is culled (counter-clockwise
+// on screen, or no area), by the reference device's test.
+bool AddTriangle(const QuadVertex* v[3], int width, int height) {
+  const double x0 = v[0]->x, y0 = v[0]->y;
+  const double x1 = double(v[1]->x) - x0, y1 = double(v[1]->y) - y0;
+  const double x2 = double(v[2]->x) - x0, y2 = double(v[2]->y) - y0;
+  const double area = x1 * y2 - x2 * y1;
+  if (!(area > 0)) return false;
+  double u[3], w[3];
+  for (int i = 0; i < 3; ++i) {
+    u[i] = double(v[i]->u) * width;
+    w[i] = double(v[i]->v) * height;
+  }
+  const double dudx = ((u[1] - u[0]) * y2 - (u[2] - u[0]) * y1) / area;
+  const double dudy = ((u[2] - u[0]) * x1 - (u[1] - u[0]) * x2) / area;
+  const double dvdx = ((w[1] - w[0]) * y2 - (w[2] - w[0]) * y1) / area;
+  const double dvdy = ((w[2] - w[0]) * x1 - (w[1] - w[0]) * x2) / area;
+  // The origin sits mid-triangle, so the offsets the shader multiplies, and the values it adds, stay small.
+  const double ox = std::floor(x0 + (std::min({0.0, x1, x2}) + std::max({0.0, x1, x2})) / 2);
+  const double oy = std::floor(y0 + (std::min({0.0, y1, y2}) + std::max({0.0, y1, y2})) / 2);
+  double bu = u[0] + dudx * (ox - x0) + dudy * (oy - y0) + kTexelBias;
+  double bv = w[0] + dvdx * (ox - x0) + dvdy * (oy - y0) + kTexelBias;
+  bu -= std::floor(bu / width) * width;
+  bv -= std::floor(bv / height) * height;
+  const double wholeU = std::floor(bu), wholeV = std::floor(bv);
+  GlVertex* out = &s_Batch[s_BatchVertices];
+  for (int i = 0; i < 3; ++i) {
+    const QuadVertex& q = *v[i];
+    GlVertex& g = out[i];
+    // Screen pixel centres (integers) onto GL's (half-integers), then into normalised coordinates.
+    g.x = (q.x + 0.5f) / kHalfWidth - 1.0f;
+    g.y = (q.y + 0.5f) / kHalfHeight - 1.0f;
+    g.r = static_cast<uint8_t>(q.diffuse >> 16);
+    g.g = static_cast<uint8_t>(q.diffuse >> 8);
+    g.b = static_cast<uint8_t>(q.diffuse);
+    g.a = static_cast<uint8_t>(q.diffuse >> 24);
+    g.base[0] = float(wholeU);
+    g.base[1] = float(wholeV);
+    g.base[2] = float(bu - wholeU);
+    g.base[3] = float(bv - wholeV);
+    g.slope[0] = float(dudx);
+    g.slope[1] = float(dudy);
+    g.slope[2] = float(dvdx);
+    g.slope[3] = float(dvdy);
+    g.origin[0] = float(ox);
+    g.origin[1] = float(oy);
+  }
+  s_BatchVertices += 3;
+  return true;
+}
+
+void DrawQuad(const QuadVertex quad[4]) {
+  if (!Live()) return;
+  for (int i = 0; i < 4; ++i)
+    if (!Finite(quad[i])) return;
+  if (s_BatchVertices + 6 > kBatchTriangles * 3) Flush();
+  const int width = s_Dev.bound ? s_Dev.bound->width : 1, height = s_Dev.bound ? s_Dev.bound->height : 1;
+  const QuadVertex* fan[2][3] = {{&quad[0], &quad[1], &quad[2]}, {&quad[0], &quad[2], &quad[3]}};
+  for (auto& triangle : fan) AddTriangle(triangle, width, height);
+}
+
+int Present() {
+  if (!Live()) return 0;
+  Flush();
+  return BlitToWindow(s_Dev.fbo, SCREEN_WIDTH, SCREEN_HEIGHT);
+}
 
 int Reset() {
   if (!Live()) return 0;
+  Flush();
   const GlFunctions& gl = s_Dev.gl;
   while (gl.GetError() != GL_NO_ERROR) {
   }
@@ -443,6 +548,7 @@ void UpdateTexture(Texture* texture, const uint32_t* argb, int pitchPixels) {
   const GlFunctions& gl = s_Dev.gl;
   GlTexture* t = AsGl(texture);
   if (!Live()) return;
+  Flush();  // pending draws sample the old pixels
   gl.BindTexture(GL_TEXTURE_2D, t->id);
   gl.PixelStorei(GL_UNPACK_ROW_LENGTH, pitchPixels);
   gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb);
@@ -453,6 +559,7 @@ void UpdateTexture(Texture* texture, const uint32_t* argb, int pitchPixels) {
 void ReleaseTexture(Texture* texture) {
   GlTexture* t = AsGl(texture);
   const GLuint id = t->id;
+  if (Live()) Flush();
   if (t->prev)
     t->prev->next = t->next;
   else
@@ -472,6 +579,7 @@ void TextureSize(const Texture* texture, int* width, int* height) {
 
 bool ReadPixels(uint32_t* argb) {
   if (!Live()) return false;
+  Flush();
   const GlFunctions& gl = s_Dev.gl;
   gl.BindFramebuffer(GL_READ_FRAMEBUFFER, s_Dev.fbo);
   gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -482,6 +590,7 @@ bool ReadPixels(uint32_t* argb) {
 
 void PresentImage(const uint32_t* argb, int width, int height, int pitchPixels) {
   if (width <= 0 || height <= 0 || !Live()) return;
+  Flush();
   const GlFunctions& gl = s_Dev.gl;
   if (!s_Dev.movieFbo) gl.GenFramebuffers(1, &s_Dev.movieFbo);
   if (!s_Dev.movieTexture) gl.GenTextures(1, &s_Dev.movieTexture);
@@ -503,18 +612,9 @@ void PresentImage(const uint32_t* argb, int width, int height, int pitchPixels) 
   BlitToWindow(s_Dev.movieFbo, width, height);
 }
 
-// Mesa's software rasterizers answer with a full OpenGL version but draw slower than the reference device.
 bool IsSoftwareRasterizer() {
   const char* renderer = reinterpret_cast<const char*>(s_Dev.gl.GetString(GL_RENDERER));
-  if (!renderer) return true;
-  char lower[256];
-  size_t n = 0;
-  for (; renderer[n] && n + 1 < sizeof lower; ++n)
-    lower[n] = static_cast<char>(renderer[n] >= 'A' && renderer[n] <= 'Z' ? renderer[n] + 32 : renderer[n]);
-  lower[n] = 0;
-  for (const char* name : {"llvmpipe", "softpipe", "swrast", "software"})
-    if (std::strstr(lower, name)) return true;
-  return false;
+  return !renderer || GlRendererIsSoftware(renderer);
 }
 
 bool MakeContext(DeviceKind kind, bool windowed, bool acceptSoftware) {
@@ -561,18 +661,11 @@ bool Setup(DeviceKind kind, bool windowed, bool acceptSoftware) {
   const uint32_t white = 0xFFFFFFFFu;
   gl.ActiveTexture(GL_TEXTURE0);
   s_Dev.white = MakeTexture(1, 1, &white, 1);
-  if (s_Dev.core) {
-    if (!MakeCorePipeline()) return false;
-  } else {
-    MakeFixedPipeline();
-  }
+  if (!MakePipeline()) return false;
   if (!MakeTarget()) return false;
   gl.Disable(GL_DEPTH_TEST);
   gl.Disable(GL_DITHER);
-  // Screen-clockwise triangles have a positive area in the top-row-first target: they are GL's front faces.
-  gl.Enable(GL_CULL_FACE);
-  gl.CullFace(GL_BACK);
-  gl.FrontFace(GL_CCW);
+  gl.Disable(GL_CULL_FACE);  // culled on the exact corners before they reach GL
   s_Dev.blend = false;
   s_Dev.src = BLEND_ONE;
   s_Dev.dest = BLEND_ZERO;
@@ -588,6 +681,17 @@ void GlDeviceWindowClosing(SDL_Window* window) {
 }
 
 SdlPresentSync GlDevicePresentSync() { return s_Sync; }
+
+bool GlRendererIsSoftware(const char* renderer) {
+  char lower[256];
+  size_t n = 0;
+  for (; renderer[n] && n + 1 < sizeof lower; ++n)
+    lower[n] = static_cast<char>(renderer[n] >= 'A' && renderer[n] <= 'Z' ? renderer[n] + 32 : renderer[n]);
+  lower[n] = 0;
+  for (const char* name : {"llvmpipe", "softpipe", "swrast", "software"})
+    if (std::strstr(lower, name)) return true;
+  return false;
+}
 
 const DeviceOps* CreateGlDevice(DeviceKind kind, SDL_Window* window, bool windowed, bool acceptSoftware) {
   if (!window || kind == DeviceKind::Reference || s_Dev.context) return nullptr;

@@ -11,6 +11,9 @@
 // function. Null when that context or the device's resources cannot be made in the window, and, unless
 // acceptSoftware, when the OpenGL implementation is a software rasterizer. Full screen waits for the retrace.
 const DeviceOps* CreateGlDevice(DeviceKind kind, SDL_Window* window, bool windowed, bool acceptSoftware);
+// Whether a GL_RENDERER names one of Mesa's software rasterizers (they answer with a full OpenGL version but
+// draw slower than the reference device).
+bool GlRendererIsSoftware(const char* renderer);
 // What the device made last asked of the display.
 SdlPresentSync GlDevicePresentSync();
 

@@ -6,28 +6,23 @@
 
 // clang-format off
 #define PELLOX_GL_COMMON(X) \
-  X(GetString) X(GetError) X(Enable) X(Disable) X(BlendFunc) X(ClearColor) X(Clear) X(Viewport) X(CullFace) \
-  X(FrontFace) X(GenTextures) X(DeleteTextures) X(BindTexture) X(TexImage2D) X(TexSubImage2D) X(TexParameteri) \
+  X(GetString) X(GetError) X(Enable) X(Disable) X(BlendFunc) X(ClearColor) X(Clear) X(Viewport) \
+  X(GenTextures) X(DeleteTextures) X(BindTexture) X(TexImage2D) X(TexSubImage2D) X(TexParameteri) \
   X(PixelStorei) X(ReadPixels) X(DrawArrays) X(ActiveTexture) X(GenFramebuffers) X(DeleteFramebuffers) \
-  X(BindFramebuffer) X(FramebufferTexture2D) X(CheckFramebufferStatus) X(BlitFramebuffer)
+  X(BindFramebuffer) X(FramebufferTexture2D) X(CheckFramebufferStatus) X(BlitFramebuffer) \
+  X(GenBuffers) X(BindBuffer) X(BufferData) X(BufferSubData) X(DeleteBuffers) X(VertexAttribPointer) \
+  X(EnableVertexAttribArray) X(CreateShader) X(ShaderSource) X(CompileShader) X(GetShaderiv) \
+  X(GetShaderInfoLog) X(DeleteShader) X(CreateProgram) X(AttachShader) X(BindAttribLocation) X(LinkProgram) \
+  X(GetProgramiv) X(GetProgramInfoLog) X(DeleteProgram) X(UseProgram) X(GetUniformLocation) X(Uniform1i) \
+  X(Uniform2f)
 
-// Fixed function: the basic profile.
-#define PELLOX_GL_FIXED(X) \
-  X(TexEnvi) X(EnableClientState) X(VertexPointer) X(ColorPointer) X(TexCoordPointer) X(MatrixMode) X(LoadIdentity)
-
-// Shaders and buffers: the core profile.
-#define PELLOX_GL_CORE(X) \
-  X(GenVertexArrays) X(BindVertexArray) X(DeleteVertexArrays) X(GenBuffers) X(BindBuffer) X(BufferData) \
-  X(BufferSubData) X(DeleteBuffers) X(VertexAttribPointer) X(EnableVertexAttribArray) X(CreateShader) \
-  X(ShaderSource) X(CompileShader) X(GetShaderiv) X(GetShaderInfoLog) X(DeleteShader) X(CreateProgram) \
-  X(AttachShader) X(LinkProgram) X(GetProgramiv) X(GetProgramInfoLog) X(DeleteProgram) X(UseProgram) \
-  X(GetUniformLocation) X(Uniform1i)
+// Vertex array objects: the core profile only.
+#define PELLOX_GL_CORE(X) X(GenVertexArrays) X(BindVertexArray) X(DeleteVertexArrays)
 // clang-format on
 
 struct GlFunctions {
 #define PELLOX_GL_MEMBER(name) decltype(&::gl##name) name;
   PELLOX_GL_COMMON(PELLOX_GL_MEMBER)
-  PELLOX_GL_FIXED(PELLOX_GL_MEMBER)
   PELLOX_GL_CORE(PELLOX_GL_MEMBER)
 #undef PELLOX_GL_MEMBER
 };
@@ -41,8 +36,6 @@ inline bool LoadGlFunctions(GlFunctions* gl, bool core) {
   PELLOX_GL_COMMON(PELLOX_GL_LOAD)
   if (core) {
     PELLOX_GL_CORE(PELLOX_GL_LOAD)
-  } else {
-    PELLOX_GL_FIXED(PELLOX_GL_LOAD)
   }
 #undef PELLOX_GL_LOAD
   return ok;

@@ -1,5 +1,5 @@
 // Device creation for the desktop: puts the window in the chosen mode, then makes the OpenGL device of the
-// kind asked for, or the reference device whose frames are shown through an SDL renderer.
+// kind asked for, or the reference device and the way its frames reach the window.
 #include <cstdlib>
 #include <cstring>
 
@@ -29,53 +29,72 @@ void SetWindowMode(SDL_Window* window, bool windowed) {
   }
 }
 
-// The reference device's frames reach the window through a renderer, which can wait for the retrace. The
-// streaming texture is declared in the window's own layout (XRGB, the frame's bytes with the alpha ignored),
-// so neither an upload nor a software blit converts a pixel.
+// The reference device's frames reach the window one of two ways. Where OpenGL is hardware accelerated, an SDL
+// renderer, which can wait for the retrace; its streaming texture is declared in the window's own layout (XRGB:
+// the frame's bytes, alpha ignored), so the upload converts nothing. Elsewhere (software or broken OpenGL) a
+// renderer costs more than the whole frame, so the frame is scaled straight into the window's own framebuffer
+// and shown at once.
 struct Presenter {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* frame = nullptr;
+  // The framebuffer path: where the black bars were last filled, and the scale's source columns.
+  SDL_Surface* barsFilled = nullptr;
+  int barsW = 0, barsH = 0;
+  int columns[4096];
+  int columnsFor = 0, columnsSource = 0;
+  SDL_Surface* staging = nullptr;  // for a framebuffer in another layout
 };
 Presenter s_Presenter;
 
 void ReleasePresenter() {
   if (s_Presenter.frame) SDL_DestroyTexture(s_Presenter.frame);
   if (s_Presenter.renderer) SDL_DestroyRenderer(s_Presenter.renderer);
+  if (s_Presenter.staging) SDL_FreeSurface(s_Presenter.staging);
   s_Presenter = Presenter{};
 }
 
-SDL_Renderer* MakeRenderer(SDL_Window* window, bool sync) {
-  // A broken OpenGL driver fails here with an X error; then the plain software renderer, which must not ask
-  // OpenGL for the window's framebuffer either.
+// A renderer on hardware-accelerated OpenGL, or null. A broken driver fails here with an X error.
+SDL_Renderer* MakeHardwareRenderer(SDL_Window* window, bool sync) {
   SdlTrapXErrors(true);
   SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (sync ? SDL_RENDERER_PRESENTVSYNC : 0));
-  if (SdlTrapXErrors(false) && r) {
+  bool failed = SdlTrapXErrors(false) != 0;
+  SDL_RendererInfo info;
+  if (r && !failed && SDL_GetRendererInfo(r, &info) == 0 && std::strncmp(info.name, "opengl", 6) == 0) {
+    // The renderer's context is current now: ask which rasterizer stands behind it.
+    using GetStringFn = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    failed = !name || GlRendererIsSoftware(reinterpret_cast<const char*>(name));
+  }
+  if (r && failed) {
     SdlTrapXErrors(true);
     SDL_DestroyRenderer(r);
     SdlTrapXErrors(false);
     r = nullptr;
   }
-  if (r) return r;
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  return r;
 }
 
 bool OpenPresenter(SDL_Window* window, bool windowed) {
   ReleasePresenter();
   if (!window) return false;
   s_Presenter.window = window;
-  s_Presenter.renderer = MakeRenderer(window, !windowed);
-  if (!s_Presenter.renderer) return false;
-  SDL_RendererInfo info;
-  bool syncs = SDL_GetRendererInfo(s_Presenter.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  s_Presenter.renderer = MakeHardwareRenderer(window, !windowed);
+  bool syncs = false;
+  if (s_Presenter.renderer) {
+    SDL_RendererInfo info;
+    syncs = SDL_GetRendererInfo(s_Presenter.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  } else {
+    // The window's framebuffer must be its own, not one that SDL would emulate through OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   s_Sync = SdlPresentSync{!windowed, !windowed && syncs};
   return true;
 }
 
 void ShowThroughRenderer(const uint32_t* argb, int width, int height, int pitchPixels) {
   Presenter& p = s_Presenter;
-  if (!p.renderer || !argb || width <= 0 || height <= 0) return;
   int w = 0, h = 0;
   if (p.frame) SDL_QueryTexture(p.frame, nullptr, nullptr, &w, &h);
   if (!p.frame || w != width || h != height) {
@@ -95,7 +114,80 @@ void ShowThroughRenderer(const uint32_t* argb, int width, int height, int pitchP
   SDL_RenderPresent(p.renderer);
 }
 
-void PresentSoftFrame(const uint32_t* argb, int width, int height) { ShowThroughRenderer(argb, width, height, width); }
+// Nearest picture pixel under each window pixel's centre; a window row that shows the same picture row as the
+// one above is copied from it.
+void ScaleInto(const uint32_t* src, int width, int height, int pitchPixels, SDL_Surface* screen, SDL_Rect r) {
+  Presenter& p = s_Presenter;
+  if (p.columnsFor != r.w || p.columnsSource != width) {
+    for (int x = 0; x < r.w; ++x) p.columns[x] = int((int64_t(2 * x + 1) * width) / (2 * r.w));
+    p.columnsFor = r.w;
+    p.columnsSource = width;
+  }
+  auto* base = static_cast<uint8_t*>(screen->pixels);
+  int lastRow = -1;
+  uint32_t* last = nullptr;
+  for (int y = 0; y < r.h; ++y) {
+    auto* d = reinterpret_cast<uint32_t*>(base + size_t(r.y + y) * screen->pitch) + r.x;
+    int row = int((int64_t(2 * y + 1) * height) / (2 * r.h));
+    if (row == lastRow) {
+      std::memcpy(d, last, size_t(r.w) * 4);
+    } else {
+      const uint32_t* s = src + size_t(row) * pitchPixels;
+      if (r.w == width) {
+        std::memcpy(d, s, size_t(r.w) * 4);
+      } else if (r.w == 2 * width) {  // the common full-screen case (1280 wide): each pixel twice
+        for (int x = 0; x < width; ++x) {
+          const uint64_t twice = uint64_t(s[x]) * 0x100000001ull;
+          std::memcpy(d + 2 * x, &twice, 8);
+        }
+      } else {
+        for (int x = 0; x < r.w; ++x) d[x] = s[p.columns[x]];
+      }
+    }
+    lastRow = row;
+    last = d;
+  }
+}
+
+void ShowThroughFramebuffer(const uint32_t* argb, int width, int height, int pitchPixels) {
+  Presenter& p = s_Presenter;
+  SDL_Surface* screen = SDL_GetWindowSurface(p.window);
+  if (!screen) return;
+  SDL_Rect r = SdlLetterbox(screen->w, screen->h);
+  if (p.barsFilled != screen || p.barsW != screen->w || p.barsH != screen->h) {
+    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+    p.barsFilled = screen;
+    p.barsW = screen->w;
+    p.barsH = screen->h;
+  }
+  const Uint32 format = screen->format->format;
+  if ((format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) && r.w <= 4096 && r.w > 0) {
+    if (SDL_MUSTLOCK(screen)) SDL_LockSurface(screen);
+    ScaleInto(argb, width, height, pitchPixels, screen, r);
+    if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+  } else {
+    if (!p.staging || p.staging->w != width || p.staging->h != height) {
+      if (p.staging) SDL_FreeSurface(p.staging);
+      p.staging = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (!p.staging) return;
+    }
+    for (int y = 0; y < height; ++y)
+      std::memcpy(static_cast<uint8_t*>(p.staging->pixels) + size_t(y) * p.staging->pitch,
+                  argb + size_t(y) * pitchPixels, size_t(width) * 4);
+    SDL_BlitScaled(p.staging, nullptr, screen, &r);
+  }
+  SDL_UpdateWindowSurface(p.window);
+}
+
+void ShowFrame(const uint32_t* argb, int width, int height, int pitchPixels) {
+  if (!s_Presenter.window || !argb || width <= 0 || height <= 0) return;
+  if (s_Presenter.renderer)
+    ShowThroughRenderer(argb, width, height, pitchPixels);
+  else
+    ShowThroughFramebuffer(argb, width, height, pitchPixels);
+}
+
+void PresentSoftFrame(const uint32_t* argb, int width, int height) { ShowFrame(argb, width, height, width); }
 
 // PELLOX_DEVICE names the one device kind to make, software OpenGL included; unset, OpenGL is taken only
 // where it is hardware accelerated.
@@ -139,7 +231,7 @@ const DeviceOps* SdlMakeDevice(DeviceKind kind, SDL_Window* window, bool windowe
     return ops;
   }
   OpenPresenter(window, windowed);
-  return CreateSoftDevice(PresentSoftFrame, ShowThroughRenderer);
+  return CreateSoftDevice(PresentSoftFrame, ShowFrame);
 }
 
 void SdlDeviceWindowClosing(SDL_Window* window) {

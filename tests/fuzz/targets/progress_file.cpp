@@ -12,12 +12,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t entries[STAGE_COUNT];
   ReadProgressFile(entries);
 
-  // What the writer makes of any entry must read back as it was written: thirty fields that stay apart.
+  // What the writer makes of any entry must read back as it was written (-9..9 as they are, the rest
+  // bounded to them): thirty fields that stay apart.
   FUZZ_CHECK(WriteProgressFile(entries));
   int32_t again[STAGE_COUNT];
   ReadProgressFile(again);
   for (int i = 0; i < STAGE_COUNT; ++i) {
-    int32_t written = entries[i] < 0 ? 0 : entries[i] > 9 ? 9 : entries[i];
+    int32_t written = entries[i] < -9 ? -9 : entries[i] > 9 ? 9 : entries[i];
     FUZZ_CHECK(again[i] == written);
   }
   return 0;
