@@ -177,7 +177,7 @@ void LoadTiles() {
 
 // Makes the device of the kind in the test window and draws every fixture frame; empty when it cannot be made.
 std::vector<Frame> DrawFrames(DeviceKind kind) {
-  WindowHandle window = OpenTestWindow();
+  WindowHandle window = OpenTestWindow(ForcedName(kind));
   if (!window || !MakeDevice(kind, window)) return {};
   for (Texture*& t : g_Textures) t = nullptr;
   LoadTiles();
@@ -289,7 +289,7 @@ Frame ReadWindow(int width, int height) {
 
 // The window shows the picture upright; so does a movie picture.
 TEST_P(GlDeviceTest, PresentShowsThePictureUpright) {
-  WindowHandle window = OpenTestWindow();
+  WindowHandle window = OpenTestWindow(ForcedName(GetParam()));
   ASSERT_NE(window, nullptr);
   if (!MakeDevice(GetParam(), window)) FAIL() << "no OpenGL device of this kind";
   DeviceClear(0xFF000040);
@@ -322,7 +322,7 @@ TEST_P(GlDeviceTest, PresentShowsThePictureUpright) {
 // The game's shut-down order: its window goes first, its pictures and the device after. Nothing of OpenGL is
 // left by then to be called, and a new window takes a new device as at start-up.
 TEST_P(GlDeviceTest, OutlivesItsWindowInTheGamesShutDownOrder) {
-  WindowHandle window = OpenTestWindow();
+  WindowHandle window = OpenTestWindow(ForcedName(GetParam()));
   ASSERT_NE(window, nullptr);
   if (!MakeDevice(GetParam(), window)) FAIL() << "no OpenGL device of this kind";
   LoadTiles();
@@ -352,7 +352,7 @@ TEST_P(GlDeviceTest, OutlivesItsWindowInTheGamesShutDownOrder) {
   EXPECT_EQ(g_Textures[kTiles], nullptr);
   EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
 
-  window = OpenTestWindow();
+  window = OpenTestWindow(ForcedName(GetParam()));
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(DeviceCreate(GetParam(), window, true));
   EXPECT_EQ(DeviceCurrentKind(), GetParam());
@@ -384,7 +384,7 @@ TEST(Letterbox, KeepsTheAspectWithBlackBars) {
 class PresentTest : public testing::TestWithParam<DeviceKind> {};
 
 TEST_P(PresentTest, PresentingAndResettingKeepTheGamesFrameAndState) {
-  WindowHandle window = OpenTestWindow();
+  WindowHandle window = OpenTestWindow(ForcedName(GetParam()));
   ASSERT_NE(window, nullptr);
   if (!MakeDevice(GetParam(), window)) FAIL() << "no device of this kind";
   LoadTiles();
@@ -417,7 +417,7 @@ TEST_P(PresentTest, PresentingAndResettingKeepTheGamesFrameAndState) {
 // Full screen asks the display to wait for the vertical retrace, the window to present at once, on every kind.
 TEST_P(PresentTest, FullScreenWaitsForTheRetraceAndTheWindowPresentsAtOnce) {
   for (bool windowed : {true, false}) {
-    WindowHandle window = OpenTestWindow();
+    WindowHandle window = OpenTestWindow(ForcedName(GetParam()));
     ASSERT_NE(window, nullptr);
     if (!MakeDevice(GetParam(), window, windowed)) FAIL() << "no device of this kind";
     const SdlPresentSync sync = SdlLastPresentSync();
@@ -476,7 +476,7 @@ TEST(ReferencePresent, ShowsTheFrameLetterboxedWithItsPixelsUnchanged) {
 TEST(DeviceChoice, SoftwareOpenGLIsDeclinedUnlessForced) {
   using GetStringFn = const GLubyte* (*)(GLenum);
   for (DeviceKind kind : {DeviceKind::GlHardware, DeviceKind::GlBasic}) {
-    WindowHandle window = OpenTestWindow();
+    WindowHandle window = OpenTestWindow(ForcedName(kind));
     ASSERT_NE(window, nullptr);
     unsetenv("PELLOX_DEVICE");
     bool made = DeviceCreate(kind, window, true);

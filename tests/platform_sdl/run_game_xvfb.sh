@@ -116,8 +116,8 @@ xdotool key --window "$game" Escape
 
 if [ "$device" = gl33 ]; then
   grep -q "高性能ハード" "$log" || fail "the game did not get the forced OpenGL 3.3 device"
-elif grep -q "is a software rasterizer; not used" "$log"; then
-  grep -q "ソフトウェアデバイス" "$log" || fail "software OpenGL was declined but the reference device was not made"
+elif grep -q -e "is a software rasterizer; not used" -e "no hardware acceleration; not used" "$log"; then
+  grep -q "ソフトウェアデバイス" "$log" || fail "OpenGL was declined but the reference device was not made"
 else
   grep -q "高性能ハード" "$log" || fail "the game did not get the OpenGL hardware device"
 fi

@@ -1,5 +1,8 @@
 // Device creation for the desktop: puts the window in the chosen mode, then makes the OpenGL device of the
 // kind asked for, or the reference device and the way its frames reach the window.
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,6 +13,13 @@
 namespace {
 
 SdlPresentSync s_Sync;
+
+// Hardware OpenGL needs a GPU device node. Without one (no graphics card, a container, Xvfb) asking OpenGL
+// could only load a software rasterizer, which stays mapped, some 60 MB, after it is declined.
+bool GpuDevicePresent() {
+  static const bool present = access("/dev/dri", F_OK) == 0 || access("/dev/nvidiactl", F_OK) == 0;
+  return present;
+}
 
 // Full screen covers the desktop at its own resolution; the picture is scaled into it with black bars.
 void SetWindowMode(SDL_Window* window, bool windowed) {
@@ -80,7 +90,7 @@ bool OpenPresenter(SDL_Window* window, bool windowed) {
   ReleasePresenter();
   if (!window) return false;
   s_Presenter.window = window;
-  s_Presenter.renderer = MakeHardwareRenderer(window, !windowed);
+  s_Presenter.renderer = GpuDevicePresent() ? MakeHardwareRenderer(window, !windowed) : nullptr;
   bool syncs = false;
   if (s_Presenter.renderer) {
     SDL_RendererInfo info;
@@ -225,6 +235,10 @@ const DeviceOps* SdlMakeDevice(DeviceKind kind, SDL_Window* window, bool windowe
   // Another kind forced: this one is declined, except the reference device, the last resort.
   if (anyForced && !forced && kind != DeviceKind::Reference) return nullptr;
   if (kind != DeviceKind::Reference) {
+    if (!forced && !GpuDevicePresent()) {
+      std::fprintf(stderr, "OpenGL: no GPU device (/dev/dri) here, so no hardware acceleration; not used\n");
+      return nullptr;
+    }
     ReleasePresenter();
     const DeviceOps* ops = CreateGlDevice(kind, window, windowed, forced);
     if (ops) s_Sync = GlDevicePresentSync();
@@ -237,6 +251,12 @@ const DeviceOps* SdlMakeDevice(DeviceKind kind, SDL_Window* window, bool windowe
 void SdlDeviceWindowClosing(SDL_Window* window) {
   GlDeviceWindowClosing(window);
   if (window && s_Presenter.window == window) ReleasePresenter();
+}
+
+bool SdlWindowWantsOpenGl() {
+  bool anyForced = false;
+  return GpuDevicePresent() || KindForced(DeviceKind::GlHardware, &anyForced) ||
+         KindForced(DeviceKind::GlBasic, &anyForced);
 }
 
 SdlPresentSync SdlLastPresentSync() { return s_Sync; }

@@ -19,6 +19,8 @@ const DeviceBackend* SdlDeviceBackend();
 // ("gl33", "gl21" or "reference") forces one kind, software OpenGL included; otherwise OpenGL is declined
 // where it is a software rasterizer.
 const DeviceOps* SdlMakeDevice(DeviceKind kind, SDL_Window* window, bool windowed);
+// Whether the window should be able to take OpenGL: an OpenGL kind is forced, or a GPU device node exists.
+bool SdlWindowWantsOpenGl();
 // The window is about to be destroyed: the device lets go of what lives in it.
 void SdlDeviceWindowClosing(SDL_Window* window);
 

@@ -48,10 +48,11 @@ bool CreateNative(const char* utf8Title, int x, int y, int width, int height) {
   // SDL would start its video again on its own, on whichever driver it finds: without a display that is one
   // that shows nothing.
   if (s_Window || !SDL_WasInit(SDL_INIT_VIDEO)) return false;
-  // Hidden until shown; OpenGL-capable when the driver has GL, a plain window for the reference device otherwise.
+  // Hidden until shown; OpenGL-capable when OpenGL may draw and the driver has it, a plain window for the
+  // reference device otherwise (an OpenGL window alone loads the driver, a software one included).
   Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
   SdlTrapXErrors(true);
-  s_Window = SDL_CreateWindow(utf8Title, x, y, width, height, flags | SDL_WINDOW_OPENGL);
+  if (SdlWindowWantsOpenGl()) s_Window = SDL_CreateWindow(utf8Title, x, y, width, height, flags | SDL_WINDOW_OPENGL);
   if (SdlTrapXErrors(false) && s_Window) {
     std::fprintf(stderr, "OpenGL: the driver failed while the window was made; drawing without it\n");
     SdlTrapXErrors(true);
