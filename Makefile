@@ -18,12 +18,14 @@ build: deps $(BUILD_DIR)/build.ninja
 run: build
 	cd $(BUILD_DIR)/game && ./pellox
 
-# CI's build: warnings are errors (`make run` leaves them warnings), tests and benchmarks built. After the
+# CI's build: every file laid out as .clang-format says (scripts/format-check.sh), warnings are errors
+# (`make run` leaves them warnings), tests and benchmarks built. After the
 # plain suite (one process per test): every test program run whole in one process (scripts/whole_tests.sh),
 # the frames sheet of every scene (scripts/frames_sheet.sh writes build/game/frames-sheet.png), the soak
 # (scripts/soak.sh), the whole suite and a shorter soak again with AddressSanitizer and
 # UndefinedBehaviorSanitizer (scripts/sanitize.sh), then every fuzz target for a bounded time (scripts/fuzz.sh).
 test: deps
+	bash scripts/format-check.sh
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CI_CONFIG)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

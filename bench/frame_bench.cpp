@@ -162,9 +162,9 @@ struct WindowSize {
 };
 constexpr WindowSize kWindowSizes[] = {{"640x480", 640, 480}, {"1280x1024", 1280, 1024}};
 constexpr DeviceKind kPresentKinds[] = {DeviceKind::Reference, DeviceKind::GlHardware, DeviceKind::GlBasic};
-constexpr int kRounds = 5;          // interleaved runs of every device, size and scene; the figures are medians
-constexpr int kTimedFrames = 8;     // frames per scene per run (the scene's recorded frames)
-constexpr int kBusiestScene = 0;    // the busiest frame: the first recorded frame of the stage with 30 balls
+constexpr int kRounds = 5;        // interleaved runs of every device, size and scene; the figures are medians
+constexpr int kTimedFrames = 8;   // frames per scene per run (the scene's recorded frames)
+constexpr int kBusiestScene = 0;  // the busiest frame: the first recorded frame of the stage with 30 balls
 const char* KindName(DeviceKind kind) {
   return kind == DeviceKind::Reference ? "Reference" : kind == DeviceKind::GlHardware ? "GL33" : "GL21";
 }
@@ -180,8 +180,8 @@ const ReplayTarget* OpenPresenting(DeviceKind kind, int size, const std::vector<
   target = ReplayTarget{};
   if (!s_Windows[size]) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
-    s_Windows[size] = SDL_CreateWindow("pellox-bench", 0, 0, kWindowSizes[size].width, kWindowSizes[size].height,
-                                       SDL_WINDOW_OPENGL);
+    s_Windows[size] =
+        SDL_CreateWindow("pellox-bench", 0, 0, kWindowSizes[size].width, kWindowSizes[size].height, SDL_WINDOW_OPENGL);
     if (!s_Windows[size]) return nullptr;
   }
   if (kind == DeviceKind::Reference) {
@@ -344,7 +344,9 @@ void RegisterFrameBenchmarks() {
           ->UseRealTime()
           ->Unit(benchmark::kMillisecond);
   }
-  benchmark::RegisterBenchmark("Frames/presented_interleaved", PresentedFrames)->Iterations(1)->Unit(benchmark::kSecond);
+  benchmark::RegisterBenchmark("Frames/presented_interleaved", PresentedFrames)
+      ->Iterations(1)
+      ->Unit(benchmark::kSecond);
 }
 
 const std::string& GlRendererName() { return s_GlRenderer; }

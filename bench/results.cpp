@@ -43,9 +43,10 @@ std::string Ratio(double a, double b) {
 
 void PrintFrames() {
   std::printf("\nDrawing and presenting the busiest frames, the same recorded draws into each device\n");
-  std::printf("  (medians of %s interleaved runs; each figure includes the present into a window of the offscreen\n"
-              "  driver, 640x480 or full screen 1280x1024; reference: our rasterizer on every core; OpenGL: %s)\n",
-              "5", GlRendererName().empty() ? "not available" : GlRendererName().c_str());
+  std::printf(
+      "  (medians of %s interleaved runs; each figure includes the present into a window of the offscreen\n"
+      "  driver, 640x480 or full screen 1280x1024; reference: our rasterizer on every core; OpenGL: %s)\n",
+      "5", GlRendererName().empty() ? "not available" : GlRendererName().c_str());
   std::printf("  %-9s %6s %6s %10s %10s %10s %10s %10s %10s %10s %8s  %s\n", "scene", "quads", "Mpx", "ref 1 thr",
               "ref 640", "ref full", "GL3.3 640", "GL3.3 full", "GL2.1 640", "GL2.1 full", "ratio",
               "target: ratio >= 1 (aim 2)");
@@ -68,13 +69,14 @@ void PrintFrames() {
               Ms(Seconds("Reference/present/640x480")).c_str(), Ms(present).c_str(),
               Verdict(present > 0, present <= 0.0015));
   std::printf("  the busiest frame drawn without its present: reference %s, GL 3.3 %s, GL 2.1 %s\n",
-              Ms(Seconds("Reference/busiest_drawing/640x480")).c_str(), Ms(Seconds("GL33/busiest_drawing/640x480")).c_str(),
-              Ms(Seconds("GL21/busiest_drawing/640x480")).c_str());
+              Ms(Seconds("Reference/busiest_drawing/640x480")).c_str(),
+              Ms(Seconds("GL33/busiest_drawing/640x480")).c_str(), Ms(Seconds("GL21/busiest_drawing/640x480")).c_str());
   std::printf("  OpenGL present alone, 640x480 / 1280x1024: GL 3.3 %s / %s, GL 2.1 %s / %s\n",
               Ms(Seconds("GL33/present/640x480")).c_str(), Ms(Seconds("GL33/present/1280x1024")).c_str(),
               Ms(Seconds("GL21/present/640x480")).c_str(), Ms(Seconds("GL21/present/1280x1024")).c_str());
-  std::printf("  pixels that differ from the reference device (beyond blend rounding), the most on any recorded frame\n"
-              "  of the scene; target <= 150 of 307,200:\n");
+  std::printf(
+      "  pixels that differ from the reference device (beyond blend rounding), the most on any recorded frame\n"
+      "  of the scene; target <= 150 of 307,200:\n");
   for (const char* kind : {"GL33", "GL21"}) {
     std::printf("   %-5s", kind);
     bool all = true, any = false;

@@ -29,18 +29,30 @@ constexpr ActionBinding g_Actions[] = {
 
 int32_t* FieldOf(InputState& s, int32_t appId) {
   switch (appId) {
-    case 1: return &s.UP;
-    case 2: return &s.DOWN;
-    case 3: return &s.LEFT;
-    case 4: return &s.RIGHT;
-    case 5: return &s.BUTTON_1;
-    case 6: return &s.BUTTON_2;
-    case 7: return &s.BUTTON_3;
-    case 8: return &s.BUTTON_4;
-    case 9: return &s.START;
-    case 10: return &s.END;
-    case 11: return &s.SPACE;
-    default: return nullptr;
+    case 1:
+      return &s.UP;
+    case 2:
+      return &s.DOWN;
+    case 3:
+      return &s.LEFT;
+    case 4:
+      return &s.RIGHT;
+    case 5:
+      return &s.BUTTON_1;
+    case 6:
+      return &s.BUTTON_2;
+    case 7:
+      return &s.BUTTON_3;
+    case 8:
+      return &s.BUTTON_4;
+    case 9:
+      return &s.START;
+    case 10:
+      return &s.END;
+    case 11:
+      return &s.SPACE;
+    default:
+      return nullptr;
   }
 }
 

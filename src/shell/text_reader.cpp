@@ -20,11 +20,14 @@ int CollectToken(std::FILE* file, int first, char* buf, int size, bool allowFloa
   int n = 0;
   int c = first;
   while (c != EOF) {
-    bool ok = std::isdigit(c) || ((c == '-' || c == '+') && (n == 0 || (allowFloat && (buf[n - 1] == 'e' || buf[n - 1] == 'E')))) ||
+    bool ok = std::isdigit(c) ||
+              ((c == '-' || c == '+') && (n == 0 || (allowFloat && (buf[n - 1] == 'e' || buf[n - 1] == 'E')))) ||
               (allowFloat && (c == '.' || c == 'e' || c == 'E'));
     if (!ok) break;
-    if (n < size - 1) buf[n++] = static_cast<char>(c);
-    else n = size;  // too long to be a number that fits
+    if (n < size - 1)
+      buf[n++] = static_cast<char>(c);
+    else
+      n = size;  // too long to be a number that fits
     c = std::getc(file);
   }
   if (c != EOF) std::ungetc(c, file);

@@ -147,7 +147,7 @@ TEST_F(GameSounds, AnEffectOverTheStageTuneIsHeard) {
   };
   PlayMusic(31);  // the first tune may wait for the soundfont to finish loading
   PlayEffect(6);
-  const long before = written();  // output so far, however long the loading took
+  const long before = written();                // output so far, however long the loading took
   const long wanted = before + 44100L * 4 * 8;  // eight more seconds of 16-bit stereo
   for (int waited = 0; waited < 20000 && written() < wanted; waited += 5) SDL_Delay(5);
   PlayEffect(6);

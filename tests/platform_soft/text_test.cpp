@@ -1,13 +1,13 @@
 // Shift-JIS <-> UTF-8 at the platform edge. The texts are written as bytes: this file is compiled with the
 // game's Shift-JIS execution character set.
+#include "platform/text.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "platform/text.h"
 
 namespace {
 
@@ -46,7 +46,9 @@ TEST(TextConversionTest, ConvertsBothWaysAndReplacesWhatItCannot) {
   }
   // A lead byte with no trail byte, a character Shift-JIS lacks.
   EXPECT_EQ(FromSjis("ab\x83"), "ab\xEF\xBF\xBD");
-  EXPECT_EQ(FromUtf8("\xF0\x9F\x8E\xB1!"), "????" "!");  // one mark a byte
+  EXPECT_EQ(FromUtf8("\xF0\x9F\x8E\xB1!"),
+            "????"
+            "!");  // one mark a byte
   // The result is cut to the room there is and always ends in a NUL.
   char small[4] = {'x', 'x', 'x', 'x'};
   EXPECT_EQ(SjisToUtf8("stage30", small, sizeof small), 3u);

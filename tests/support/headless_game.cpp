@@ -231,4 +231,3 @@ uint32_t HeadlessGame::Pixel(int x, int y) const {
   }
   return front[y * SCREEN_WIDTH + x];
 }
-

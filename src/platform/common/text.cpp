@@ -1,11 +1,11 @@
 // Shift-JIS (CP932) <-> UTF-8 through iconv; bad bytes become U+FFFD and never stop the conversion.
 // Safe to call from any thread.
+#include "platform/text.h"
+
 #include <iconv.h>
 
 #include <cerrno>
 #include <cstring>
-
-#include "platform/text.h"
 
 namespace {
 

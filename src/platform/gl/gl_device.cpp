@@ -151,7 +151,7 @@ void BindCurrentTexture() {
   gl.BindTexture(GL_TEXTURE_2D, s_Dev.bound ? s_Dev.bound->id : s_Dev.white);
   if (s_Dev.program)
     gl.Uniform2f(s_Dev.sizeLocation, s_Dev.bound ? float(s_Dev.bound->width) : 1.0f,
-               s_Dev.bound ? float(s_Dev.bound->height) : 1.0f);
+                 s_Dev.bound ? float(s_Dev.bound->height) : 1.0f);
 }
 
 void ApplyAlphaOp() {

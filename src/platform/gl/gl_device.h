@@ -4,7 +4,6 @@
 #include <SDL2/SDL.h>
 
 #include "platform/backend.h"
-
 #include "platform/sdl/sdl_internal.h"
 
 // GlHardware: a 3.3 core context with a small shader; GlBasic: a 2.1 compatibility context with fixed

@@ -161,7 +161,8 @@ int AskYesNo(const char* utf8Text, const char* utf8Caption) {
 }
 
 void ErrorBox(const char* utf8Text, const char* utf8Caption) {
-  if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, utf8Caption, utf8Text, s_Window) < 0)
+  if (!SDL_WasInit(SDL_INIT_VIDEO) ||
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, utf8Caption, utf8Text, s_Window) < 0)
     std::fprintf(stderr, "%s: %s\n", utf8Caption, utf8Text);
 }
 

@@ -1,9 +1,10 @@
 // Fuzzes movie opening and playback: any bytes as "mov/logo.mpg", opened as the movie scene opens it and
 // played on the virtual clock to its end (or for a bounded time), every frame shown.
+#include "platform/movie.h"
+
 #include <filesystem>
 
 #include "platform/device.h"
-#include "platform/movie.h"
 #include "support/fuzz_support.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -49,7 +49,8 @@ std::string LastDrawAt(const bench::CapturedFrame& frame, int x, int y) {
     };
     if (!inside(0, 1, 2) && !inside(0, 2, 3)) continue;
     char text[320];
-    std::snprintf(text, sizeof text, "draw %zu tex %d: (%.4f,%.4f uv %.6f,%.6f) (%.4f,%.4f uv %.6f,%.6f) (%.4f,%.4f uv %.6f,%.6f)", i,
+    std::snprintf(text, sizeof text,
+                  "draw %zu tex %d: (%.4f,%.4f uv %.6f,%.6f) (%.4f,%.4f uv %.6f,%.6f) (%.4f,%.4f uv %.6f,%.6f)", i,
                   d.texture, q[0].x, q[0].y, q[0].u, q[0].v, q[1].x, q[1].y, q[1].u, q[1].v, q[2].x, q[2].y, q[2].u,
                   q[2].v);
     return text;
@@ -89,7 +90,8 @@ TEST_P(GlGameFramesTest, DiffersFromTheReferenceDeviceInAtMostAFewPixels) {
       if (d <= kBlendRounding) continue;
       if (differing++ < 4) {
         char text[96];
-        std::snprintf(text, sizeof text, "\n  (%d,%d) gl %08X ref %08X, ", i % SCREEN_WIDTH, i / SCREEN_WIDTH, a[i], b[i]);
+        std::snprintf(text, sizeof text, "\n  (%d,%d) gl %08X ref %08X, ", i % SCREEN_WIDTH, i / SCREEN_WIDTH, a[i],
+                      b[i]);
         where += text + LastDrawAt(frames[f], i % SCREEN_WIDTH, i / SCREEN_WIDTH);
       }
     }

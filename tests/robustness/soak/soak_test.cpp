@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <map>
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "platform/headless/headless.h"
 #include "platform/soft/soft_device.h"
