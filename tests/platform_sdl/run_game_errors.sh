@@ -5,30 +5,11 @@
 #   DRIVER none: no display at all; the game must say so on stderr and end at once.
 #   DRIVER broken-gl: an OpenGL driver that cannot load; the game must draw with the reference device.
 set -u
-if [ -z "${RUN_GAME_ERRORS_TIMED:-}" ]; then
-  RUN_GAME_ERRORS_TIMED=1 exec timeout -k 5 80 bash "$0" "$@"
-fi
 game_dir=$1
 driver=$2
 missing=$3
-
-fail() {
-  echo "FAIL ($driver, $missing): $*"
-  [ -f "$log" ] && { echo "--- game output"; cat "$log"; }
-  exit 1
-}
-
-work=$(mktemp -d)
-log=$work/game.log
-game_pid=""
-xvfb_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && { kill "$game_pid" 2>/dev/null; sleep 0.5; kill -KILL "$game_pid" 2>/dev/null; }
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'echo "FAIL: gave up after 80 s"; exit 1' TERM INT
+fail_context="$driver, $missing"
+source "$(dirname "$0")/game_run.sh" "$@"
 
 # A copy of the game folder, every file linked on its own, less the missing one.
 cp -rs "$(cd "$game_dir" && pwd)" "$work/game" || fail "cannot copy $game_dir"
@@ -54,12 +35,7 @@ if [ "$driver" = none ]; then
 fi
 
 if [ "$driver" != offscreen ]; then
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=:$(head -1 "$work/display")
-  export LIBGL_ALWAYS_SOFTWARE=1
+  start_xvfb 1024 768
 fi
 case $driver in
   egl) export SDL_VIDEO_X11_FORCE_EGL=1 ;;

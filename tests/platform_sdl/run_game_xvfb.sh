@@ -4,42 +4,14 @@
 # A third argument forces a device kind (PELLOX_DEVICE, e.g. gl33); without it Mesa's software OpenGL is
 # declined and the reference device draws.
 set -u
-# Give up before ctest's own timeout does: ctest kills this script outright, which would leave the game and
-# Xvfb running, whereas timeout's TERM lets the script clean up after itself.
-if [ -z "${RUN_GAME_XVFB_TIMED:-}" ]; then
-  RUN_GAME_XVFB_TIMED=1 exec timeout -k 5 80 bash "$0" "$@"
-fi
+source "$(dirname "$0")/game_run.sh" "$@"
 game_dir=$1
 answer=$2
 device=${3:-}
 screen_w=1024
 screen_h=768
 
-fail() {
-  echo "FAIL: $*"
-  [ -f "$log" ] && { echo "--- game output"; cat "$log"; }
-  exit 1
-}
-
-work=$(mktemp -d)
-log=$work/game.log
-game_pid=""
-xvfb_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && { kill "$game_pid" 2>/dev/null; sleep 0.5; kill -KILL "$game_pid" 2>/dev/null; }
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'echo "FAIL: gave up after 80 s"; exit 1' TERM INT
-
-# -displayfd picks a free display, so several of these can run at once.
-Xvfb -displayfd 3 -screen 0 ${screen_w}x${screen_h}x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -1 "$work/display")
-export LIBGL_ALWAYS_SOFTWARE=1
+start_xvfb "$screen_w" "$screen_h"
 unset SDL_VIDEODRIVER
 if [ -n "$device" ]; then export PELLOX_DEVICE=$device; else unset PELLOX_DEVICE; fi
 

@@ -1,0 +1,36 @@
+# Sourced, with the script's own arguments, by the scripts that run the real game (run_game_xvfb.sh,
+# run_game_errors.sh). They give up before ctest's own timeout does: ctest kills a script outright, which would
+# leave the game and Xvfb running, whereas timeout's TERM lets it clean up. Then: a scratch folder with the
+# game's log, clean-up of the game and Xvfb at the end, and fail, which names $fail_context when set.
+if [ -z "${GAME_RUN_TIMED:-}" ]; then
+  GAME_RUN_TIMED=1 exec timeout -k 5 80 bash "$0" "$@"
+fi
+
+fail() {
+  echo "FAIL${fail_context:+ ($fail_context)}: $*"
+  [ -f "$log" ] && { echo "--- game output"; cat "$log"; }
+  exit 1
+}
+
+work=$(mktemp -d)
+log=$work/game.log
+game_pid=""
+xvfb_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && { kill "$game_pid" 2>/dev/null; sleep 0.5; kill -KILL "$game_pid" 2>/dev/null; }
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'echo "FAIL: gave up after 80 s"; exit 1' TERM INT
+
+# start_xvfb W H: Xvfb on a free display (-displayfd, so several runs can go at once), with Mesa's software
+# OpenGL behind it.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=:$(head -1 "$work/display")
+  export LIBGL_ALWAYS_SOFTWARE=1
+}
