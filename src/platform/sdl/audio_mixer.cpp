@@ -181,3 +181,5 @@ constexpr AudioBackend kMixer = {Open, Load, Free, PlayMusic, PlayEffect, StopAl
 }  // namespace
 
 const AudioBackend* SdlMixerAudioBackend() { return &kMixer; }
+
+void SdlAudioSettle() { SynthReady(); }

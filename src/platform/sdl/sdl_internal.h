@@ -21,6 +21,10 @@ const DeviceBackend* SdlDeviceBackend();
 const DeviceOps* SdlMakeDevice(DeviceKind kind, SDL_Window* window, bool windowed);
 // Whether the window should be able to take OpenGL: an OpenGL kind is forced, or a GPU device node exists.
 bool SdlWindowWantsOpenGl();
+// Waits for the soundfont still loading in the background. SDL shows its boxes from a forked child, and a fork
+// while another thread allocates can leave the child waiting for ever on an allocator lock (a sanitizer's one
+// is not fork-safe); so no thread of ours is busy when a box is shown.
+void SdlAudioSettle();
 // The window is about to be destroyed: the device lets go of what lives in it.
 void SdlDeviceWindowClosing(SDL_Window* window);
 

@@ -153,6 +153,7 @@ int AskYesNo(const char* utf8Text, const char* utf8Caption) {
                                   nullptr};
   int id = -1;
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return ANSWER_NONE;  // no display: start-up ends at the window
+  SdlAudioSettle();
   if (SDL_ShowMessageBox(&box, &id) < 0) {
     std::fprintf(stderr, "SDL_ShowMessageBox: %s\n", SDL_GetError());
     return ANSWER_NONE;
@@ -161,6 +162,7 @@ int AskYesNo(const char* utf8Text, const char* utf8Caption) {
 }
 
 void ErrorBox(const char* utf8Text, const char* utf8Caption) {
+  SdlAudioSettle();
   if (!SDL_WasInit(SDL_INIT_VIDEO) ||
       SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, utf8Caption, utf8Text, s_Window) < 0)
     std::fprintf(stderr, "%s: %s\n", utf8Caption, utf8Text);
