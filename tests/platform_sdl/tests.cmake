@@ -1,5 +1,6 @@
 # The real game under Xvfb: question answered both ways, window checked, Esc exits with code 0; on the device
 # the game picks (the reference device where OpenGL is software) and on OpenGL forced.
+# Each runs alone, as the other real-time tests do: a loaded machine starves Xvfb and the boxes.
 foreach(answer No Yes)
   foreach(device default gl33)
     set(forced ${device})
@@ -8,7 +9,7 @@ foreach(answer No Yes)
     endif()
     add_test(NAME game_under_xvfb_${answer}_${device}
       COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_game_xvfb.sh ${GAME_DIR} ${answer} "${forced}")
-    set_tests_properties(game_under_xvfb_${answer}_${device} PROPERTIES TIMEOUT 90 LABELS platform_sdl)
+    set_tests_properties(game_under_xvfb_${answer}_${device} PROPERTIES TIMEOUT 90 LABELS platform_sdl RUN_SERIAL TRUE)
   endforeach()
 endforeach()
 
@@ -18,14 +19,14 @@ foreach(driver glx egl offscreen)
   foreach(missing picture sound movie)
     add_test(NAME game_error_${missing}_${driver}
       COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_game_errors.sh ${GAME_DIR} ${driver} ${missing})
-    set_tests_properties(game_error_${missing}_${driver} PROPERTIES TIMEOUT 90 LABELS platform_sdl)
+    set_tests_properties(game_error_${missing}_${driver} PROPERTIES TIMEOUT 90 LABELS platform_sdl RUN_SERIAL TRUE)
   endforeach()
 endforeach()
 add_test(NAME game_without_display COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_game_errors.sh ${GAME_DIR} none none)
 set_tests_properties(game_without_display PROPERTIES TIMEOUT 30 LABELS platform_sdl)
 add_test(NAME game_with_broken_gl_driver
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_game_errors.sh ${GAME_DIR} broken-gl none)
-set_tests_properties(game_with_broken_gl_driver PROPERTIES TIMEOUT 90 LABELS platform_sdl)
+set_tests_properties(game_with_broken_gl_driver PROPERTIES TIMEOUT 90 LABELS platform_sdl RUN_SERIAL TRUE)
 
 # The OpenGL devices against the reference device on the game's own recorded busy frames, under Xvfb.
 set(PELLOX_FRAME_SOURCES bench/bench_game.cpp bench/busy_scenes.cpp bench/capture_device.cpp
