@@ -38,3 +38,14 @@ start_xvfb() {
   xwininfo -root >/dev/null 2>&1 || fail "Xvfb does not answer on $DISPLAY: $(cat "$work/xvfb.log")"
   export LIBGL_ALWAYS_SOFTWARE=1
 }
+
+# Confirms the error box that is up, if any, and counts it in errors; false when none is. Uses the caller's
+# find_window.
+confirm_error_box() {
+  local box
+  box=$(find_window "ERROR")
+  [ -n "$box" ] || return 1
+  errors=$((errors + 1))
+  xdotool key --window "$box" Return
+  sleep 0.3
+}

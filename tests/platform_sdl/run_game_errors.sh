@@ -65,13 +65,7 @@ while kill -0 "$game_pid" 2>/dev/null; do
     box=$(find_window "ゲームタイトル")
     [ -n "$box" ] && { xdotool key --window "$box" Escape; answered=1; }
   fi
-  err=$(find_window "ERROR")
-  if [ -n "$err" ]; then
-    errors=$((errors + 1))
-    xdotool key --window "$err" Return
-    sleep 0.3
-    continue
-  fi
+  confirm_error_box && continue
   if [ "$driver" = broken-gl ] && [ -z "$ran" ]; then
     game=$(find_window "Pellox _ [0-9]{3}FPS")
     if [ -n "$game" ]; then

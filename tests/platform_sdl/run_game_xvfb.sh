@@ -47,13 +47,7 @@ errors=0
 game=""
 start=$(date +%s%N)
 while kill -0 "$game_pid" 2>/dev/null; do
-  err=$(find_window "ERROR")
-  if [ -n "$err" ]; then
-    errors=$((errors + 1))
-    xdotool key --window "$err" Return
-    sleep 0.3
-    continue
-  fi
+  confirm_error_box && continue
   elapsed=$((($(date +%s%N) - start) / 1000000))
   [ "$elapsed" -gt 20000 ] && fail "the game neither ran nor ended"
   # An unanswered question means full screen; answered No, that is a fault.
