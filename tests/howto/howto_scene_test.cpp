@@ -12,6 +12,15 @@
 
 namespace {
 
+// The message commands of the shipped script before its end command: each shows a block to acknowledge.
+int ScriptedMessages() {
+  std::ifstream script("text/Chowto/howto_s.txt");
+  int messages = 0, command = 0, argument = 0;
+  for (int entry = 0; entry < HOWTO_SCRIPT_ENTRIES && script >> command >> argument && command != 10; ++entry)
+    messages += command == 9;
+  return messages;
+}
+
 class HowToSceneTest : public GameTest {
  protected:
   // From the title through the menu's second item into the how-to scene.
@@ -56,7 +65,7 @@ TEST_F(HowToSceneTest, TheTutorialPlaysItsFiveStagesAndReturnsToTheMenu) {
   EXPECT_LT(frames, 8000);
   EXPECT_EQ(cleared, (std::set<int>{1, 2, 3, 4, 5}));
   EXPECT_EQ(failed, 0);
-  EXPECT_EQ(messages, 25);
+  EXPECT_EQ(messages, ScriptedMessages());
   EXPECT_EQ(g_HowToScriptIndex, 0);  // the end command
   EXPECT_EQ(game.Sounds().back(), "play-music mid/glow.mid");
   EXPECT_EQ(game.ErrorBoxes(), std::vector<std::string>{});

@@ -16,7 +16,12 @@
 #include <thread>
 #include <vector>
 
+#include "play/howto_state.h"
+#include "play/stage_globals.h"
 #include "run_headless.h"
+#include "shell/frame.h"
+#include "shell/scene_codes.h"
+#include "support/headless_game.h"
 
 namespace {
 
@@ -28,6 +33,7 @@ constexpr Damage kPlainDamages[] = {Damage::Missing, Damage::Empty, Damage::Half
 constexpr Damage kHostileDamages[] = {Damage::Fifo,        Damage::Folder,     Damage::LinkLoop,
                                       Damage::DevZeroLink, Damage::SparseHuge, Damage::Unreadable};
 bool IsHostile(Damage d) { return d >= Damage::Fifo; }
+constexpr int kHowToReturnEvery = 30;  // Return presses that move the tutorial's messages on
 
 struct ContentCase {
   std::string path;                 // in the game folder
@@ -37,6 +43,7 @@ struct ContentCase {
   int frames = 30;                  // how long a game that plays on is watched
   int returnEvery = 0;              // Return pressed every so many frames (moves the tutorial on)
   std::string reach;                // "g_Name=V" the game must get to while playing on
+  int howToStage = 0;               // a how-to stage to get to: frames are counted from when it starts
 };
 
 Kind KindOf(const std::string& path) {
@@ -154,16 +161,15 @@ std::vector<ContentCase> Cases() {
   }
 
   // The how-to: the stage pictures, its tune, its script and messages, and its five stages, each reached by
-  // moving the messages on (the shipped tutorial takes about 760 frames a stage).
+  // moving the messages on.
   for (const SlotFile& f : kStagePictures) cases.push_back({f.path, 70, {NoSlot(f.slot)}});
   cases.push_back({"mid/mist.mid", 70, {SoundFailed(28)}});
   for (const char* file : {"text/Chowto/howto_s.txt", "text/Chowto/howtomes.txt"})
-    cases.push_back({file, 70, {}, {}, 300, 30});
+    cases.push_back({file, 70, {}, {}, 300, kHowToReturnEvery});
   for (int n = 1; n <= 5; ++n) {
     std::string reach = "g_StageNo=" + std::to_string(n);
-    int frames = n == 1 ? 300 : 1500 + 800 * (n - 2);
-    cases.push_back({"text/Chowto/howto" + std::to_string(n) + ".txt", 70, {}, {}, frames, 30, reach});
-    cases.push_back({"text/Chowto/howtoit" + std::to_string(n) + ".txt", 70, {}, {}, frames, 30, reach});
+    for (std::string file : {"text/Chowto/howto", "text/Chowto/howtoit"})
+      cases.push_back({file + std::to_string(n) + ".txt", 70, {}, {}, 300, kHowToReturnEvery, reach, n});
   }
   return cases;
 }
@@ -233,6 +239,34 @@ std::vector<std::string> ExpectedErrors(const ContentCase& c, Damage d) {
   return c.errors;  // what is no readable file fails as a missing one
 }
 
+// The frame at which the intact game, started in the how-to with Return pressed as in the cases, first
+// plays how-to stage n: the cases of a later stage's files watch as long as the shipped tutorial takes to
+// get there, and 300 frames more. Played once per process, in it.
+int HowToStageFrame(int n) {
+  static int first[HOWTO_STAGES + 1] = {};
+  static bool played = false;
+  if (!played) {
+    played = true;
+    TempGameDir dir;
+    HeadlessGame game;
+    if (game.Start()) {
+      g_FrameNo = SCENE_HOWTO;
+      for (int f = kHowToReturnEvery; f < 20000; f += kHowToReturnEvery) {
+        game.KeyAt(f, HeadlessKey::Return, true);
+        game.KeyAt(f + 1, HeadlessKey::Return, false);
+      }
+      game.RunUntil(
+          [&] {
+            if (g_FrameNo == SCENE_HOWTO_FRAMES && g_StageNo >= 1 && g_StageNo <= HOWTO_STAGES && first[g_StageNo] == 0)
+              first[g_StageNo] = game.NextFrame() - 1;
+            return first[HOWTO_STAGES] > 0;
+          },
+          20000);
+    }
+  }
+  return first[n];
+}
+
 // One damaged copy of the file, one run of the game over it.
 void CheckDamage(const ContentCase& c, Damage damage) {
   SCOPED_TRACE(std::string(DamageName(damage)) + " " + c.path + " in scene " + std::to_string(c.scene));
@@ -292,7 +326,12 @@ class MissingContentTest : public ::testing::TestWithParam<size_t> {};
 
 // The three damages at once, each in its own folder.
 TEST_P(MissingContentTest, GivesItsErrorBoxOrPlaysOnAndShutsDown) {
-  const ContentCase& c = AllCases()[GetParam()];
+  ContentCase c = AllCases()[GetParam()];
+  if (c.howToStage > 1) {
+    const int reached = HowToStageFrame(c.howToStage);
+    ASSERT_GT(reached, 0) << "the shipped tutorial never got to how-to stage " << c.howToStage;
+    c.frames += reached;
+  }
   std::vector<std::thread> runs;
   for (Damage damage : kPlainDamages) runs.emplace_back(CheckDamage, c, damage);
   for (std::thread& t : runs) t.join();
