@@ -165,6 +165,35 @@ cat >"$work/tour.moments" <<'EOF'
 EOF
 play tour 3651 "$work/tour.moments" "$work/tour.keys" --set g_FrameNo=0
 
+# --- The tutorial's messages: a few blocks, each in the middle of the time it shows --------------------
+# From the title into the how-to, Return every 60 frames once it runs. The blocks are found by a line of
+# theirs in the message source, so the moments follow the tutorial when its texts move.
+MESSAGES=$(cd "$(dirname "$0")/../content/text/Chowto" && pwd)/howtomes.txt.utf8
+{
+  printf '100 return down\n101 return up\n300 up down\n301 up up\n360 return down\n361 return up\n'
+  for f in $(seq 660 60 9000); do printf '%d return down\n%d return up\n' "$f" $((f + 1)); done
+} >"$work/howto.keys"
+# block_of TEXT: the block whose line begins with TEXT (lines are the words outside comments, 3 a block).
+block_of() {
+  LC_ALL=C awk -v text="$1" '{ sub(/#.*/, ""); for (i = 1; i <= NF; ++i) { if (index($i, text) == 1) { print int(n / 3); exit } n++ } }' \
+    "$MESSAGES"
+}
+: >"$work/howtoprobe.moments"
+play howtoprobe 7000 "$work/howtoprobe.moments" "$work/howto.keys" --set g_FrameNo=0 \
+  --watch g_HowToMessageState,g_HowToMessageIndex
+: >"$work/howto.moments"
+for text in 'Welcome!' 'The　dots　pass' 'Gems　bounce' 'Cracked' 'In　stages,　Space' 'In　stages,　Enter'; do
+  block=$(block_of "$text")
+  [ -n "$block" ] || { echo "frames_sheet: no tutorial message begins with '$text'" >&2; exit 1; }
+  # fields: frame, g_FrameNo, g_HowToMessageState, g_HowToMessageIndex
+  awk -v index_="g_HowToMessageIndex=$((block * 3))" -v label="tutorial: message $block (${text//　/ })" '
+    $2 == "g_FrameNo=71" && $3 == "g_HowToMessageState=1" && $4 == index_ { if (!first) first = $1; last = $1 }
+    END { if (!first) exit 1; print int((first + last) / 2), 71, label }' "$work/howtoprobe.watch" >>"$work/howto.moments" ||
+    { echo "frames_sheet: the tutorial never showed message $block" >&2; exit 1; }
+done
+last=$(sort -n "$work/howto.moments" | tail -n 1 | cut -d' ' -f1)
+play howto $((last + 1)) "$work/howto.moments" "$work/howto.keys" --set g_FrameNo=0
+
 # --- Stage 1 cleared by its replay: the clear doors ----------------------------------------------------
 cat >"$work/clear.keys" <<'EOF'
 100 return down
