@@ -251,6 +251,27 @@ TEST(ScenePictures, RingKeepsToItsBand) {
   EXPECT_GT(inside, 500);
 }
 
+// The backdrop is tinted blue by the menus, stage select and the ending and red by the options: its red
+// channel stays black (the options' field), its green unused, and its blue carries a picture with depth,
+// dark sky to bright horizon, not a flat field.
+TEST(ScenePictures, BackdropHasDepthInItsBlueChannelAlone) {
+  const RawPicture raw = ReadRaw("img/backME.png");
+  int coloured = 0, darkest = 255, brightest = 0;
+  long histogram[8] = {};
+  for (uint32_t p : raw.pixels) {
+    coloured += (p & 0xFFFF00u) != 0;
+    const int blue = p & 0xFF;
+    darkest = std::min(darkest, blue);
+    brightest = std::max(brightest, blue);
+    ++histogram[blue / 32];
+  }
+  EXPECT_EQ(coloured, 0);
+  EXPECT_LE(darkest, 20);
+  EXPECT_GE(brightest, 150);
+  // No one band of levels holds most of the picture.
+  for (long n : histogram) EXPECT_LT(n, static_cast<long>(raw.pixels.size() * 6 / 10));
+}
+
 // The stage-number sheet: its glyphs stay inside their cells with a margin, since the digit rectangles reach
 // 0.002 into the next cell and the digit 0 is sampled across the wrap.
 TEST(ScenePictures, StageNumberCellsKeepTheirMargins) {

@@ -1,7 +1,9 @@
 // Game-wide pictures loaded by the title: backdrops, captions, rings, doors and their signs, hint strip, title.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "pictures.h"
 
@@ -67,39 +69,95 @@ std::unique_ptr<Canvas> White() {
   return c;
 }
 
-// The backdrop lattice in grey.
+// The backdrop in grey, as the level of light: a night sky over a glowing horizon at y 300, a field grid
+// running to the horizon below it, stars and a soft moon above. The staff roll's lines sit at y 200..280,
+// where the sky is still dark, so the light lies above and below them.
+constexpr double kHorizon = 300;
+
+// Draws with white light through a gradient: its stops as (offset, alpha), then draw (cairo_fill, cairo_paint,
+// cairo_stroke) with it; the pattern is used up.
+void WhiteLight(cairo_t* cr, cairo_pattern_t* pattern, std::initializer_list<std::pair<double, double>> stops,
+                void (*draw)(cairo_t*)) {
+  for (const auto& [at, alpha] : stops) cairo_pattern_add_color_stop_rgba(pattern, at, 1, 1, 1, alpha);
+  cairo_set_source(cr, pattern);
+  draw(cr);
+  cairo_pattern_destroy(pattern);
+}
+
+// Adds white light around (cx, cy), strongest (alpha peak) in the middle and gone at the radius.
+void RadialGlow(cairo_t* cr, double cx, double cy, double radius, double peak) {
+  cairo_arc(cr, cx, cy, radius, 0, 2 * M_PI);
+  WhiteLight(cr, cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius), {{0, peak}, {1, 0}}, cairo_fill);
+}
+
 void PaintBackdrop(cairo_t* cr) {
-  cairo_pattern_t* base = cairo_pattern_create_radial(320, 200, 40, 320, 240, 460);
-  cairo_pattern_add_color_stop_rgb(base, 0, 0.96, 0.96, 0.96);
-  cairo_pattern_add_color_stop_rgb(base, 1, 0.62, 0.62, 0.62);
-  cairo_set_source(cr, base);
+  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 480);
+  cairo_pattern_add_color_stop_rgb(sky, 0, 0.05, 0.05, 0.05);
+  cairo_pattern_add_color_stop_rgb(sky, 0.4, 0.13, 0.13, 0.13);
+  cairo_pattern_add_color_stop_rgb(sky, kHorizon / 480, 0.34, 0.34, 0.34);
+  cairo_pattern_add_color_stop_rgb(sky, kHorizon / 480 + 0.005, 0.24, 0.24, 0.24);
+  cairo_pattern_add_color_stop_rgb(sky, 1, 0.07, 0.07, 0.07);
+  cairo_set_source(cr, sky);
   cairo_paint(cr);
-  cairo_pattern_destroy(base);
-  // Fine diagonal lattice and a few large soft circles.
-  cairo_set_line_width(cr, 1);
-  cairo_set_source_rgba(cr, 0.45, 0.45, 0.45, 0.35);
-  for (int i = -480; i < 640; i += 32) {
-    cairo_move_to(cr, i, 0);
-    cairo_line_to(cr, i + 480, 480);
-    cairo_move_to(cr, i + 480, 0);
-    cairo_line_to(cr, i, 480);
+  cairo_pattern_destroy(sky);
+
+  // The floor's grid: lines from the vanishing point at the horizon's middle, and crossings that close up
+  // towards it; both fade out into the distance.
+  cairo_save(cr);
+  cairo_rectangle(cr, 0, kHorizon + 1, 640, 480 - kHorizon);
+  cairo_clip(cr);
+  for (int k = -12; k <= 12; ++k) {
+    cairo_move_to(cr, 320, kHorizon);
+    cairo_line_to(cr, 320 + k * 70, 480);
   }
-  cairo_stroke(cr);
-  const double circles[][3] = {{120, 110, 150}, {520, 360, 210}, {470, 70, 90}, {90, 400, 70}};
-  for (const auto& k : circles) {
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.18);
-    cairo_arc(cr, k[0], k[1], k[2], 0, 2 * M_PI);
+  for (int k = 1; k <= 8; ++k) {
+    const double y = kHorizon + (480 - kHorizon) * std::pow(k / 8.0, 1.8);
+    cairo_move_to(cr, 0, y);
+    cairo_line_to(cr, 640, y);
+  }
+  cairo_set_line_width(cr, 1.5);
+  WhiteLight(cr, cairo_pattern_create_linear(0, kHorizon, 0, 480), {{0, 0.05}, {0.5, 0.22}, {1, 0.3}}, cairo_stroke);
+  cairo_restore(cr);
+
+  // The horizon's glow: bright in the middle, spreading along the horizon and a little up the sky.
+  cairo_save(cr);
+  cairo_translate(cr, 320, kHorizon);
+  cairo_scale(cr, 4.2, 1);
+  WhiteLight(cr, cairo_pattern_create_radial(0, 0, 0, 0, 0, 100), {{0, 0.42}, {0.35, 0.16}, {1, 0}}, cairo_paint);
+  cairo_restore(cr);
+  cairo_rectangle(cr, 0, kHorizon - 1, 640, 2);
+  WhiteLight(cr, cairo_pattern_create_linear(0, 0, 640, 0), {{0, 0.05}, {0.5, 0.45}, {1, 0.05}}, cairo_fill);
+
+  // A soft moon with its halo high on the right, beside the credits image (x 80..560), which has a moon of
+  // its own, and beams falling from it.
+  const double moonX = 592, moonY = 118;
+  RadialGlow(cr, moonX, moonY, 150, 0.14);
+  RadialGlow(cr, moonX, moonY, 46, 0.35);
+  cairo_arc(cr, moonX, moonY, 22, 0, 2 * M_PI);
+  WhiteLight(cr, cairo_pattern_create_radial(moonX - 8, moonY - 8, 2, moonX, moonY, 22), {{0, 0.62}, {1, 0.3}},
+             cairo_fill);
+  for (int k = 0; k < 3; ++k) {
+    const double spread = 0.10 + 0.05 * k, angle = 2.05 + 0.3 * k;
+    cairo_move_to(cr, moonX, moonY);
+    cairo_arc(cr, moonX, moonY, 700, angle - spread / 2, angle + spread / 2);
+    cairo_close_path(cr);
+    WhiteLight(cr, cairo_pattern_create_radial(moonX, moonY, 30, moonX, moonY, 600), {{0, 0.07}, {1, 0}}, cairo_fill);
+  }
+
+  // Stars, thinning towards the horizon.
+  Rng rng(2024);
+  for (int i = 0; i < 140; ++i) {
+    const double x = rng.Uniform() * 640, t = rng.Uniform(), y = 8 + t * t * (kHorizon - 40);
+    const double r = 0.6 + rng.Uniform() * (i % 9 == 0 ? 1.4 : 0.7), level = 0.35 + 0.5 * rng.Uniform();
+    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, 1, 1, 1, level);
     cairo_fill(cr);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
-    cairo_set_line_width(cr, 2);
-    cairo_arc(cr, k[0], k[1], k[2], 0, 2 * M_PI);
-    cairo_stroke(cr);
   }
 }
 
 // The scenes tint the backdrop through the vertex colour: the menu, stage select and the ending see only its
-// blue channel, the options only its red one. Blue carries the lattice at the depth the ending shows it
-// undarkened (the menus darken it further); red stays black, so the options get the menus' dark field
+// blue channel, the options only its red one. Blue carries the whole picture at the depth the ending shows
+// it undarkened (the menus darken it further); red stays black, so the options get the menus' dark field
 // with their own blue pattern over it instead of a red one.
 std::unique_ptr<Canvas> BackME() {
   auto c = std::make_unique<Canvas>(640, 480);
@@ -110,11 +168,7 @@ std::unique_ptr<Canvas> BackME() {
   const int stride = cairo_image_surface_get_stride(surface);
   for (int y = 0; y < 480; ++y) {
     uint32_t* row = reinterpret_cast<uint32_t*>(data + y * stride);
-    for (int x = 0; x < 640; ++x) {
-      const uint32_t grey = row[x] & 0xFF;
-      const uint32_t blue = grey * 40 / 100;
-      row[x] = 0xFF000000u | blue;
-    }
+    for (int x = 0; x < 640; ++x) row[x] = 0xFF000000u | (row[x] & 0xFF);
   }
   cairo_surface_mark_dirty(surface);
   return c;
