@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the game headless through every scene and writes BUILD/game/frames-sheet.png: one presented frame
 # per moment a player meets (each scene, the pause menu on each item, a menu turn, the options with each
-# card, the ending's lines), with the full-size frames beside it in BUILD/game/frames/.
+# card, the ending's lines, two-digit stage numbers, the turning options ring and pause highlight), with the
+# full-size frames beside it in BUILD/game/frames/.
 # Usage: scripts/frames_sheet.sh [BUILD_DIR]. Fails when a moment does not land in the scene it names.
 set -euo pipefail
 
@@ -195,14 +196,11 @@ last=$(sort -n "$work/howto.moments" | tail -n 1 | cut -d' ' -f1)
 play howto $((last + 1)) "$work/howto.moments" "$work/howto.keys" --set g_FrameNo=0
 
 # --- Stage 1 cleared by its replay: the clear doors ----------------------------------------------------
-cat >"$work/clear.keys" <<'EOF'
-100 return down
-101 return up
-300 return down
-301 return up
-450 return down
-451 return up
-EOF
+# Keys from the program's start through the title and the menu's stage select into stage 1.
+keys_to_stage1() {
+  printf '%s\n' '100 return down' '101 return up' '300 return down' '301 return up' '450 return down' '451 return up'
+}
+keys_to_stage1 >"$work/clear.keys"
 # Stage 1 starts at frame 534. The replay holds SPACE, which skips every door: let go of it once the intro is skipped.
 grep -v '^#' "$REPLAYS/stage1.keys" | awk 'NF == 3 { print $1 + 534, $2, $3 }' >>"$work/clear.keys"
 echo "560 space up" >>"$work/clear.keys"
@@ -244,6 +242,69 @@ awk '
   { echo "frames_sheet: the stage 30 replay did not reach the ending" >&2; exit 1; }
 last=$(tail -n 1 "$work/ending.moments" | cut -d' ' -f1)
 play ending $((last + 1)) "$work/ending.moments" "$work/ending.keys" --set g_FrameNo=0
+
+# --- Stage select on two-digit stages: 21, 30 (cleared) and 10 (cleared), under the down chevrons ---------
+printf ' 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1' >"$work/numbers.progress"
+cat >"$work/numbers.keys" <<'EOF'
+100 return down
+101 return up
+300 return down
+301 return up
+# stage select from frame 352: down a row to 21, left to 30, up a row to 10
+470 down down
+471 down up
+560 left down
+561 left up
+640 up down
+641 up up
+EOF
+cat >"$work/numbers.moments" <<'EOF'
+530 61 stage select: stage 21
+610 61 stage select: stage 30, cleared
+700 61 stage select: stage 10, cleared
+EOF
+play numbers 701 "$work/numbers.moments" "$work/numbers.keys" --set g_FrameNo=0
+
+# --- The options' cursor ring turning on the reset card's title and on the back item ---------------------
+cat >"$work/ring.keys" <<'EOF'
+100 return down
+101 return up
+# menu from frame 185: turn up twice to the options and take them
+330 up down
+331 up up
+400 up down
+401 up up
+480 return down
+481 return up
+# options from frame 532: down to the reset card, flip it on, then down to the back item
+650 down down
+651 down up
+700 right down
+701 right up
+860 down down
+861 down up
+EOF
+cat >"$work/ring.moments" <<'EOF'
+740 81 options: reset card selected, ring turning
+780 81 options: reset card selected, ring turned 23 degrees on
+830 81 options: reset card selected, ring turned 52 degrees on
+910 81 options: back, ring turning
+960 81 options: back, ring turned 29 degrees on
+EOF
+play ring 961 "$work/ring.moments" "$work/ring.keys" --set g_FrameNo=0
+
+# --- The pause menu's highlight turning over the first caption -------------------------------------------
+# Stage 1 from frame 534: skip the intro, pause and stay on resume.
+{
+  keys_to_stage1
+  printf '%s\n' '590 space down' '591 space up' '650 return down' '651 return up'
+} >"$work/spin.keys"
+cat >"$work/spin.moments" <<'EOF'
+820 11 pause: resume, highlight turning
+870 11 pause: resume, highlight turned 22 degrees on
+920 11 pause: resume, highlight turned 45 degrees on
+EOF
+play spin 921 "$work/spin.moments" "$work/spin.keys" --set g_FrameNo=0
 
 # --- The sheet ------------------------------------------------------------------------------------------
 font=$(fc-match -f '%{file}' 'DejaVu Sans' 2>/dev/null || true)

@@ -188,6 +188,22 @@ const RegionCase kRegions[] = {
     {"img/selectME2.png", 0, 0, 34, 34, Expect::kUniform, "spinning frame: round, so turned it stays off the panels"},
     {"img/menuSE.png", 98, 98, 106, 106, Expect::kKey, "ring: open on its diagonal, level with a caption"},
     {"img/menuSE.png", 22, 22, 30, 30, Expect::kKey, "ring: open on its other diagonal"},
+    {"img/menuCA.png", 0, 0, 12, 40, Expect::kUniform, "menu's stage select caption: inside the card's frame"},
+    {"img/menuCA.png", 138, 0, 150, 40, Expect::kUniform, "menu's stage select caption: inside the card's frame"},
+    {"img/menuCA.png", 80, 360, 150, 400, Expect::kUniform, "pause menu's last caption: left of the queue display"},
+    // The options draw the side chevrons 50 pixels wide in layers 15 apart, the outermost right one of the
+    // lower card centred at x 650: each keeps to the 21 columns of its cell nearest the card.
+    {"img/menuYA.png", 0, 0, 48, 70, Expect::kUniform, "left chevron: near the card"},
+    {"img/menuYA.png", 92, 0, 140, 70, Expect::kUniform, "right chevron: near the card, on screen"},
+    // Stage select's lowest down chevron (its cell y 355..425) and the stage number's cells (y 367..467)
+    // overlap on screen: the chevron keeps to its cell's upper part, the digits to their cells' lower part.
+    {"img/menuYA.png", 210, 40, 280, 70, Expect::kUniform, "down chevron: its cell's bottom stays empty"},
+    {"img/stage.png", 0, 100, 500, 136, Expect::kUniform, "stage digits: low in their cells"},
+    {"img/stage.png", 0, 500, 500, 536, Expect::kUniform, "stage digits: low in their cells (brightest row)"},
+    // The stage number window ends above the screen's bottom edge; what is drawn into it keeps above its border.
+    {"img/backC.png", 470, 474, 630, 476, Expect::kOpaque, "stage number window: bottom border on screen"},
+    {"img/stage2.png", 104, 33, 208, 40, Expect::kUniform, "stage label: above the window's border"},
+    {"img/point.png", 0, 48, 280, 56, Expect::kUniform, "stage digits: above the window's border"},
 };
 
 TEST(ScenePictures, RegionsTheDrawingSamples) {
@@ -216,6 +232,44 @@ TEST(ScenePictures, RegionsTheDrawingSamples) {
     }
     EXPECT_EQ(wrong, 0);
   }
+}
+
+// The ring column: a slim band and nothing outside it, so that the pause menu's rings, 121.6 pixels apart
+// on the diagonal and drawn at 60/64 of the picture's size, stay well apart, and the options' turning
+// cursor ring crosses a title only as a thin line.
+TEST(ScenePictures, RingKeepsToItsBand) {
+  const RawPicture raw = ReadRaw("img/menuSE.png");
+  int outside = 0, inside = 0;
+  for (int y = 0; y < 128; ++y) {
+    for (int x = 0; x < 128; ++x) {
+      if (raw.At(x, y) == kGreen) continue;
+      const double r = std::hypot(x + 0.5 - 64, y + 0.5 - 64);
+      ++(r < 47 || r > 55 ? outside : inside);
+    }
+  }
+  EXPECT_EQ(outside, 0);
+  EXPECT_GT(inside, 500);
+}
+
+// The backdrop is tinted blue by the menus, stage select and the ending and red by the options: its red
+// channel stays black (the options' field), its green unused, and its blue carries a picture with depth,
+// dark sky to bright horizon, not a flat field.
+TEST(ScenePictures, BackdropHasDepthInItsBlueChannelAlone) {
+  const RawPicture raw = ReadRaw("img/backME.png");
+  int coloured = 0, darkest = 255, brightest = 0;
+  long histogram[8] = {};
+  for (uint32_t p : raw.pixels) {
+    coloured += (p & 0xFFFF00u) != 0;
+    const int blue = p & 0xFF;
+    darkest = std::min(darkest, blue);
+    brightest = std::max(brightest, blue);
+    ++histogram[blue / 32];
+  }
+  EXPECT_EQ(coloured, 0);
+  EXPECT_LE(darkest, 20);
+  EXPECT_GE(brightest, 150);
+  // No one band of levels holds most of the picture.
+  for (long n : histogram) EXPECT_LT(n, static_cast<long>(raw.pixels.size() * 6 / 10));
 }
 
 // The stage-number sheet: its glyphs stay inside their cells with a margin, since the digit rectangles reach

@@ -262,7 +262,13 @@ void PaintTextPath(cairo_t* cr, cairo_path_t* path, double tx, double ty, double
     cairo_new_path(cr);
   } else {
     SetColour(cr, style.fill);
-    cairo_fill(cr);
+    if (style.bolden > 0) {
+      cairo_fill_preserve(cr);
+      cairo_set_line_width(cr, style.bolden);
+      cairo_stroke(cr);
+    } else {
+      cairo_fill(cr);
+    }
   }
 }
 

@@ -80,6 +80,7 @@ struct TextStyle {
   double spacing = 0;     // extra advance between characters
   bool gradient = false;  // fill runs from fill at the top of the ink to fillBottom at its bottom
   Rgb fillBottom = pal::kWhite;
+  double bolden = 0;  // stroke width in the fill colour over the fill: thicker strokes for a regular face
 };
 // Draws text with its ink box centred on (cx, cy).
 void DrawText(cairo_t* cr, const std::string& utf8, double cx, double cy, const TextStyle& style);

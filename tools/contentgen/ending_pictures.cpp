@@ -7,114 +7,146 @@
 namespace {
 
 // Thirteen strips of 640 x 80, shown one at a time at full size; strip 11 is never shown (the credits image
-// takes its turn). The roles first, two to a strip, then what the game runs on, with the notices their
-// licences ask for, then the thanks.
-struct StaffLine {
-  const char* heading;  // small, above
-  const char* main;     // large
-  const char* note;     // small, below; may be empty
-};
-struct RoleCredit {
+// takes its turn). The congratulations, the title, the roles in two cards, what the game is built on grouped
+// by what it does, with the notices their licences ask for and where their licence texts lie, the thanks.
+struct Role {
   const char* japanese;
   const char* english;
 };
 
-void DrawRole(cairo_t* cr, const RoleCredit& role, double cx, double y) {
+// Large white lettering with a soft outline in the accent colour: names and titles.
+TextStyle Lettering(Font font, double size, double spacing, Rgb accent) {
+  TextStyle t;
+  t.font = font;
+  t.size = size;
+  t.fill = pal::kWhite;
+  t.outline = 1.5;
+  t.outlineColour = Scale(accent, 0.4);
+  t.glow = 2;
+  t.glowColour = Scale(accent, 0.15);
+  t.spacing = spacing;
+  return t;
+}
+
+// Four roles side by side, a Japanese line over an English one, and the team that filled them below.
+void DrawRoleCard(cairo_t* cr, const Role (&roles)[4], double y) {
   TextStyle ja;
   ja.font = Font::kJapanese;
-  ja.size = 15;
+  ja.size = 14;
   ja.fill = Mix(pal::kCyan, Hex(0xffffff), 0.45);
-  ja.maxWidth = 290;
-  DrawText(cr, role.japanese, cx, y + 14, ja);
+  ja.maxWidth = 150;
   TextStyle en;
   en.font = Font::kLatinCondensed;
-  en.size = 12;
+  en.size = 11;
   en.fill = pal::kCyan;
-  en.spacing = 2;
-  en.maxWidth = 290;
-  DrawText(cr, role.english, cx, y + 32, en);
-  TextStyle team;
-  team.font = Font::kLatin;
-  team.size = 21;
-  team.fill = pal::kWhite;
-  team.outline = 1.5;
-  team.outlineColour = Scale(pal::kCyan, 0.4);
-  team.glow = 2;
-  team.glowColour = Scale(pal::kCyan, 0.15);
-  team.spacing = 1;
-  DrawText(cr, "Pellox Team", cx, y + 58, team);
+  en.spacing = 1.5;
+  en.maxWidth = 150;
+  for (int k = 0; k < 4; ++k) {
+    const double cx = 80 + 160 * k;
+    DrawText(cr, roles[k].japanese, cx, y + 11, ja);
+    DrawText(cr, roles[k].english, cx, y + 28, en);
+  }
+  DrawText(cr, "Pellox Team", 320, y + 58, Lettering(Font::kLatin, 23, 2, pal::kCyan));
+}
+
+// A card of what the game is built on: a heading, the names, and up to three lines of notes (licences, the
+// notices they ask to be shown, where the full texts lie).
+struct Notice {
+  const char* heading;
+  const char* names;
+  const char* notes[3];
+};
+
+void DrawNoticeCard(cairo_t* cr, const Notice& card, double y) {
+  TextStyle heading;
+  heading.font = Font::kLatinCondensed;
+  heading.size = 10;
+  heading.fill = pal::kCyan;
+  heading.spacing = 3;
+  DrawText(cr, card.heading, 320, y + 7, heading);
+  TextStyle names = Lettering(Font::kLatinCondensed, 21, 1, pal::kCyan);
+  names.maxWidth = 600;
+  DrawText(cr, card.names, 320, y + 25, names);
+  TextStyle note;
+  note.font = Font::kLatinCondensed;
+  note.size = 11;
+  note.bold = false;
+  note.fill = Mix(pal::kSteelHi, Hex(0xffffff), 0.45);
+  note.maxWidth = 624;
+  for (int k = 0; k < 3 && card.notes[k]; ++k) DrawText(cr, card.notes[k], 320, y + 45 + 13 * k, note);
 }
 
 std::unique_ptr<Canvas> Staff() {
   auto c = std::make_unique<Canvas>(640, 1040);
   cairo_t* cr = c->cr();
   FillBlack(cr, 0, 0, 640, 1040);
-  const RoleCredit roles[3][2] = {
-      {{"ゲームデザイン", "GAME DESIGN"}, {"プログラム", "PROGRAMMING"}},
-      {{"グラフィック", "PICTURES"}, {"音楽・効果音", "MUSIC AND SOUND"}},
-      {{"ステージ", "STAGES"}, {"チュートリアル", "TUTORIAL"}},
+  const Role makers[4] = {{"ゲームデザイン", "GAME DESIGN"},
+                          {"プログラム", "PROGRAMMING"},
+                          {"グラフィック", "PICTURES"},
+                          {"サウンド・音楽", "SOUND AND MUSIC"}};
+  const Role players[4] = {
+      {"ステージ", "STAGES"}, {"チュートリアル", "TUTORIAL"}, {"ツール", "TOOLS"}, {"テストプレイ", "TESTING"}};
+  // Strips 4 to 10. Every library, font and soundfont is used as Debian 12 ships it; the copyright file of
+  // its package holds the licence's full text.
+  const Notice notices[7] = {
+      {"WINDOW, KEYS, SOUND AND TEXT",
+       "SDL2 · SDL2_mixer · SDL2_ttf · FreeType",
+       {"SDL2, SDL2_mixer and SDL2_ttf under the zlib License; FreeType under the FreeType License",
+        "Portions of this software are copyright © 2022 The FreeType Project (www.freetype.org). All rights reserved.",
+        "Licence texts: /usr/share/doc/libsdl2-2.0-0/copyright, and the same file of libsdl2-mixer-2.0-0, "
+        "libsdl2-ttf-2.0-0, libfreetype6"}},
+      {"MUSIC",
+       "FluidSynth · TimGM6mb soundfont",
+       {"FluidSynth plays the tunes, under the GNU LGPL version 2.1 or later",
+        "TimGM6mb © 2004 Tim Brechbill, 2010 David Bolton, under the GNU GPL version 2, loaded as installed",
+        "Licence texts: /usr/share/doc/libfluidsynth3/copyright, /usr/share/doc/timgm6mb-soundfont/copyright"}},
+      {"LOGO MOVIE",
+       "FFmpeg",
+       {"This software uses libraries from the FFmpeg project (ffmpeg.org) under the GNU LGPL version 2.1 or later:",
+        "libavformat, libavcodec, libswscale, libswresample and libavutil, used unchanged as shared libraries",
+        "Licence texts: /usr/share/doc/libavcodec59/copyright, and the same file of libavformat59, libavutil57"}},
+      {"PICTURES AND FONT LOOKUP",
+       "libpng · zlib · fontconfig",
+       {"libpng under the libpng License · zlib under the zlib License · fontconfig under its MIT-style licence",
+        "Licence texts: /usr/share/doc/libpng16-16/copyright, /usr/share/doc/zlib1g/copyright,",
+        "/usr/share/doc/libfontconfig1/copyright"}},
+      {"FONTS",
+       "VL Gothic · IPAGothic · DejaVu Sans",
+       {"VL Gothic (the game's Japanese text; IPAGothic where it is missing) under the M+ FONTS, Sazanami",
+        "and BSD licences · IPAGothic under the IPA Font License v1.0 · DejaVu Sans: Bitstream Vera licence",
+        "Licence texts: /usr/share/doc/fonts-vlgothic/copyright, and the same file of fonts-ipafont-gothic, "
+        "fonts-dejavu-core"}},
+      {"MADE WITH",
+       "cairo · our own tools",
+       {"Every picture is drawn by our picture generator with cairo (GNU LGPL 2.1 or MPL 1.1) and every sound",
+        "and tune made by our sound generator when the game is built; our solver proves every stage clearable",
+        "cairo's licence text: /usr/share/doc/libcairo2/copyright; it is not shipped with the game"}},
+      {"SPECIAL THANKS",
+       "Debian and everyone behind the projects above",
+       {"for the libraries, fonts and soundfont this game stands on", nullptr, nullptr}},
   };
-  const StaffLine libraries[7] = {
-      {"LIBRARIES", "SDL2 · SDL2_mixer · SDL2_ttf",
-       "Simple DirectMedia Layer and its mixer and font libraries, under the zlib License"},
-      {"FONT RENDERING", "FreeType",
-       "Portions of this software are copyright © 2022 The FreeType Project (www.freetype.org). All rights reserved."},
-      {"MOVIE DECODING", "FFmpeg",
-       "This software uses libraries from the FFmpeg project (ffmpeg.org) under the GNU LGPL version 2.1 or later"},
-      {"MUSIC SYNTHESIS", "FluidSynth · TimGM6mb soundfont",
-       "FluidSynth under the GNU LGPL version 2.1 (fluidsynth.org) · TimGM6mb under the GNU GPL version 2"},
-      {"PICTURES AND FONTS", "libpng · zlib · fontconfig",
-       "libpng License · zlib License · fontconfig under its MIT-style licence"},
-      {"JAPANESE FONTS", "VL Gothic · IPAGothic",
-       "VL Gothic under the VL Gothic and M+ FONTS licences · IPAGothic under the IPA Font License v1.0"},
-      {"LICENCES", "Used unchanged, as Debian ships them",
-       "Full licence texts and sources: /usr/share/doc/<package>/copyright and the Debian archive"},
-  };
-  TextStyle heading;
-  heading.font = Font::kLatinCondensed;
-  heading.size = 12;
-  heading.fill = pal::kCyan;
-  heading.spacing = 3;
-  TextStyle main;
-  main.font = Font::kLatinCondensed;
-  main.size = 24;
-  main.fill = pal::kWhite;
-  main.outline = 1.5;
-  main.outlineColour = Scale(pal::kCyan, 0.4);
-  main.glow = 2;
-  main.glowColour = Scale(pal::kCyan, 0.15);
-  main.spacing = 1;
-  main.maxWidth = 600;
-  TextStyle note;
-  note.font = Font::kLatinCondensed;
-  note.size = 12;
-  note.bold = false;
-  note.fill = Mix(pal::kSteelHi, Hex(0xffffff), 0.4);
-  note.maxWidth = 620;
 
-  // Strip 0: the title.
+  // Strip 0: the ending follows the clear of the last stage still open.
+  {
+    TextStyle ja;
+    ja.font = Font::kJapanese;
+    ja.size = 22;
+    ja.fill = pal::kGold;
+    DrawText(cr, "おめでとう！ 全30ステージ クリア", 320, 22, ja);
+    DrawText(cr, "ALL 30 STAGES CLEARED", 320, 56, Lettering(Font::kLatin, 24, 3, pal::kGold));
+  }
+  // Strip 1: the title.
   {
     TextStyle ja;
     ja.font = Font::kJapanese;
     ja.size = 18;
     ja.fill = Mix(pal::kCyan, Hex(0xffffff), 0.5);
-    DrawText(cr, "スタッフ  STAFF", 320, 19, ja);
-    TextStyle title = main;
-    title.font = Font::kLatin;
-    title.size = 40;
-    title.spacing = 8;
-    DrawText(cr, "PELLOX", 320, 53, title);
+    DrawText(cr, "スタッフ  STAFF", 320, 80 + 19, ja);
+    DrawText(cr, "PELLOX", 320, 80 + 53, Lettering(Font::kLatin, 40, 8, pal::kCyan));
   }
-  for (int n = 0; n < 3; ++n) {
-    DrawRole(cr, roles[n][0], 170, 80 * (n + 1));
-    DrawRole(cr, roles[n][1], 470, 80 * (n + 1));
-  }
-  for (int n = 0; n < 7; ++n) {
-    const double y = 80 * (n + 4);
-    DrawText(cr, libraries[n].heading, 320, y + 13, heading);
-    DrawText(cr, libraries[n].main, 320, y + 38, main);
-    DrawText(cr, libraries[n].note, 320, y + 64, note);
-  }
+  DrawRoleCard(cr, makers, 160);
+  DrawRoleCard(cr, players, 240);
+  for (int n = 0; n < 7; ++n) DrawNoticeCard(cr, notices[n], 80 * (n + 4));
   // Strip 12: the thanks.
   {
     TextStyle ja;
@@ -122,11 +154,7 @@ std::unique_ptr<Canvas> Staff() {
     ja.size = 24;
     ja.fill = pal::kGold;
     DrawText(cr, "遊んでくれて ありがとう！", 320, 12 * 80 + 24, ja);
-    TextStyle thanks = main;
-    thanks.font = Font::kLatin;
-    thanks.size = 26;
-    thanks.spacing = 4;
-    DrawText(cr, "THANK YOU FOR PLAYING", 320, 12 * 80 + 58, thanks);
+    DrawText(cr, "THANK YOU FOR PLAYING", 320, 12 * 80 + 58, Lettering(Font::kLatin, 26, 4, pal::kCyan));
   }
   return c;
 }

@@ -111,10 +111,18 @@ std::unique_ptr<Canvas> MenuKA() {
   SetColour(cr, pal::kCyan);
   cairo_set_line_width(cr, 4);
   cairo_stroke(cr);
-  RoundedRect(cr, 14, 14, 172, 172, 14);
+  // The inner frame line breaks off where a caption's text meets the card's sides.
+  cairo_save(cr);
+  cairo_rectangle(cr, 0, 0, 200, 200);
+  cairo_rectangle(cr, 0, 70, 40, 60);
+  cairo_rectangle(cr, 160, 70, 40, 60);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_clip(cr);
+  RoundedRect(cr, 12, 12, 176, 176, 14);
   SetColour(cr, Scale(pal::kCyan, 0.5));
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);
+  cairo_restore(cr);
   cairo_save(cr);
   RoundedRect(cr, 16, 16, 168, 168, 12);
   cairo_clip(cr);
@@ -157,15 +165,35 @@ std::unique_ptr<Canvas> Noiz() {
   return c;
 }
 
+// A chevron whose tip lies at (tipX, tipY), pointing along (dx, dy): depth back from the tip, arms reaching
+// half each side, a core line of the given width and a halo beyond it.
+void DrawArrowHead(cairo_t* cr, double tipX, double tipY, double dx, double dy, double depth, double half, double width,
+                   double halo) {
+  const double px = -dy, py = dx, backX = tipX - dx * depth, backY = tipY - dy * depth;
+  cairo_new_path(cr);
+  cairo_move_to(cr, backX + px * half, backY + py * half);
+  cairo_line_to(cr, tipX, tipY);
+  cairo_line_to(cr, backX - px * half, backY - py * half);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  GlowStroke(cr, pal::kCyan, width, halo);
+}
+
 // Chevrons pointing left, right, up and down, 70 x 70 each.
 std::unique_ptr<Canvas> MenuYA() {
   auto c = std::make_unique<Canvas>(280, 70);
   cairo_t* cr = c->cr();
   FillBlack(cr, 0, 0, 280, 70);
-  const double dirs[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-  for (int k = 0; k < 4; ++k) {
-    DrawChevron(cr, k * 70 + 35, 35, 40, dirs[k][0], dirs[k][1], pal::kCyan, 7);
-  }
+  // Left and right, shown 50 x 50 in three layers 15 pixels apart beside an option card: each keeps to the
+  // 21 columns of its cell nearest the card (15 pixels shown), so the three stand close as one arrow and
+  // the outermost right one of the lower card, centred at x 650, still ends at the screen's edge.
+  const double width = 4.5, halo = 2, depth = 12.5, reach = width / 2 + halo;
+  DrawArrowHead(cr, 70 - reach - depth, 35, -1, 0, depth, 19, width, halo);
+  DrawArrowHead(cr, 70 + reach + depth, 35, 1, 0, depth, 19, width, halo);
+  // Up and down, shown 70 x 70 above and below stage select's carousel: each a little towards the carousel,
+  // so the lowest one stays clear of the stage number under it.
+  DrawArrowHead(cr, 175, 37, 0, -1, 16, 18, 6, 3);
+  DrawArrowHead(cr, 245, 33, 0, 1, 16, 18, 6, 3);
   return c;
 }
 

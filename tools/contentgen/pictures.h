@@ -19,8 +19,6 @@ void AddOptionPictures(std::vector<PictureDef>& out);
 void AddEndingPictures(std::vector<PictureDef>& out);
 
 // Shared drawing used by several groups.
-// A chevron pointing along (dx, dy) centred on (cx, cy), with a dark halo for additive drawing.
-void DrawChevron(cairo_t* cr, double cx, double cy, double size, double dx, double dy, Rgb colour, double width);
 // Bright line art with a dark halo: strokes the current path twice.
 void GlowStroke(cairo_t* cr, Rgb colour, double width, double halo);
 // Fills a rectangle with opaque black: the backing of pictures drawn additively.

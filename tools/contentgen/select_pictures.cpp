@@ -162,18 +162,19 @@ std::unique_ptr<Canvas> StagePanel() {
       DrawText(cr, labels[side].small, 100, 58, small);
       cairo_restore(cr);
     }
-    // Digits, 50 x 100 each.
+    // Digits, 50 x 100 each, in the lower half of their cells: the cells reach up under the lowest of the
+    // down chevrons, which end 35 pixels above the cells' middle.
     for (int d = 0; d < 10; ++d) {
       TextStyle t;
       t.font = Font::kLatin;
-      t.size = 88;
+      t.size = 64;
       t.fill = pal::kWhite;
       t.outline = 2;
       t.outlineColour = Scale(pal::kCyan, 0.55);
       t.glow = 2 + 2 * k;
       t.glowColour = Scale(pal::kCyan, 0.12 + 0.12 * k);
-      t.maxWidth = 42;
-      DrawText(cr, std::to_string(d), d * 50 + 25, y0 + 150, t);
+      t.maxWidth = 38;
+      DrawText(cr, std::to_string(d), d * 50 + 25, y0 + 167.5, t);
     }
   }
   return c;

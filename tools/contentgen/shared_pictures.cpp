@@ -1,23 +1,11 @@
 // Game-wide pictures loaded by the title: backdrops, captions, rings, doors and their signs, hint strip, title.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "pictures.h"
-
-void DrawChevron(cairo_t* cr, double cx, double cy, double size, double dx, double dy, Rgb colour, double width) {
-  // Arms meet at the tip, which lies size/2 ahead of the centre along (dx, dy).
-  const double px = -dy, py = dx;
-  const double tipX = cx + dx * size * 0.3, tipY = cy + dy * size * 0.3;
-  const double backX = cx - dx * size * 0.3, backY = cy - dy * size * 0.3;
-  cairo_new_path(cr);
-  cairo_move_to(cr, backX + px * size * 0.5, backY + py * size * 0.5);
-  cairo_line_to(cr, tipX, tipY);
-  cairo_line_to(cr, backX - px * size * 0.5, backY - py * size * 0.5);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  GlowStroke(cr, colour, width, width * 0.9);
-}
 
 void GlowStroke(cairo_t* cr, Rgb colour, double width, double halo) {
   if (halo > 0) {
@@ -81,39 +69,95 @@ std::unique_ptr<Canvas> White() {
   return c;
 }
 
-// The backdrop lattice in grey.
+// The backdrop in grey, as the level of light: a night sky over a glowing horizon at y 300, a field grid
+// running to the horizon below it, stars and a soft moon above. The staff roll's lines sit at y 200..280,
+// where the sky is still dark, so the light lies above and below them.
+constexpr double kHorizon = 300;
+
+// Draws with white light through a gradient: its stops as (offset, alpha), then draw (cairo_fill, cairo_paint,
+// cairo_stroke) with it; the pattern is used up.
+void WhiteLight(cairo_t* cr, cairo_pattern_t* pattern, std::initializer_list<std::pair<double, double>> stops,
+                void (*draw)(cairo_t*)) {
+  for (const auto& [at, alpha] : stops) cairo_pattern_add_color_stop_rgba(pattern, at, 1, 1, 1, alpha);
+  cairo_set_source(cr, pattern);
+  draw(cr);
+  cairo_pattern_destroy(pattern);
+}
+
+// Adds white light around (cx, cy), strongest (alpha peak) in the middle and gone at the radius.
+void RadialGlow(cairo_t* cr, double cx, double cy, double radius, double peak) {
+  cairo_arc(cr, cx, cy, radius, 0, 2 * M_PI);
+  WhiteLight(cr, cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius), {{0, peak}, {1, 0}}, cairo_fill);
+}
+
 void PaintBackdrop(cairo_t* cr) {
-  cairo_pattern_t* base = cairo_pattern_create_radial(320, 200, 40, 320, 240, 460);
-  cairo_pattern_add_color_stop_rgb(base, 0, 0.96, 0.96, 0.96);
-  cairo_pattern_add_color_stop_rgb(base, 1, 0.62, 0.62, 0.62);
-  cairo_set_source(cr, base);
+  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 480);
+  cairo_pattern_add_color_stop_rgb(sky, 0, 0.05, 0.05, 0.05);
+  cairo_pattern_add_color_stop_rgb(sky, 0.4, 0.13, 0.13, 0.13);
+  cairo_pattern_add_color_stop_rgb(sky, kHorizon / 480, 0.34, 0.34, 0.34);
+  cairo_pattern_add_color_stop_rgb(sky, kHorizon / 480 + 0.005, 0.24, 0.24, 0.24);
+  cairo_pattern_add_color_stop_rgb(sky, 1, 0.07, 0.07, 0.07);
+  cairo_set_source(cr, sky);
   cairo_paint(cr);
-  cairo_pattern_destroy(base);
-  // Fine diagonal lattice and a few large soft circles.
-  cairo_set_line_width(cr, 1);
-  cairo_set_source_rgba(cr, 0.45, 0.45, 0.45, 0.35);
-  for (int i = -480; i < 640; i += 32) {
-    cairo_move_to(cr, i, 0);
-    cairo_line_to(cr, i + 480, 480);
-    cairo_move_to(cr, i + 480, 0);
-    cairo_line_to(cr, i, 480);
+  cairo_pattern_destroy(sky);
+
+  // The floor's grid: lines from the vanishing point at the horizon's middle, and crossings that close up
+  // towards it; both fade out into the distance.
+  cairo_save(cr);
+  cairo_rectangle(cr, 0, kHorizon + 1, 640, 480 - kHorizon);
+  cairo_clip(cr);
+  for (int k = -12; k <= 12; ++k) {
+    cairo_move_to(cr, 320, kHorizon);
+    cairo_line_to(cr, 320 + k * 70, 480);
   }
-  cairo_stroke(cr);
-  const double circles[][3] = {{120, 110, 150}, {520, 360, 210}, {470, 70, 90}, {90, 400, 70}};
-  for (const auto& k : circles) {
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.18);
-    cairo_arc(cr, k[0], k[1], k[2], 0, 2 * M_PI);
+  for (int k = 1; k <= 8; ++k) {
+    const double y = kHorizon + (480 - kHorizon) * std::pow(k / 8.0, 1.8);
+    cairo_move_to(cr, 0, y);
+    cairo_line_to(cr, 640, y);
+  }
+  cairo_set_line_width(cr, 1.5);
+  WhiteLight(cr, cairo_pattern_create_linear(0, kHorizon, 0, 480), {{0, 0.05}, {0.5, 0.22}, {1, 0.3}}, cairo_stroke);
+  cairo_restore(cr);
+
+  // The horizon's glow: bright in the middle, spreading along the horizon and a little up the sky.
+  cairo_save(cr);
+  cairo_translate(cr, 320, kHorizon);
+  cairo_scale(cr, 4.2, 1);
+  WhiteLight(cr, cairo_pattern_create_radial(0, 0, 0, 0, 0, 100), {{0, 0.42}, {0.35, 0.16}, {1, 0}}, cairo_paint);
+  cairo_restore(cr);
+  cairo_rectangle(cr, 0, kHorizon - 1, 640, 2);
+  WhiteLight(cr, cairo_pattern_create_linear(0, 0, 640, 0), {{0, 0.05}, {0.5, 0.45}, {1, 0.05}}, cairo_fill);
+
+  // A soft moon with its halo high on the right, beside the credits image (x 80..560), which has a moon of
+  // its own, and beams falling from it.
+  const double moonX = 592, moonY = 118;
+  RadialGlow(cr, moonX, moonY, 150, 0.14);
+  RadialGlow(cr, moonX, moonY, 46, 0.35);
+  cairo_arc(cr, moonX, moonY, 22, 0, 2 * M_PI);
+  WhiteLight(cr, cairo_pattern_create_radial(moonX - 8, moonY - 8, 2, moonX, moonY, 22), {{0, 0.62}, {1, 0.3}},
+             cairo_fill);
+  for (int k = 0; k < 3; ++k) {
+    const double spread = 0.10 + 0.05 * k, angle = 2.05 + 0.3 * k;
+    cairo_move_to(cr, moonX, moonY);
+    cairo_arc(cr, moonX, moonY, 700, angle - spread / 2, angle + spread / 2);
+    cairo_close_path(cr);
+    WhiteLight(cr, cairo_pattern_create_radial(moonX, moonY, 30, moonX, moonY, 600), {{0, 0.07}, {1, 0}}, cairo_fill);
+  }
+
+  // Stars, thinning towards the horizon.
+  Rng rng(2024);
+  for (int i = 0; i < 140; ++i) {
+    const double x = rng.Uniform() * 640, t = rng.Uniform(), y = 8 + t * t * (kHorizon - 40);
+    const double r = 0.6 + rng.Uniform() * (i % 9 == 0 ? 1.4 : 0.7), level = 0.35 + 0.5 * rng.Uniform();
+    cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, 1, 1, 1, level);
     cairo_fill(cr);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
-    cairo_set_line_width(cr, 2);
-    cairo_arc(cr, k[0], k[1], k[2], 0, 2 * M_PI);
-    cairo_stroke(cr);
   }
 }
 
 // The scenes tint the backdrop through the vertex colour: the menu, stage select and the ending see only its
-// blue channel, the options only its red one. Blue carries the lattice at the depth the ending shows it
-// undarkened (the menus darken it further); red stays black, so the options get the menus' dark field
+// blue channel, the options only its red one. Blue carries the whole picture at the depth the ending shows
+// it undarkened (the menus darken it further); red stays black, so the options get the menus' dark field
 // with their own blue pattern over it instead of a red one.
 std::unique_ptr<Canvas> BackME() {
   auto c = std::make_unique<Canvas>(640, 480);
@@ -124,11 +168,7 @@ std::unique_ptr<Canvas> BackME() {
   const int stride = cairo_image_surface_get_stride(surface);
   for (int y = 0; y < 480; ++y) {
     uint32_t* row = reinterpret_cast<uint32_t*>(data + y * stride);
-    for (int x = 0; x < 640; ++x) {
-      const uint32_t grey = row[x] & 0xFF;
-      const uint32_t blue = grey * 40 / 100;
-      row[x] = 0xFF000000u | blue;
-    }
+    for (int x = 0; x < 640; ++x) row[x] = 0xFF000000u | (row[x] & 0xFF);
   }
   cairo_surface_mark_dirty(surface);
   return c;
@@ -155,30 +195,38 @@ std::unique_ptr<Canvas> MenuCA() {
       {"ゲームにもどる", "RESUME", pal::kCyan},
       {"リトライ", "RETRY", pal::kGold},
       {"ステージセレクト", "STAGE SELECT", pal::kCyan},
-      {"メニューへ", "MENU", pal::kMagenta},
+      {"メニュー", "MENU", pal::kMagenta},
   };
   for (int row = 0; row < 10; ++row) {
     if (!rows[row].japanese) continue;
     const double y = row * 40;
     // The pause menu's first caption settles at two thirds of full alpha (it fades in at a third of the
-    // others' pace, and the fade stops when the last one is full), so it is drawn brighter to match them.
+    // others' pace, and the fade stops when the last one is full), so it is drawn brighter and bolder to
+    // match them; it is also the one the highlight first turns over.
     const bool dimmed = row == 6;
+    // The ball menu's stage select caption sits on the highlight card: it keeps inside the card's frame.
+    const bool onCard = row == 0;
+    // The pause menu's last item sits beside the queue display, which starts 84 pixels right of the cell's
+    // left edge: its caption keeps to the left of it.
+    const bool left = row == 9;
+    const double cx = left ? 40 : 75;
     TextStyle ja;
     ja.font = Font::kJapanese;
-    ja.size = 19;
+    ja.size = onCard ? 17.5 : 19;
     ja.fill = dimmed ? Hex(0xffffff) : pal::kWhite;
+    ja.bolden = dimmed ? 0.7 : 0;
     ja.outline = dimmed ? 1.6 : 1.2;
     ja.outlineColour = Scale(rows[row].colour, dimmed ? 0.9 : 0.55);
     ja.glow = 1.5;
     ja.glowColour = Scale(rows[row].colour, dimmed ? 0.35 : 0.22);
-    ja.maxWidth = 140;
-    DrawText(cr, rows[row].japanese, 75, y + 15, ja);
+    ja.maxWidth = onCard ? 120 : left ? 74 : 140;
+    DrawText(cr, rows[row].japanese, cx, y + 15, ja);
     TextStyle en;
     en.font = Font::kLatinCondensed;
-    en.size = 9;
+    en.size = dimmed ? 10 : 9;
     en.fill = dimmed ? pal::kIce : rows[row].colour;
     en.spacing = 1.5;
-    DrawText(cr, rows[row].english, 75, y + 33, en);
+    DrawText(cr, rows[row].english, cx, y + 33, en);
   }
   // Option values: off in cool grey, on in gold.
   for (int item = 0; item < 2; ++item) {
@@ -211,9 +259,10 @@ std::unique_ptr<Canvas> MenuSE() {
   cairo_t* cr = c->cr();
   // Column 0, a ring drawn both normally and additively: opaque on the key. Wherever a caption sits on it
   // the ring is turned by 45 degrees, so it breaks off along its diagonals, which then lie level with the
-  // caption's text, and stays whole along its axes, where the notches show the turn.
+  // caption's text. It is a slim band with nothing standing out of it: turning on an options title it
+  // crosses the text only as a thin line, and in the pause menu neighbouring rings keep well apart.
   {
-    const double cx = 64, cy = 64, gap = 26 * M_PI / 180;
+    const double cx = 64, cy = 64, gap = 23 * M_PI / 180, inner = 49, outer = 53;
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 4, 0, 124);
     cairo_pattern_add_color_stop_rgb(p, 0, pal::kIce.r, pal::kIce.g, pal::kIce.b);
     cairo_pattern_add_color_stop_rgb(p, 0.5, pal::kCyan.r, pal::kCyan.g, pal::kCyan.b);
@@ -221,30 +270,20 @@ std::unique_ptr<Canvas> MenuSE() {
     for (int k = 0; k < 4; ++k) {
       const double mid = k * M_PI / 2, a0 = mid - M_PI / 4 + gap, a1 = mid + M_PI / 4 - gap;
       cairo_new_path(cr);
-      cairo_arc(cr, cx, cy, 57, a0, a1);
-      cairo_arc_negative(cr, cx, cy, 50, a1, a0);
+      cairo_arc(cr, cx, cy, outer, a0, a1);
+      cairo_arc_negative(cr, cx, cy, inner, a1, a0);
       cairo_close_path(cr);
       cairo_set_source(cr, p);
       cairo_fill(cr);
+      // A bright stretch in the middle of each arc shows the turn.
       cairo_new_path(cr);
-      cairo_arc(cr, cx, cy, 53.5, a0 + 0.04, a1 - 0.04);
-      SetColour(cr, pal::kNavy);
-      cairo_set_line_width(cr, 1.5);
+      cairo_arc(cr, cx, cy, (inner + outer) / 2, mid - 0.16, mid + 0.16);
+      SetColour(cr, Hex(0xffffff));
+      cairo_set_line_width(cr, outer - inner - 1);
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
       cairo_stroke(cr);
     }
     cairo_pattern_destroy(p);
-    for (int k = 0; k < 4; ++k) {
-      cairo_save(cr);
-      cairo_translate(cr, cx, cy);
-      cairo_rotate(cr, k * M_PI / 2);
-      cairo_rectangle(cr, 47, -4, 15, 8);
-      SetColour(cr, pal::kIce);
-      cairo_fill(cr);
-      cairo_rectangle(cr, 49, -2, 11, 4);
-      SetColour(cr, pal::kCyan);
-      cairo_fill(cr);
-      cairo_restore(cr);
-    }
   }
   // Column 1: a framed panel, drawn additively (burst, zoom, description panel).
   {
@@ -264,24 +303,35 @@ std::unique_ptr<Canvas> MenuSE() {
       GlowStroke(cr, pal::kIce, 5, 0);
     }
   }
-  // Columns 2 and 3: panel frames, stretched wide. The third column is also the pause menu's highlight,
-  // drawn eight times over the selected caption while it turns: a slim outline with an empty middle, so the
-  // caption's text stays readable through it.
+  // Columns 2 and 3: panel frames, stretched wide. The third column is also the pause menu's highlight, drawn
+  // four times over at 60 and at 50 pixels on the selected caption while it turns: so everything keeps to
+  // the cell's edge in thin lines and the middle stays empty, and its cyan holds almost no red, so that four
+  // copies add up to cyan, not white, and the caption's white text stays apart from the lines crossing it.
   for (int col = 2; col < 4; ++col) {
     const double x = col * 128;
-    const Rgb accent = col == 2 ? pal::kCyan : pal::kMagenta;
+    const bool cyan = col == 2;
+    const Rgb line = cyan ? Rgb{0.02, 0.62, 0.74} : Scale(pal::kMagenta, 0.75);
+    const Rgb corner = cyan ? Rgb{0.05, 0.86, 0.95} : Mix(pal::kMagenta, Hex(0xffffff), 0.55);
     FillBlack(cr, x, 0, 128, 128);
-    RoundedRect(cr, x + 5, 5, 118, 118, 16);
-    GlowStroke(cr, Scale(accent, 0.8), 2.5, 1.2);
-    // Corner brackets just inside the outline.
-    SetColour(cr, Mix(accent, Hex(0xffffff), 0.5));
-    cairo_set_line_width(cr, 2);
+    RoundedRect(cr, x + 3, 3, 122, 122, 14);
+    SetColour(cr, line);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    // Brighter corners: each rounded corner of the outline and a short stretch of its two sides.
+    const double x0 = x + 3, y0 = 3, side = 122, r = 14, len = 10;
+    SetColour(cr, corner);
+    cairo_set_line_width(cr, 3);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     for (int k = 0; k < 4; ++k) {
-      const double sx = k & 1 ? 1 : -1, sy = k & 2 ? 1 : -1;
-      const double cx = x + 64 + sx * 52, cy = 64 + sy * 52;
-      cairo_move_to(cr, cx, cy - sy * 14);
-      cairo_line_to(cr, cx, cy);
-      cairo_line_to(cr, cx - sx * 14, cy);
+      // Corners clockwise from the top left; a is where each corner's arc starts.
+      const double ccx = k == 0 || k == 3 ? x0 + r : x0 + side - r, ccy = k < 2 ? y0 + r : y0 + side - r;
+      const double a = M_PI + k * M_PI / 2;
+      // The arc runs clockwise; the straight stretches continue it along its tangents.
+      const double b = a + M_PI / 2;
+      cairo_new_sub_path(cr);
+      cairo_move_to(cr, ccx + r * std::cos(a) + len * std::sin(a), ccy + r * std::sin(a) - len * std::cos(a));
+      cairo_arc(cr, ccx, ccy, r, a, b);
+      cairo_rel_line_to(cr, -len * std::sin(b), len * std::cos(b));
     }
     cairo_stroke(cr);
   }
@@ -547,7 +597,9 @@ std::unique_ptr<Canvas> Stand() {
       {"↑↓ 項目  ←→ 切りかえ", "Enter けってい"}, {"Space", "メニューにもどる"},
   };
   for (int row = 0; row < 5; ++row) {
-    const double y = row * 50;
+    // The options show their row with its top at y 435, where the cursor ring turning on the back item
+    // reaches down to about 443: that row sits 5 pixels lower, its last line ending at the screen's edge.
+    const double y = row * 50 + (row == 3 ? 5 : 0);
     cairo_new_path(cr);
     cairo_move_to(cr, 206, y + 9);
     cairo_line_to(cr, 214, y + 21);

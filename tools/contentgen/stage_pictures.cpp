@@ -114,12 +114,12 @@ std::unique_ptr<Canvas> BackC() {
   SetColour(cr, Hex(0x0c1434));
   cairo_fill(cr);
 
-  // Stage number window over the scrolling band.
-  RoundedRect(cr, 459, 425, 180, 54, 9);
+  // Stage number window over the scrolling band, its border whole above the screen's bottom edge.
+  RoundedRect(cr, 459, 425, 180, 50, 9);
   SetColour(cr, Scale(pal::kCyan, 0.6));
   cairo_set_line_width(cr, 3);
   cairo_stroke(cr);
-  RoundedRect(cr, 462, 428, 174, 48, 7);
+  RoundedRect(cr, 462, 428, 174, 44, 7);
   Clear(cr);
   cairo_new_path(cr);
   return c;
@@ -363,24 +363,25 @@ std::unique_ptr<Canvas> Ref() {
   return c;
 }
 
-// The stage label in the upper right quarter.
+// The stage label in the upper right quarter, shown at y 439..479 inside the stage number window, whose
+// border runs along y 473.5..476.5: both lines keep above it.
 std::unique_ptr<Canvas> Stage2() {
   auto c = std::make_unique<Canvas>(208, 80);
   cairo_t* cr = c->cr();
   FillBlack(cr, 104, 0, 104, 40);
   TextStyle s;
   s.font = Font::kLatinCondensed;
-  s.size = 22;
+  s.size = 21;
   s.fill = pal::kIce;
   s.outline = 1.2;
   s.outlineColour = Scale(pal::kCyan, 0.45);
   s.spacing = 2;
-  DrawText(cr, "STAGE", 156, 15, s);
+  DrawText(cr, "STAGE", 156, 10.5, s);
   TextStyle j;
   j.font = Font::kJapanese;
   j.size = 10;
   j.fill = pal::kCyan;
-  DrawText(cr, "ステージ", 156, 33, j);
+  DrawText(cr, "ステージ", 156, 26, j);
   return c;
 }
 
@@ -392,14 +393,15 @@ std::unique_ptr<Canvas> Point() {
   for (int d = 0; d < 10; ++d) {
     TextStyle big;
     big.font = Font::kLatin;
-    big.size = 50;
+    big.size = 47;
     big.fill = pal::kIce;
     big.outline = 1.5;
     big.outlineColour = Scale(pal::kCyan, 0.5);
     big.glow = 1.5;
     big.glowColour = Scale(pal::kCyan, 0.2);
     big.maxWidth = 23;
-    DrawText(cr, std::to_string(d), d * 28 + 14, 28, big);
+    // Shown at y 424..480 inside the stage number window: a little above the middle, clear of its border.
+    DrawText(cr, std::to_string(d), d * 28 + 14, 25, big);
     cairo_save(cr);
     MapCell(cr, d * 28, 0.55 * 112, 28, 0.4 * 112, 28, 28);
     TextStyle small;
@@ -442,12 +444,19 @@ std::unique_ptr<Canvas> Set() {
     s.outline = lit ? 2.5 : 0;
     s.outlineColour = Hex(0x8a3f06);
     s.spacing = 1;
-    DrawText(cr, "SET", x + 45, 38, s);
+    DrawText(cr, "SET", x + 45, 32, s);
     TextStyle j;
     j.font = Font::kJapanese;
     j.size = 12;
     j.fill = lit ? Hex(0x5a2804) : Hex(0x7d88b0);
-    DrawText(cr, lit ? "発射OK" : "準備中", x + 45, 64, j);
+    DrawText(cr, lit ? "発射OK" : "準備中", x + 45, 56, j);
+    // The English line, as under the menus' captions: still placing the round's shots, or ready to launch.
+    TextStyle e;
+    e.font = Font::kLatinCondensed;
+    e.size = 9;
+    e.fill = lit ? Hex(0x5a2804) : Hex(0x6a76a0);
+    e.spacing = 1.5;
+    DrawText(cr, lit ? "FIRE!" : "AIMING", x + 45, 70, e);
   }
   return c;
 }
