@@ -6,11 +6,30 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/backend.h"
 #include "platform/files.h"
 #include "support/fuzz_support.h"
 
+namespace {
+
+// Nearly every input is a record the reader reports: the reports are made, and go nowhere.
+const WindowBackend kQuietWindow = {
+    [](const char*, int, int, int, int) { return false; },
+    [] {},
+    [] {},
+    [](const char*) {},
+    [](bool) {},
+    [](bool) {},
+    [](const char*, const char*) { return 0; },
+    [](const char*, const char*) {},
+    [](const char*) {},
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   EnterFuzzFolder();
+  InstallWindowBackend(&kQuietWindow);
   WriteInput("text/menu/clearC.txt", data, size);
   int32_t entries[STAGE_COUNT];
   ReadProgressFile(entries);
