@@ -16,8 +16,9 @@ foreach(object ${OBJECTS})
       set(section "${CMAKE_MATCH_1}${CMAKE_MATCH_2}")
       set(size "${CMAKE_MATCH_3}")
       set(name "${CMAKE_MATCH_4}")
-      # Left out too: the registration flags and what a sanitizer adds (its ODR indicators, its tables).
-      if(NOT section MATCHES "^\\.data\\.rel\\.ro" AND NOT name MATCHES "^(s_Registered_|__odr_asan|___?asan|__ubsan)")
+      # Left out too: the registration flags, what a sanitizer adds (its ODR indicators, its tables) and the
+      # compiler's references for unwinding (DW.ref.__gxx_personality_v0).
+      if(NOT section MATCHES "^\\.data\\.rel\\.ro" AND NOT name MATCHES "^(s_Registered_|__odr_asan|___?asan|__ubsan|\\.hidden DW\\.ref\\.)")
         list(APPEND names "${name} ${size}")
       endif()
     endif()

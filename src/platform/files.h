@@ -25,9 +25,23 @@ bool PlatformPathExists(const char* path);
 
 // Writes data to a new temporary file beside path (created exclusively, never through a link), checks every
 // write, syncs it, renames it over path and syncs the folder. False, with errno telling why, and the old
-// file untouched on any failure.
+// file untouched on any failure. The writer holds a lock on its temporary file until the rename, so no
+// other process takes it for one left behind.
 bool PlatformWriteFileAtomic(const char* path, const void* data, size_t size);
 
 // Removes the temporary files that writes of path left behind when they were cut off (a kill, a power
-// cut); returns how many. Links among them are removed themselves, never followed.
+// cut); returns how many. A temporary file whose writer still holds it is left alone. Links among them
+// are removed themselves, never followed.
 int PlatformRemoveStaleTemporaries(const char* path);
+
+// Takes the exclusive lock of "<path>.lock", so that writers of path in any number of processes take
+// turns. The lock file is made when missing (never through a link) and stays. Waits at most waitMs for
+// another holder; a handle for PlatformUnlockFile, or -1 with errno (EWOULDBLOCK: still held by another).
+int PlatformLockFile(const char* path, int waitMs);
+void PlatformUnlockFile(int handle);
+
+// Keeps data, what path holds, in a new file "<path>.<tag>-N" beside it (N the first number no file has
+// yet, so that nothing there is ever written over), synced, with path's permissions. Its name goes into
+// name. When path is a link nothing is written and name is empty: a replacement of path replaces the link
+// alone, and what it points to stays as it is. False, with errno, on failure.
+bool PlatformKeepBeside(const char* path, const char* tag, const void* data, size_t size, char* name, size_t nameSize);

@@ -46,7 +46,9 @@ void SaveClear() {
   g_AllCleared = 1;
   for (int32_t flag : g_ClearFlags)
     if (flag == 0) g_AllCleared = 0;
-  WriteProgressFile(g_ClearFlags);
+  // Only this clear (and any earlier one that could not be saved) goes into the record as it stands, so
+  // a clear or reset saved meanwhile by another instance of the game stays.
+  SaveProgressChanges(g_ClearFlags, g_ClearFlagsSaved);
 
   g_StageNo += 1;
   if (g_StageNo > STAGES || g_StageNo < 1) g_StageNo = 1;

@@ -21,6 +21,8 @@ int32_t g_FxAlpha[FX_SLOTS];
 PELLOX_GLOBAL(g_FxAlpha);
 int32_t g_ClearFlags[STAGES];
 PELLOX_GLOBAL(g_ClearFlags);
+int32_t g_ClearFlagsSaved[STAGES];
+PELLOX_GLOBAL(g_ClearFlagsSaved);
 uint8_t g_StageStartPending = 1;
 PELLOX_GLOBAL(g_StageStartPending);
 uint32_t g_StageStartTime;

@@ -83,6 +83,8 @@ extern float g_FxScaleX[FX_SLOTS];
 extern float g_FxScaleY[FX_SLOTS];
 extern int32_t g_FxAlpha[FX_SLOTS];
 extern int32_t g_ClearFlags[STAGES];
+// The entries as this run last read or saved them: a save writes only what changed since.
+extern int32_t g_ClearFlagsSaved[STAGES];
 
 // The scene's cycle: start, load, intro, play, clear or miss, leave, and its fades.
 extern uint8_t g_StageStartPending;

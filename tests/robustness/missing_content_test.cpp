@@ -381,6 +381,7 @@ TEST_P(HostileContentTest, IsAsGoodAsAMissingFileAtOnce) {
 INSTANTIATE_TEST_SUITE_P(EveryKind, HostileContentTest, ::testing::ValuesIn(HostileCases()), CaseName);
 
 // The table must name every file the build puts in the game folder, so a new one is not left untested.
+// What a game played there makes beside its progress record (the lock file, kept copies) is no content.
 TEST(MissingContentTable, CoversEveryFileOfTheGameFolder) {
   std::set<std::string> listed;
   for (const ContentCase& c : AllCases()) listed.insert(c.path);
@@ -388,7 +389,7 @@ TEST(MissingContentTable, CoversEveryFileOfTheGameFolder) {
   for (const char* dir : {"img", "wav", "mid", "mov", "text"}) {
     if (!fs::exists(game / dir)) continue;
     for (const auto& entry : fs::recursive_directory_iterator(game / dir))
-      if (entry.is_regular_file()) {
+      if (entry.is_regular_file() && !fs::relative(entry.path(), game).string().starts_with("text/menu/clearC.txt.")) {
         EXPECT_TRUE(listed.count(fs::relative(entry.path(), game).string())) << fs::relative(entry.path(), game);
       }
   }

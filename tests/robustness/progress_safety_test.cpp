@@ -17,6 +17,7 @@
 #include <string>
 
 #include "play/progress_file.h"
+#include "progress_folder.h"
 #include "run_headless.h"
 #include "unprivileged.h"
 
@@ -28,34 +29,19 @@ constexpr int32_t kOld[STAGE_COUNT] = {1, 1, 0, 1};
 constexpr int32_t kNew[STAGE_COUNT] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
                                        1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 
-std::string Record(const int32_t entries[STAGE_COUNT]) {
-  std::string text;
-  for (int i = 0; i < STAGE_COUNT; ++i) text += " " + std::to_string(entries[i]);
-  return text;
-}
-
-class ProgressSafetyTest : public ::testing::Test {
+class ProgressSafetyTest : public ProgressFolderTest {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "pellox-progress-XXXXXX").string();
-    ASSERT_TRUE(mkdtemp(pattern.data()));
-    dir_ = pattern;
-    previous_ = fs::current_path();
-    fs::create_directories(dir_ / "text/menu");
-    fs::current_path(dir_);
+    ProgressFolderTest::SetUp();
     ASSERT_TRUE(WriteProgressFile(kOld));
-    ASSERT_EQ(Progress(), Record(kOld));
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+    ASSERT_EQ(Progress(), ProgressRecord(kOld));
   }
   static std::string Progress() { return ReadFileText(g_ProgressFileName); }
-  // Files left in the folder besides the record itself.
+  // Files left in the folder besides the record itself and the lock file its writers share.
   static int Leftovers() {
     int n = 0;
-    for (const auto& entry : fs::directory_iterator("text/menu")) n += entry.path().filename() != "clearC.txt";
+    for (const auto& entry : fs::directory_iterator("text/menu"))
+      n += entry.path().filename() != "clearC.txt" && entry.path().filename() != "clearC.txt.lock";
     return n;
   }
   // Runs the new record's write in a child process with a file size limit: 30 bytes, half the record.
@@ -73,15 +59,13 @@ class ProgressSafetyTest : public ::testing::Test {
     waitpid(pid, &status, 0);
     return status;
   }
-
-  fs::path dir_, previous_;
 };
 
 TEST_F(ProgressSafetyTest, AWriterKilledHalfWayLeavesTheOldRecord) {
   int status = WriteInChild(true);
   ASSERT_TRUE(WIFSIGNALED(status)) << "the write was not cut off";
   EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
-  EXPECT_EQ(Progress(), Record(kOld));
+  EXPECT_EQ(Progress(), ProgressRecord(kOld));
   int32_t entries[STAGE_COUNT];
   ReadProgressFile(entries);
   EXPECT_EQ(entries[2], 0);
@@ -92,7 +76,7 @@ TEST_F(ProgressSafetyTest, AFullDiskFailsTheWriteAndLeavesTheOldRecord) {
   int status = WriteInChild(false);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the write reported success";
-  EXPECT_EQ(Progress(), Record(kOld));
+  EXPECT_EQ(Progress(), ProgressRecord(kOld));
   EXPECT_EQ(Leftovers(), 0) << "the half-written temporary file stayed";
 }
 
@@ -117,7 +101,7 @@ TEST_F(ProgressSafetyTest, AFolderThatCannotBeWrittenFailsTheWriteAndLeavesTheOl
   EXPECT_EQ(result, 0) << "the write reported success";
   EXPECT_GT(n, 0);
   EXPECT_NE(std::string(said).find("text/menu/clearC.txt: the progress could not be saved"), std::string::npos) << said;
-  EXPECT_EQ(Progress(), Record(kOld));
+  EXPECT_EQ(Progress(), ProgressRecord(kOld));
   EXPECT_EQ(Leftovers(), 0);
 }
 
@@ -133,14 +117,14 @@ TEST_F(ProgressSafetyTest, PlantedLinksAreNeverWrittenThrough) {
     fs::create_symlink(outside, base + ".tmp" + suffix);
   ASSERT_TRUE(WriteProgressFile(kNew));
   EXPECT_EQ(ReadFileText(outside.string()), "keep");
-  EXPECT_EQ(Progress(), Record(kNew));
+  EXPECT_EQ(Progress(), ProgressRecord(kNew));
 
   fs::remove(base);
   fs::create_symlink(outside, base);
   ASSERT_TRUE(WriteProgressFile(kOld));
   EXPECT_EQ(ReadFileText(outside.string()), "keep");
   EXPECT_FALSE(fs::is_symlink(base));
-  EXPECT_EQ(Progress(), Record(kOld));
+  EXPECT_EQ(Progress(), ProgressRecord(kOld));
 }
 
 // What a cut-off write leaves (the temporary files of this and of earlier versions, or links planted in
@@ -163,7 +147,7 @@ TEST_F(ProgressSafetyTest, StaleTemporaryFilesAreRemoved) {
   for (const char* other : {".tmp", ".tmp-1", ".tmp1.bak", ".bak"}) EXPECT_TRUE(fs::exists(base + other)) << other;
   EXPECT_TRUE(fs::exists("text/menu/clearC2.txt.tmp1"));
   EXPECT_TRUE(fs::is_directory(base + ".tmp777777"));
-  EXPECT_EQ(Progress(), Record(kOld));
+  EXPECT_EQ(Progress(), ProgressRecord(kOld));
 }
 
 // A record that stands there but cannot be read reads as all zeros, as the rules want, so a save built on
@@ -181,7 +165,7 @@ TEST_F(ProgressSafetyTest, ARecordThatCannotBeReadIsNeverWrittenOver) {
       {"link loop", [&] { fs::create_symlink("clearC.txt", base); }, [&] { return fs::is_symlink(base); }},
       {"sparse 2 GB record",
        [&] {
-         std::ofstream(base) << Record(kOld);
+         std::ofstream(base) << ProgressRecord(kOld);
          fs::resize_file(base, uint64_t(2) << 30);
        },
        [&] { return fs::file_size(base) == uint64_t(2) << 30; }},
@@ -200,7 +184,7 @@ TEST_F(ProgressSafetyTest, ARecordThatCannotBeReadIsNeverWrittenOver) {
   // Once it is gone, or readable again, saving goes on.
   fs::remove(base);
   EXPECT_TRUE(WriteProgressFile(kNew));
-  EXPECT_EQ(Progress(), Record(kNew));
+  EXPECT_EQ(Progress(), ProgressRecord(kNew));
 }
 
 // A record its reader may not read (tried as a user whom its permissions stop, in a folder that user may
@@ -218,7 +202,7 @@ TEST_F(ProgressSafetyTest, ARecordItsReaderMayNotReadIsNotWrittenOver) {
   });
   EXPECT_EQ(result, 0);
   EXPECT_EQ(fs::status(g_ProgressFileName).permissions(), fs::perms::none);
-  EXPECT_EQ(Progress(), Record(kOld));
+  EXPECT_EQ(Progress(), ProgressRecord(kOld));
   EXPECT_EQ(Leftovers(), 0);
 }
 
@@ -233,7 +217,7 @@ TEST_F(ProgressSafetyTest, ARecordThatCouldNotBeReadIsNotWrittenOverWhenItComesB
   fs::remove(base);
   fs::rename("held.txt", base);
   EXPECT_FALSE(WriteProgressFile(kNew));
-  EXPECT_EQ(Progress(), Record(kOld));
+  EXPECT_EQ(Progress(), ProgressRecord(kOld));
   EXPECT_TRUE(ReadProgressFile(entries));
   EXPECT_EQ(entries[3], 1);
   EXPECT_TRUE(WriteProgressFile(kNew));
@@ -263,7 +247,8 @@ TEST_F(ProgressSafetyTest, KilledAtAnyMomentTheRecordIsOneOfTheTwoWhole) {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     const std::string text = Progress();
-    ASSERT_TRUE(text == Record(kOld) || text == Record(kNew)) << "round " << round << ": '" << text << "'";
+    ASSERT_TRUE(text == ProgressRecord(kOld) || text == ProgressRecord(kNew))
+        << "round " << round << ": '" << text << "'";
   }
 }
 

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -56,9 +57,18 @@ bool HeadlessRun::Watched(const std::string& nameValue) const {
 
 HeadlessRun RunHeadless(const std::string& folder, const std::vector<std::string>& args, int limitSeconds,
                         bool unprivileged) {
-  HeadlessRun run;
+  return FinishHeadless(StartHeadless(folder, args, unprivileged), limitSeconds);
+}
+
+StartedHeadless StartHeadless(const std::string& folder, const std::vector<std::string>& args, bool unprivileged) {
+  // Each run its own output files, so that runs in one folder side by side keep theirs apart.
+  static std::atomic<int> s_Runs{0};
+  const std::string tag = std::to_string(getpid()) + "-" + std::to_string(s_Runs++);
+  StartedHeadless started;
+  started.out = folder + "/.run" + tag + ".out";
+  started.err = folder + "/.run" + tag + ".err";
   const std::string program = std::string(PELLOX_GAME_DIR) + "/pellox-headless";
-  const std::string out = folder + "/.run.out", err = folder + "/.run.err";
+  const std::string &out = started.out, &err = started.err;
   std::vector<std::string> all = {program, "--dir", folder};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -89,8 +99,16 @@ HeadlessRun RunHeadless(const std::string& folder, const std::vector<std::string
   }
   if (spawned != 0) {
     ADD_FAILURE() << "cannot start " << program;
-    return run;
+    return started;
   }
+  started.pid = pid;
+  return started;
+}
+
+HeadlessRun FinishHeadless(const StartedHeadless& started, int limitSeconds) {
+  HeadlessRun run;
+  if (started.pid < 0) return run;
+  const pid_t pid = started.pid;
   // <chrono> cannot be built with the tests' Shift-JIS execution character set: count 5-ms naps instead.
   int status = 0;
   for (int naps = 0;; ++naps) {
@@ -108,12 +126,24 @@ HeadlessRun RunHeadless(const std::string& folder, const std::vector<std::string
   }
   if (run.finished && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
   if (run.finished && WIFSIGNALED(status)) run.signal = WTERMSIG(status);
-  std::ifstream lines(out);
+  std::ifstream lines(started.out);
   for (std::string line; std::getline(lines, line);) run.lines.push_back(line);
-  run.errors = ReadFileText(err);
-  fs::remove(out);
-  fs::remove(err);
+  run.errors = ReadFileText(started.err);
+  fs::remove(started.out);
+  fs::remove(started.err);
   return run;
+}
+
+std::vector<std::string> ReplayArgs(int stage) {
+  const std::string keys =
+      std::string(PELLOX_SOURCE_DIR) + "/tests/fixtures/replays/stage" + std::to_string(stage) + ".keys";
+  std::ifstream in(keys);
+  int frames = 0;
+  for (std::string line; frames == 0 && std::getline(in, line);)
+    if (line.starts_with("# frames ")) frames = std::atoi(line.c_str() + 9);
+  EXPECT_GT(frames, 0) << keys << " has no '# frames' line";
+  return {"--set",  "g_FrameNo=10", "--set",    "g_StageNo=" + std::to_string(stage),
+          "--keys", keys,           "--frames", std::to_string(frames)};
 }
 
 bool IsWholeProgressRecord(const std::string& text) {

@@ -25,6 +25,19 @@ struct HeadlessRun {
 HeadlessRun RunHeadless(const std::string& folder, const std::vector<std::string>& args, int limitSeconds = 180,
                         bool unprivileged = false);
 
+// The same in two halves, for runs side by side: the start, and the wait for its end.
+struct StartedHeadless {
+  int pid = -1;  // -1: it could not be started
+  std::string out, err;
+};
+StartedHeadless StartHeadless(const std::string& folder, const std::vector<std::string>& args,
+                              bool unprivileged = false);
+HeadlessRun FinishHeadless(const StartedHeadless& started, int limitSeconds = 180);
+
+// The arguments that play stage's replay (tests/fixtures/replays) from the stage's start to its clear, which
+// is saved in the progress record.
+std::vector<std::string> ReplayArgs(int stage);
+
 // Whether text is a whole progress record: thirty "%2d" fields of -9..9, nothing else.
 bool IsWholeProgressRecord(const std::string& text);
 std::string ReadFileText(const std::string& path);

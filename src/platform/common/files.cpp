@@ -1,9 +1,11 @@
 // Crash-safe file replacement: a temporary file of its own in the same folder, checked writes, fsync,
-// rename, and the folder synced so the rename itself survives a power cut.
+// rename, and the folder synced so the rename itself survives a power cut. Writers in several processes
+// take turns through a lock file, and each holds a lock on its temporary file while it works there.
 #include "platform/files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,6 +56,61 @@ bool IsOurTemporary(const char* entry, const std::string& name) {
   return true;
 }
 
+// Writes all of data to fd; false with errno on a failed or empty write.
+bool WriteAll(int fd, const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t w = write(fd, p, size);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      if (w == 0) errno = EIO;
+      return false;
+    }
+    p += w;
+    size -= static_cast<size_t>(w);
+  }
+  return true;
+}
+
+// A new temporary file beside path, made exclusively, never through a link, and locked by this writer;
+// -1 with errno when none can be made.
+int CreateLockedTemporary(const char* path, std::string* temp) {
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    *temp = std::string(path) + ".tmpXXXXXX";
+    int fd = mkostemp(temp->data(), O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return -1;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      // A file system without locks: written as it always was.
+      if (errno != EWOULDBLOCK) return fd;
+    } else {
+      // A clean-up in another process may have taken it for stale between its making and the lock.
+      struct stat st;
+      if (fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+    }
+    close(fd);
+  }
+  errno = EAGAIN;
+  return -1;
+}
+
+// Whether the temporary file at full was left by a writer that is gone; if so, it is removed while its
+// lock is held, so no writer can come to it in between. One that cannot be opened is kept: nothing tells
+// whether its writer is still at work.
+bool RemoveIfStale(const std::string& full) {
+  struct stat st;
+  if (lstat(full.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  // unlink removes a link itself, never what it points to; our writers make nothing but plain files.
+  if (!S_ISREG(st.st_mode)) return unlink(full.c_str()) == 0;
+  int fd = open(full.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  struct stat held;
+  bool stale = flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &held) == 0 && lstat(full.c_str(), &st) == 0 &&
+               st.st_ino == held.st_ino && st.st_dev == held.st_dev;
+  bool removed = stale && unlink(full.c_str()) == 0;
+  close(fd);
+  return removed;
+}
+
 }  // namespace
 
 bool WriteFileAtomicPosix(const char* path, const void* data, size_t size) {
@@ -62,37 +119,21 @@ bool WriteFileAtomicPosix(const char* path, const void* data, size_t size) {
     errno = EINVAL;
     return false;
   }
-  // Made new and exclusively, never through a link planted at its name.
-  std::string temp = std::string(path) + ".tmpXXXXXX";
+  std::string temp;
   const mode_t mode = NewFileMode(path);
-  int fd = mkostemp(temp.data(), O_CLOEXEC | O_NOFOLLOW);
+  int fd = CreateLockedTemporary(path, &temp);
   if (fd < 0) return false;
-  const char* p = static_cast<const char*>(data);
-  size_t left = size;
-  bool ok = fchmod(fd, mode) == 0;
-  while (ok && left > 0) {
-    ssize_t w = write(fd, p, left);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      if (w == 0) errno = EIO;
-      ok = false;
-      break;
-    }
-    p += w;
-    left -= static_cast<size_t>(w);
-  }
-  if (ok && fsync(fd) != 0) ok = false;
+  bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, data, size) && fsync(fd) == 0;
   int saved = errno;
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    saved = errno;
-  }
   if (ok && rename(temp.c_str(), path) != 0) {
     ok = false;
     saved = errno;
   }
+  if (!ok) unlink(temp.c_str());
+  // Closed only now: its lock tells other processes the temporary file is in use until the rename. Its
+  // data is synced already, so the close has nothing left to report.
+  close(fd);
   if (!ok) {
-    unlink(temp.c_str());
     errno = saved;
     return false;
   }
@@ -106,14 +147,78 @@ int PlatformRemoveStaleTemporaries(const char* path) {
   DIR* dir = opendir(folder.c_str());
   if (!dir) return 0;
   int removed = 0;
-  while (const dirent* entry = readdir(dir)) {
-    if (!IsOurTemporary(entry->d_name, name)) continue;
-    // unlink removes a link itself, never what it points to; a folder of that name is left alone.
-    const std::string full = folder + "/" + entry->d_name;
-    struct stat st;
-    if (lstat(full.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && unlink(full.c_str()) == 0) ++removed;
-  }
+  while (const dirent* entry = readdir(dir))
+    if (IsOurTemporary(entry->d_name, name) && RemoveIfStale(folder + "/" + entry->d_name)) ++removed;
   closedir(dir);
   if (removed > 0) SyncFolder(folder);
   return removed;
+}
+
+int PlatformLockFile(const char* path, int waitMs) {
+  if (!path || !*path) {
+    errno = EINVAL;
+    return -1;
+  }
+  const std::string lock = std::string(path) + ".lock";
+  int fd;
+  do fd = open(lock.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, NewFileMode(path));
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  // Another holder only keeps it for one write; the wait is bounded so that one stopped mid-write
+  // cannot hang this process.
+  for (int waited = 0;; waited += 5) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+    int why = errno;
+    if ((why != EWOULDBLOCK && why != EINTR) || waited >= waitMs) {
+      close(fd);
+      errno = why;
+      return -1;
+    }
+    usleep(5000);
+  }
+}
+
+void PlatformUnlockFile(int handle) {
+  if (handle >= 0) close(handle);
+}
+
+bool PlatformKeepBeside(const char* path, const char* tag, const void* data, size_t size, char* name, size_t nameSize) {
+  std::string folder, base;
+  if (!SplitPath(path, &folder, &base) || !tag || !*tag) {
+    errno = EINVAL;
+    return false;
+  }
+  if (name && nameSize > 0) name[0] = 0;
+  struct stat st;
+  if (lstat(path, &st) == 0 && S_ISLNK(st.st_mode)) return true;
+  const mode_t mode = NewFileMode(path);
+  for (int n = 1; n <= 9999; ++n) {
+    const std::string kept = std::string(path) + "." + tag + "-" + std::to_string(n);
+    // O_EXCL: never an existing file, nor through a link.
+    int fd = open(kept.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, data, size) && fsync(fd) == 0;
+    int saved = errno;
+    if (close(fd) != 0 && ok) {
+      ok = false;
+      saved = errno;
+    }
+    if (!ok) {
+      unlink(kept.c_str());
+      errno = saved;
+      return false;
+    }
+    SyncFolder(folder);
+    if (name && nameSize > 0) std::snprintf(name, nameSize, "%s", kept.c_str());
+    return true;
+  }
+  errno = EEXIST;
+  return false;
 }
