@@ -62,8 +62,9 @@ Bytes Racing() {
   body.insert(body.end(), {0x00, 0xFF, 0x2F, 0x00});
   return OneTrack(body, 1);
 }
-// A WAV of `samples` bytes of a quiet ramp (encoding tag, channels, rate, bits as given).
-Bytes Wav(uint16_t tag, int channels, uint32_t rate, int bits, size_t samples) {
+// A WAV of `samples` bytes of a quiet ramp (encoding tag, channels, rate, bits as given), its data chunk
+// claiming `claimed` bytes where that is not 0.
+Bytes Wav(uint16_t tag, int channels, uint32_t rate, int bits, size_t samples, uint32_t claimed = 0) {
   Bytes out = {'R', 'I', 'F', 'F'};
   Le(out, static_cast<uint32_t>(36 + samples), 4);
   out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0});
@@ -75,7 +76,7 @@ Bytes Wav(uint16_t tag, int channels, uint32_t rate, int bits, size_t samples) {
   Le(out, block, 2);
   Le(out, bits, 2);
   out.insert(out.end(), {'d', 'a', 't', 'a'});
-  Le(out, static_cast<uint32_t>(samples), 4);
+  Le(out, claimed ? claimed : static_cast<uint32_t>(samples), 4);
   for (size_t i = 0; i < samples; ++i) out.push_back(static_cast<unsigned char>(128 + i % 16));
   return out;
 }
@@ -150,6 +151,7 @@ TEST(BadSounds, FailAsTheRealMixerDoesWithOrWithoutItAndNeverHoldTheGame) {
       {"an effect past its bound once converted", "wav/chg.wav", Wav(1, 1, 100, 8, 9600), false},
       {"an effect just within it", "wav/chg.wav", Wav(1, 1, 100, 8, 9500), true},
       {"a sample rate of 1 Hz", "wav/chg.wav", Wav(1, 2, 1, 16, 400), false},
+      {"400 bytes of samples claiming 4 GB", "wav/chg.wav", Wav(1, 1, 44100, 16, 400, 0xFFFFFFFF), false},
       {"an effect without samples", "wav/chg.wav", WavWithoutData(), false},
       {"an effect cut inside its format", "wav/chg.wav", Cut(Wav(1, 1, 44100, 16, 100), 30), false},
       {"an encoding the mixer does not decode", "wav/chg.wav", Wav(0x55, 1, 44100, 16, 100), false},

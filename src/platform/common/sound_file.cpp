@@ -1,5 +1,5 @@
-// Sound files checked before any backend takes them: a WAV's size in the mixer's format is known from its
-// header, so a small file that would grow to gigabytes is refused before it is converted.
+// Sound files checked before any backend takes them: what a WAV takes in the mixer is known from its header,
+// so a small file that would grow to gigabytes is refused before anything is made of it.
 #include "platform/common/sound_file.h"
 
 #include <cstdio>
@@ -44,15 +44,15 @@ constexpr uint32_t kMaxChannels = 8;  // the most the mixer converts
 
 }  // namespace
 
-size_t EffectMixedLimit() { return FileSizeLimit(FileKind::Sound); }
+size_t EffectMemoryLimit() { return FileSizeLimit(FileKind::Sound); }
 
-bool WavMixedBytes(const unsigned char* data, size_t size, uint64_t* bytes, const char** why) {
+bool WavEffectBytes(const unsigned char* data, size_t size, uint64_t* bytes, const char** why) {
   if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
     return Fail(why, "not a WAV file");
   // The first format chunk and the first data chunk count, as for the mixer; the samples are what the
   // file holds of the data chunk.
   const unsigned char* format = nullptr;
-  uint64_t formatBytes = 0, sampleBytes = 0;
+  uint64_t formatBytes = 0, sampleBytes = 0, declaredBytes = 0;
   bool samples = false;
   for (uint64_t at = 12; at + 8 <= size && !(format && samples);) {
     const uint64_t length = Le(data + at + 4, 4), body = at + 8;
@@ -64,6 +64,7 @@ bool WavMixedBytes(const unsigned char* data, size_t size, uint64_t* bytes, cons
     } else if (std::memcmp(data + at, "data", 4) == 0 && !samples) {
       samples = true;
       sampleBytes = held;
+      declaredBytes = length;
     }
     at = body + length + (length & 1);
   }
@@ -93,8 +94,9 @@ bool WavMixedBytes(const unsigned char* data, size_t size, uint64_t* bytes, cons
   // No encoding the mixer decodes holds a frame in fewer bits than its width times its channels, so this
   // many frames at most come out of the samples; resampled to the mixer's rate, rounded up.
   const uint64_t frames = sampleBytes * 8 / (uint64_t(bits) * channels);
-  const uint64_t mixedFrames = (frames * kMixerRate + rate - 1) / rate;
-  *bytes = mixedFrames * kMixerFrameBytes;
+  const uint64_t mixedBytes = (frames * kMixerRate + rate - 1) / rate * kMixerFrameBytes;
+  // The mixer first takes room for the samples as long as the header says they are, whatever the file holds.
+  *bytes = mixedBytes > declaredBytes ? mixedBytes : declaredBytes;
   return true;
 }
 
@@ -104,14 +106,14 @@ bool ReadSoundFile(const char* path, bool isMidi, std::vector<unsigned char>* by
     return false;
   }
   const char* why = nullptr;
-  uint64_t mixed = 0;
+  uint64_t effectBytes = 0;
   if (isMidi ? !ReadMidiFile(bytes->data(), bytes->size(), kMixerRate, tune, &why)
-             : !WavMixedBytes(bytes->data(), bytes->size(), &mixed, &why)) {
+             : !WavEffectBytes(bytes->data(), bytes->size(), &effectBytes, &why)) {
     SayAudio(path, why);
     return false;
   }
-  if (!isMidi && mixed > EffectMixedLimit()) {
-    SayAudio(path, "too long once converted to the mixer's format");
+  if (!isMidi && effectBytes > EffectMemoryLimit()) {
+    SayAudio(path, "more than an effect may take in the mixer");
     return false;
   }
   return true;

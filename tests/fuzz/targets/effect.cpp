@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<unsigned char> bytes;
   uint64_t promised = 0;
   const bool fits = ReadWholeFile("effect.wav", FileKind::Sound, bytes) && !bytes.empty() &&
-                    WavMixedBytes(bytes.data(), bytes.size(), &promised, nullptr) && promised <= EffectMixedLimit();
+                    WavEffectBytes(bytes.data(), bytes.size(), &promised, nullptr) && promised <= EffectMemoryLimit();
   FUZZ_CHECK(fits == (sound != nullptr));
   if (sound) s_Mixer->free(sound);
   if (!fits) return 0;
