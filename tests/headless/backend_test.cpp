@@ -103,25 +103,32 @@ TEST_F(BackendTest, PixelsAreThoseOfTheLastPresentedFrame) {
   EXPECT_EQ(game.Pixel(480, 240), 0xFF000000u);
 }
 
-TEST_F(BackendTest, SoundFilesAreCheckedByTheirHeader) {
+TEST_F(BackendTest, SoundFilesAreCheckedAsTheMixerChecksThem) {
   StartIdle();
   auto write = [](const char* path, std::string bytes) { std::ofstream(path, std::ios::binary) << bytes; };
-  write("good.wav", std::string("RIFF\x24\0\0\0WAVEfmt ", 16));
-  write("bad.wav", std::string("RIFX\x24\0\0\0WAVEfmt ", 16));
-  write("good.mid", std::string("MThd\0\0\0\x06", 8));
-  write("bad.mid", std::string("RIFF\0\0\0\x06", 8));
+  WriteEmptyWav("good.wav");
+  write("header.wav", std::string("RIFF\x24\0\0\0WAVEfmt ", 16));  // a WAV's first bytes, nothing more
+  write("good.mid", std::string("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\4\0\xFF\x2F\0", 26));
+  write("header.mid", std::string("MThd\0\0\0\x06", 8));
   struct Case {
     int slot;
     const char* path;
     bool midi, loads;
-  } cases[] = {{1, "good.wav", false, true}, {2, "bad.wav", false, false},  {25, "good.mid", true, true},
-               {26, "bad.mid", true, false}, {27, "good.wav", true, false}, {3, "none.wav", false, false}};
+  } cases[] = {{1, "good.wav", false, true},    {2, "header.wav", false, false}, {25, "good.mid", true, true},
+               {26, "header.mid", true, false}, {27, "good.wav", true, false},   {3, "none.wav", false, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(LoadSound(c.slot, c.path, c.midi), c.loads) << c.path;
     EXPECT_EQ(g_Segments[c.slot] != nullptr, c.loads) << c.path;
   }
   EXPECT_EQ(game.ErrorBoxes(), (std::vector<std::string>{"2 音ファイルのロードに失敗", "26 音ファイルのロードに失敗",
                                                          "27 音ファイルのロードに失敗", "3 音ファイルのロードに失敗"}));
+  // With the mixer's own reasons.
+  std::vector<std::string> said;
+  for (const std::string& line : game.DebugLines())
+    if (line.rfind("audio: ", 0) == 0) said.push_back(line);
+  EXPECT_EQ(said, (std::vector<std::string>{
+                      "audio: header.wav (no format chunk)\n", "audio: header.mid (a broken header)\n",
+                      "audio: good.wav (not a standard MIDI file)\n", "audio: none.wav (cannot be read)\n"}));
 
   PlayMusic(25);
   PlayEffect(1);

@@ -229,13 +229,13 @@ std::string Snapshot(const std::string& path) {
   return ReadFileText(path);
 }
 
-// What a damaged file of this kind gives: its error boxes, or nothing and the game plays on. The headless
-// sound checks only a file's header and the movie player plays what it can decode, so a half sound or
-// movie still plays.
+// What a damaged file of this kind gives: its error boxes, or nothing and the game plays on. Sounds are
+// checked headless as the mixer checks them: half an effect still plays what its samples hold, half a tune
+// is refused. The movie player plays what it can decode, so half a movie still plays.
 std::vector<std::string> ExpectedErrors(const ContentCase& c, Damage d) {
   Kind kind = KindOf(c.path);
   if (kind == Kind::Text) return {};
-  if ((kind == Kind::Sound || kind == Kind::Movie) && d == Damage::Half) return {};
+  if (((kind == Kind::Sound && c.path.starts_with("wav/")) || kind == Kind::Movie) && d == Damage::Half) return {};
   return c.errors;  // what is no readable file fails as a missing one
 }
 

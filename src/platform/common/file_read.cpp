@@ -24,6 +24,8 @@ size_t FileSizeLimit(FileKind kind) {
       return 64 * kMiB;
     case FileKind::Font:
       return 64 * kMiB;
+    case FileKind::SoundFont:
+      return 256 * kMiB;  // Debian's General MIDI soundfonts take 6 MiB (TimGM6mb) to 142 MiB (FluidR3)
   }
   return 0;
 }

@@ -2,12 +2,13 @@
 #include "platform/common/tune_synth.h"
 
 #include <fluidsynth.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/common/midi_file.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -80,11 +81,31 @@ void Write(int16_t* out, int frames) {
 
 void Quiet(int, const char*, void*) {}
 
+// FluidSynth reads the soundfont through the guarded reader: never blocking, only a regular file, never past
+// the bound.
+void* OpenSoundFont(const char* path) { return OpenFileForReading(path, FileKind::SoundFont); }
+int ReadSoundFont(void* buf, fluid_long_long_t count, void* file) {
+  return count <= 0 || std::fread(buf, static_cast<size_t>(count), 1, static_cast<std::FILE*>(file)) == 1
+             ? FLUID_OK
+             : FLUID_FAILED;
+}
+int SeekSoundFont(void* file, fluid_long_long_t offset, int origin) {
+  return fseeko(static_cast<std::FILE*>(file), offset, origin) == 0 ? FLUID_OK : FLUID_FAILED;
+}
+fluid_long_long_t TellSoundFont(void* file) { return ftello(static_cast<std::FILE*>(file)); }
+int CloseSoundFont(void* file) { return std::fclose(static_cast<std::FILE*>(file)) == 0 ? FLUID_OK : FLUID_FAILED; }
+
+bool SoundFontReadable(const char* path) {
+  std::FILE* file = OpenFileForReading(path, FileKind::SoundFont);
+  if (file) std::fclose(file);
+  return file != nullptr;
+}
+
 }  // namespace
 
 const char* FindGeneralMidiSoundFont() {
   for (const char* path : kSoundFonts)
-    if (access(path, R_OK) == 0) return path;
+    if (SoundFontReadable(path)) return path;
   return nullptr;
 }
 
@@ -113,7 +134,21 @@ bool TuneSynthOpen(int sampleRate, const char* soundFont, const char** why) {
     TuneSynthClose();
     return false;
   }
-  if (soundFont && fluid_synth_sfload(s_Synth, soundFont, 1) == FLUID_FAILED) {
+  if (!soundFont) return true;
+  // Checked before FluidSynth sees the path: each of its loaders opens it on its own, and one of them would
+  // wait for ever on a FIFO.
+  if (!SoundFontReadable(soundFont)) {
+    *why = "the soundfont is no regular file within its bound";
+    TuneSynthClose();
+    return false;
+  }
+  // Tried first: the guarded reader, the one that loads every good soundfont.
+  fluid_sfloader_t* loader = new_fluid_defsfloader(s_Settings);
+  if (loader) {
+    fluid_sfloader_set_callbacks(loader, OpenSoundFont, ReadSoundFont, SeekSoundFont, TellSoundFont, CloseSoundFont);
+    fluid_synth_add_sfloader(s_Synth, loader);
+  }
+  if (fluid_synth_sfload(s_Synth, soundFont, 1) == FLUID_FAILED) {
     *why = "the soundfont cannot be loaded";
     TuneSynthClose();
     return false;

@@ -6,12 +6,12 @@
 
 struct MidiTune;
 
-// The first General MIDI soundfont Debian installs, or null.
+// The first General MIDI soundfont Debian installs that is a regular file within its bound, or null.
 const char* FindGeneralMidiSoundFont();
 
 // Makes the synth at the given rate and loads the soundfont into it (the slow part: tens of milliseconds).
-// False with the reason when the synth or the soundfont cannot be made; a null soundfont makes a synth that
-// plays silent.
+// The soundfont is read only when it is a regular file within its bound, and never waited for. False with the
+// reason when the synth or the soundfont cannot be made; a null soundfont makes a synth that plays silent.
 bool TuneSynthOpen(int sampleRate, const char* soundFont, const char** why);
 void TuneSynthClose();
 

@@ -32,7 +32,7 @@ struct HeadlessOptions {
   int keyboards = 1;                    // attached keyboards; -1: the input system cannot be opened
   bool failWindow = false;              // the native window cannot be created
   bool noDevice = false;                // no device of any kind can be created
-  const AudioBackend* audio = nullptr;  // a real mixer to log around; null: files only checked by header
+  const AudioBackend* audio = nullptr;  // a real mixer to log around; null: files only checked, as it checks them
   // Called on the game's thread: once when the message loop first looks at an empty queue (start-up is
   // over, no frame has run), and at the sleep that ends each frame.
   void (*loopStarted)(void* context) = nullptr;

@@ -6,6 +6,7 @@
 #include <deque>
 #include <vector>
 
+#include "platform/common/sound_file.h"
 #include "platform/files.h"
 #include "platform/headless/headless_internal.h"
 
@@ -132,7 +133,7 @@ const InputBackend kInput = {
     },
 };
 
-// Sound: every call logged; without a real mixer a file loads when its header is right.
+// Sound: every call logged; without a real mixer a file loads when it passes the mixer's check.
 
 struct SoundEntry {
   bool used;
@@ -151,14 +152,11 @@ const char* PathOf(Sound* sound) {
   return e ? e->path : "";
 }
 
-bool HeaderFits(const char* path, bool isMidi) {
-  unsigned char head[12] = {};
-  std::FILE* f = OpenFileForReading(path, isMidi ? FileKind::Tune : FileKind::Sound);
-  if (!f) return false;
-  size_t n = std::fread(head, 1, sizeof head, f);
-  std::fclose(f);
-  if (isMidi) return n >= 4 && std::memcmp(head, "MThd", 4) == 0;
-  return n == 12 && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0;
+// Without a real mixer a file passes the mixer's own check, so it loads here exactly when it would there.
+bool PassesMixerCheck(const char* path, bool isMidi) {
+  std::vector<unsigned char> bytes;
+  MidiTune tune;
+  return ReadSoundFile(path, isMidi, &bytes, &tune);
 }
 
 const AudioBackend kAudio = {
@@ -177,7 +175,7 @@ const AudioBackend kAudio = {
       Sound* handle = nullptr;
       if (s_Options.audio)
         handle = s_Options.audio->load(path, isMidi);
-      else if (slot && HeaderFits(path, isMidi))
+      else if (slot && PassesMixerCheck(path, isMidi))
         handle = reinterpret_cast<Sound*>(slot);
       HeadlessLog(HeadlessEventKind::Sound, "load", path, handle ? 0 : -1, handle);
       if (handle && slot) {

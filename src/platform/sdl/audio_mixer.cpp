@@ -4,16 +4,14 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <cstdio>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/common/midi_file.h"
+#include "platform/common/sound_file.h"
 #include "platform/common/tune_synth.h"
-#include "platform/debug.h"
-#include "platform/files.h"
 #include "platform/sdl/audio_stream.h"
 
 // A loaded sound: an effect's chunk, or a checked tune. An effect without a chunk is a silent stand-in for a
@@ -26,7 +24,6 @@ struct Sound {
 
 namespace {
 
-constexpr int kRate = 44100;
 constexpr int kChannels = 32;
 
 bool s_SubsystemOpen = false;  // we hold a reference on SDL's audio subsystem
@@ -41,12 +38,6 @@ bool s_SynthReady = false;              // read on the main thread after joining
 std::mutex s_MusicLock;
 bool s_HookReady = false;  // the hook may render; guarded by s_MusicLock
 
-void Say(const char* what, const char* why) {
-  char line[512];
-  std::snprintf(line, sizeof line, "audio: %s (%s)\n", what, why);
-  PlatformDebugOutput(line);
-}
-
 void MusicHook(void*, Uint8* stream, int len) {
   std::lock_guard<std::mutex> hold(s_MusicLock);
   // The stream comes in silent; with no tune it stays so.
@@ -58,7 +49,7 @@ bool SynthReady() {
   if (s_Loader.joinable()) {
     s_Loader.join();
     if (s_LoaderFailure)
-      Say("music plays silent", s_LoaderFailure);
+      SayAudio("music plays silent", s_LoaderFailure);
     else
       s_SynthReady = true;
   }
@@ -70,13 +61,13 @@ void Close();
 bool Open() {
   if (s_SubsystemOpen) Close();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Say("no audio device, the game plays silent", SDL_GetError());
+    SayAudio("no audio device, the game plays silent", SDL_GetError());
     return true;
   }
   s_SubsystemOpen = true;
   // Exactly this format: the synth renders straight into the mixer's stream.
-  if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-    Say("the audio device cannot be opened, the game plays silent", Mix_GetError());
+  if (Mix_OpenAudioDevice(kMixerRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+    SayAudio("the audio device cannot be opened, the game plays silent", Mix_GetError());
     return true;
   }
   s_MixerOpen = true;
@@ -85,37 +76,30 @@ bool Open() {
 
   const char* font = FindGeneralMidiSoundFont();
   if (!font) {
-    Say("no General MIDI soundfont found, music plays silent", "install timgm6mb-soundfont");
+    SayAudio("no General MIDI soundfont found, music plays silent", "install timgm6mb-soundfont");
     return true;
   }
   s_LoaderFailure = nullptr;
   s_Loader = std::thread([font] {
     const char* why = nullptr;
-    if (!TuneSynthOpen(kRate, font, &why)) s_LoaderFailure = why;
+    if (!TuneSynthOpen(kMixerRate, font, &why)) s_LoaderFailure = why;
   });
   return true;
 }
 
 Sound* Load(const char* path, bool isMidi) {
+  // Checked whether or not it can be heard, so a broken sound fails the same everywhere.
   std::vector<unsigned char> bytes;
-  if (!ReadWholeFile(path, isMidi ? FileKind::Tune : FileKind::Sound, bytes) || bytes.empty()) {
-    Say(path, "cannot be read");
+  Sound* sound = new Sound;
+  sound->isTune = isMidi;
+  if (!ReadSoundFile(path, isMidi, &bytes, &sound->tune)) {
+    delete sound;
     return nullptr;
   }
-  Sound* sound = new Sound;
-  if (isMidi) {
-    // Checked whether or not it can be heard, so a broken tune fails the same everywhere.
-    const char* why = nullptr;
-    sound->isTune = true;
-    if (!ReadMidiFile(bytes.data(), bytes.size(), kRate, &sound->tune, &why)) {
-      Say(path, why);
-      delete sound;
-      return nullptr;
-    }
-  } else if (s_MixerOpen) {
+  if (!isMidi && s_MixerOpen) {
     sound->chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (!sound->chunk) {
-      Say(path, Mix_GetError());
+      SayAudio(path, Mix_GetError());
       delete sound;
       return nullptr;
     }
