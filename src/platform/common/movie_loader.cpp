@@ -56,9 +56,9 @@ bool ReadAt(int fd, void* to, size_t size, uint64_t offset) {
   return true;
 }
 
-// Null when the open file is a shared object of this program's kind whose every segment lies inside the file;
-// else why not. The loader maps segments as the file declares them, and a page of one past the end of a
-// truncated file faults (SIGBUS) when it is touched.
+// Null when the open file is a shared object of this program's word size and byte order whose every segment
+// lies inside the file; else why not. The dynamic loader maps segments as the file declares them, and a page of
+// one past the end of a truncated file faults (SIGBUS) when it is touched.
 const char* WhyNotLoadable(int fd) {
   struct stat st;
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return "is not a regular file";
