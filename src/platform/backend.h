@@ -121,6 +121,9 @@ void DeviceApplyState(const DeviceState& state);
 // Backends of one service that more than one installer uses.
 const AudioBackend* SdlMixerAudioBackend();  // sdl/audio_mixer.cpp
 const MovieBackend* FfmpegMovieBackend();    // common/movie_loader.cpp, FFmpeg loaded on first use
+// Where that backend loads its module from: the program's own folder unless set. For the build's tests and tools,
+// which lie outside the game folder.
+void SetMovieModuleFolder(const char* folder);
 
 // The game's window while it exists, for backends that post messages to it; null otherwise.
 WindowHandle PlatformCurrentWindow();

@@ -1,43 +1,75 @@
-// The movie decoder is a module of its own, loaded when the movie first opens: the runner reaches its first
-// frame without FFmpeg, and without a usable module the movie scene gives its error box, never a crash.
+// The movie decoder is a module of its own, loaded when the movie first opens from the program's own folder:
+// the runner reaches its first frame without FFmpeg, and without a usable module the movie scene gives its
+// error box, never a crash or a hang.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
-#include "support/game_folder.h"
+#include "movie_runner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// The runner's log is UTF-8.
-const char* const kNoMovie = reinterpret_cast<const char*>(u8"ムービーファイルが見つかりません");
+const fs::path kGame = PELLOX_GAME_DIR;
 
-// Runs the command in the folder; its standard output and error together.
-std::string RunIn(const std::string& folder, const std::string& command, int* code) {
-  std::FILE* p = popen(("cd '" + folder + "' && " + command + " 2>&1").c_str(), "r");
-  std::string out;
-  if (!p) return out;
-  char buf[4096];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-  const int status = pclose(p);
-  *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
+TEST(MovieModule, TheFirstFrameLoadsNoFfmpegAndTheMovieDoes) {
+  GameFolderCopy folder;
+  CopyRunner(folder);
+  const RunnerRun first =
+      RunRunner(folder.Path(), "./pellox-headless", {"--dir", ".", "--frames", "1"}, {"LD_DEBUG=files"});
+  EXPECT_TRUE(first.Played()) << first.output;
+  EXPECT_EQ(first.output.find("libavcodec"), std::string::npos) << first.output;
+  const RunnerRun movie = RunMovieScene(folder.Path(), {"LD_DEBUG=files"});
+  EXPECT_TRUE(movie.Played()) << movie.output;
+  EXPECT_NE(movie.output.find("libavcodec"), std::string::npos) << movie.output;
 }
 
-// The runner as shipped, copied beside the game's data with the module as the case has it.
-enum class Module { Built, Missing, NotAnObject, AnotherLibrary };
+// What lies in the runner's folder as pellox-movie.so.
+enum class Module {
+  Built,
+  BuiltAndStartedThroughALink,  // the runner started through a link in another folder
+  Missing,
+  NotAnObject,
+  Truncated,  // the built module cut to `size` bytes
+  Fifo,
+  Folder,
+  SystemLibrary,  // a shared object without the movie entry
+  OurProgram,     // an ELF of ours that is no library
+};
 
-std::string RunnerWith(const GameFolderCopy& folder, Module module) {
-  const fs::path game = PELLOX_GAME_DIR;
-  fs::copy_file(game / "pellox-headless", fs::path(folder.Path()) / "pellox-headless");
-  const fs::path to = fs::path(folder.Path()) / "pellox-movie.so";
-  switch (module) {
+struct ModuleCase {
+  const char* name;
+  Module module;
+  size_t size;
+  bool plays;
+};
+
+const ModuleCase kModuleCases[] = {
+    {"built", Module::Built, 0, true},
+    {"built, the runner started through a link", Module::BuiltAndStartedThroughALink, 0, true},
+    {"missing", Module::Missing, 0, false},
+    {"not an object", Module::NotAnObject, 0, false},
+    {"cut to 1 KiB", Module::Truncated, 1024, false},
+    {"cut to 2 KiB", Module::Truncated, 2048, false},
+    {"cut to 4 KiB", Module::Truncated, 4096, false},
+    {"cut to 8 KiB", Module::Truncated, 8192, false},
+    {"cut to 12 KiB + 1", Module::Truncated, 12289, false},
+    {"cut to 16 KiB", Module::Truncated, 16384, false},
+    {"a FIFO", Module::Fifo, 0, false},
+    {"a folder", Module::Folder, 0, false},
+    {"a system library", Module::SystemLibrary, 0, false},
+    {"the runner itself", Module::OurProgram, 0, false},
+};
+
+void PlaceModule(const ModuleCase& c, const fs::path& to) {
+  switch (c.module) {
     case Module::Built:
-      fs::copy_file(game / "pellox-movie.so", to);
+    case Module::BuiltAndStartedThroughALink:
+      fs::copy_file(kGame / "pellox-movie.so", to);
       break;
     case Module::Missing:
       break;
@@ -47,40 +79,59 @@ std::string RunnerWith(const GameFolderCopy& folder, Module module) {
         std::fclose(f);
       }
       break;
-    // A shared object that loads but is no movie decoder.
-    case Module::AnotherLibrary:
+    case Module::Truncated:
+      fs::copy_file(kGame / "pellox-movie.so", to);
+      fs::resize_file(to, c.size);
+      break;
+    case Module::Fifo:
+      ASSERT_EQ(mkfifo(to.c_str(), 0600), 0);
+      break;
+    case Module::Folder:
+      fs::create_directory(to);
+      break;
+    case Module::SystemLibrary:
       fs::copy_file("/lib/x86_64-linux-gnu/libz.so.1", to);
       break;
+    case Module::OurProgram:
+      fs::copy_file(kGame / "pellox-headless", to);
+      break;
   }
-  return "./pellox-headless --dir . --log";
 }
 
-TEST(MovieModule, TheFirstFrameLoadsNoFfmpegAndTheMovieDoes) {
-  GameFolderCopy folder;
-  const std::string runner = RunnerWith(folder, Module::Built);
-  int code = -1;
-  const std::string first = RunIn(folder.Path(), "LD_DEBUG=files " + runner + " --frames 1", &code);
-  EXPECT_EQ(code, 0);
-  EXPECT_EQ(first.find("libavcodec"), std::string::npos);
-  EXPECT_EQ(first.find("pellox-movie.so"), std::string::npos);
-  const std::string movie = RunIn(folder.Path(), "LD_DEBUG=files " + runner + " --set g_FrameNo=40 --frames 3", &code);
-  EXPECT_EQ(code, 0);
-  EXPECT_NE(movie.find("pellox-movie.so"), std::string::npos);
-  EXPECT_NE(movie.find("libavcodec"), std::string::npos);
-  EXPECT_EQ(movie.find(kNoMovie), std::string::npos);
-}
-
-TEST(MovieModule, WithoutAUsableModuleTheMovieGivesItsErrorBox) {
-  for (Module module : {Module::Missing, Module::NotAnObject, Module::AnotherLibrary}) {
-    SCOPED_TRACE(static_cast<int>(module));
+TEST(MovieModule, OnlyAWholeModuleInTheProgramsFolderPlaysTheMovie) {
+  for (const ModuleCase& c : kModuleCases) {
+    SCOPED_TRACE(c.name);
     GameFolderCopy folder;
-    const std::string runner = RunnerWith(folder, module);
-    int code = -1;
-    const std::string out = RunIn(folder.Path(), runner + " --set g_FrameNo=40 --frames 5", &code);
-    EXPECT_EQ(code, 0) << out;
-    EXPECT_NE(out.find(std::string("0 error ") + kNoMovie), std::string::npos) << out;
-    EXPECT_NE(out.find("pellox-movie.so"), std::string::npos) << "the reason goes to the debugger output";
+    CopyRunner(folder, false);
+    PlaceModule(c, folder.File("pellox-movie.so"));
+    RunnerRun run;
+    if (c.module == Module::BuiltAndStartedThroughALink) {
+      GameFolderCopy elsewhere;
+      fs::create_symlink(folder.File("pellox-headless"), elsewhere.File("runner"));
+      run = RunRunner(elsewhere.Path(), "./runner", MovieSceneArgs(folder.Path()));
+    } else {
+      run = RunMovieScene(folder.Path());
+    }
+    EXPECT_FALSE(run.hung);
+    EXPECT_EQ(run.signal, 0);
+    if (c.plays) {
+      EXPECT_TRUE(run.Played()) << run.output;
+    } else {
+      EXPECT_TRUE(run.GaveTheMovieError()) << run.output;
+      EXPECT_NE(run.output.find("pellox-movie.so"), std::string::npos) << "the reason goes to the debugger output";
+    }
   }
+}
+
+// No program of the game and not the module looks for libraries in a folder of the build, so a library left
+// there is loaded by no copy of the game.
+TEST(MovieModule, TheGameSearchesNoFolderOfTheBuildForLibraries) {
+  GameFolderCopy folder;
+  CopyRunner(folder);
+  const RunnerRun run = RunMovieScene(folder.Path(), {"LD_DEBUG=libs"});
+  EXPECT_TRUE(run.Played()) << run.output;
+  EXPECT_NE(run.output.find("find library="), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find(PELLOX_BINARY_DIR), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // run whole, in any order, as it does one test per process.
 #include <gtest/gtest.h>
 
+#include "platform/backend.h"
 #include "shell/global_registry.h"
 
 namespace {
@@ -14,6 +15,8 @@ class FreshGameState : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // The test programs lie outside the game folder, where the movie module is.
+  SetMovieModuleFolder(PELLOX_GAME_DIR);
   ::testing::UnitTest::GetInstance()->listeners().Append(new FreshGameState);
   return RUN_ALL_TESTS();
 }

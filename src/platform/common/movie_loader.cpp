@@ -1,10 +1,15 @@
 // The movie service as the program sees it: the file is opened through the reading guard, and the FFmpeg
 // decoder module is loaded the first time a movie opens, so no process pays for FFmpeg until it plays one.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,6 +25,7 @@ namespace {
 
 const MovieHost kHost = {PlatformTimeMs, DevicePresentImage, PlatformDebugOutput, AudioQueueStream};
 const MovieDecoder* s_Decoder = nullptr;
+std::string s_ModuleFolder;  // empty: the program's own folder
 
 void Say(const char* path, const char* what) {
   char line[768];
@@ -27,43 +33,102 @@ void Say(const char* path, const char* what) {
   PlatformDebugOutput(line);
 }
 
-// The module's place: the first folder of the program's library search path that holds it. The run path comes
-// first, which is the program's own folder. (Searched here rather than by dlopen with a bare name, which looks
-// at the run path of whoever calls it, a sanitizer's runtime for one.)
-std::string FindModule() {
-  void* self = dlopen(nullptr, RTLD_NOW);
-  Dl_serinfo size;
-  if (!self || dlinfo(self, RTLD_DI_SERINFOSIZE, &size) != 0) return {};
-  std::vector<char> buffer(size.dls_size);
-  auto* info = reinterpret_cast<Dl_serinfo*>(buffer.data());
-  *info = size;
-  if (dlinfo(self, RTLD_DI_SERINFO, info) != 0) return {};
-  for (unsigned i = 0; i < info->dls_cnt; ++i) {
-    std::string path = std::string(info->dls_serpath[i].dls_name) + "/" + kMovieModuleFile;
-    if (access(path.c_str(), F_OK) == 0) return path;
+// The folder of the program's file itself, wherever it was started from and through whichever link.
+std::string ProgramFolder() {
+  char exe[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe);
+  if (n <= 0 || n >= static_cast<ssize_t>(sizeof exe)) return {};
+  const std::string path(exe, static_cast<size_t>(n));
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+bool ReadAt(int fd, void* to, size_t size, uint64_t offset) {
+  auto* bytes = static_cast<char*>(to);
+  while (size > 0) {
+    const ssize_t got = pread(fd, bytes, size, static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    bytes += got;
+    size -= static_cast<size_t>(got);
+    offset += static_cast<uint64_t>(got);
   }
-  return {};
+  return true;
+}
+
+// Null when the open file is a shared object of this program's word size and byte order whose every segment
+// lies inside the file; else why not. The dynamic loader maps segments as the file declares them, and a page of
+// one past the end of a truncated file faults (SIGBUS) when it is touched.
+const char* WhyNotLoadable(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return "is not a regular file";
+  const uint64_t size = static_cast<uint64_t>(st.st_size);
+  constexpr const char* kBroken = "is not a whole shared object";
+  ElfW(Ehdr) header;
+  if (!ReadAt(fd, &header, sizeof header, 0) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
+      header.e_ident[EI_CLASS] != (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32) ||
+      header.e_ident[EI_DATA] != (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB : ELFDATA2MSB) ||
+      header.e_type != ET_DYN || header.e_phentsize != sizeof(ElfW(Phdr)) || header.e_phnum == 0 ||
+      header.e_phnum == PN_XNUM)
+    return kBroken;
+  const uint64_t tableSize = uint64_t(header.e_phnum) * sizeof(ElfW(Phdr));
+  if (header.e_phoff > size || tableSize > size - header.e_phoff) return kBroken;
+  std::vector<ElfW(Phdr)> segments(header.e_phnum);
+  if (!ReadAt(fd, segments.data(), tableSize, header.e_phoff)) return kBroken;
+  bool loads = false;
+  for (const ElfW(Phdr) & s : segments) {
+    if (s.p_offset > size || s.p_filesz > size - s.p_offset) return kBroken;
+    if (s.p_type != PT_LOAD) continue;
+    if (s.p_filesz > s.p_memsz) return kBroken;
+    loads = true;
+  }
+  return loads ? nullptr : kBroken;
+}
+
+// The module as a library handle, or null (said why). It is loaded from the very descriptor that was checked,
+// so it cannot be swapped for another file in between; the descriptor stays open while the module is loaded,
+// which keeps the name it was loaded under valid (debuggers and sanitizers read it).
+void* LoadModule(int* descriptor) {
+  const std::string folder = s_ModuleFolder.empty() ? ProgramFolder() : s_ModuleFolder;
+  const std::string path = folder + "/" + kMovieModuleFile;
+  // Never through a link, and a FIFO cannot block the open.
+  int fd;
+  do fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    Say(kMovieModuleFile, errno == ENOENT ? "is not beside the program" : "cannot be opened");
+    return nullptr;
+  }
+  if (const char* why = WhyNotLoadable(fd)) {
+    Say(kMovieModuleFile, why);
+    close(fd);
+    return nullptr;
+  }
+  char name[64];
+  std::snprintf(name, sizeof name, "/proc/%ld/fd/%d", static_cast<long>(getpid()), fd);
+  void* module = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+  if (!module) {
+    const char* why = dlerror();
+    Say(kMovieModuleFile, why ? why : "cannot be loaded");
+    close(fd);
+    return nullptr;
+  }
+  *descriptor = fd;
+  return module;
 }
 
 // Loaded once for the rest of the run; a module that cannot be used is tried again next time.
 const MovieDecoder* Decoder() {
   if (s_Decoder) return s_Decoder;
-  const std::string path = FindModule();
-  if (path.empty()) {
-    Say(kMovieModuleFile, "is not beside the program");
-    return nullptr;
-  }
-  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!module) {
-    const char* why = dlerror();
-    Say(kMovieModuleFile, why ? why : "cannot be loaded");
-    return nullptr;
-  }
+  int fd = -1;
+  void* module = LoadModule(&fd);
+  if (!module) return nullptr;
   auto entry = reinterpret_cast<MovieModuleEntry>(dlsym(module, kMovieModuleEntry));
   s_Decoder = entry ? entry(kMovieModuleVersion, &kHost) : nullptr;
   if (!s_Decoder) {
     Say(kMovieModuleFile, entry ? "is of another version of the game" : "is not the game's movie decoder");
     dlclose(module);
+    close(fd);
   }
   return s_Decoder;
 }
@@ -94,3 +159,5 @@ constexpr MovieBackend kLoader = {Open, Run, Stop, SetVisible, GetEvent, Release
 }  // namespace
 
 const MovieBackend* FfmpegMovieBackend() { return &kLoader; }
+
+void SetMovieModuleFolder(const char* folder) { s_ModuleFolder = folder ? folder : ""; }

@@ -29,6 +29,14 @@ constexpr int64_t kMaxFrameGapMs = 5000;
 constexpr int kMaxBadPackets = 64;
 constexpr int kIoBufferBytes = 32768;
 
+// What a movie may be made of: an MPEG program stream of MPEG-1 video, with MPEG audio layer II sound, as the
+// logo movie is. FFmpeg would otherwise take any format it knows, and some of those (playlists, manifests,
+// session descriptions, concatenation lists) open further files and URLs on their own.
+constexpr const char* kFormat = "mpeg";
+constexpr const char* kCodecs = "mpeg1video,mp2";
+// The largest picture the video decoder may allocate, in each direction and in all.
+constexpr int kMaxPictureSide = 4096;
+
 // Sound, in sample frames of 16-bit stereo at the audio service's rate.
 constexpr int kSoundRate = 44100;
 constexpr AVRational kSoundBase = {1, kSoundRate};
@@ -118,6 +126,20 @@ int64_t SeekFile(void* opaque, int64_t offset, int whence) {
   }
   if (fseeko(file, offset, whence & ~AVSEEK_FORCE) != 0) return -1;
   return ftello(file);
+}
+
+// No file or URL but the one the program opened is ever read: every open the demuxer asks for fails.
+int RefuseOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) { return AVERROR(EPERM); }
+
+// Opens a decoder for the stream's parameters, only when it is one of the movie's codecs.
+bool OpenDecoder(AVCodecContext* context, const AVCodec* codec, const AVCodecParameters* parameters) {
+  if (avcodec_parameters_to_context(context, parameters) < 0) return false;
+  context->max_pixels = int64_t(kMaxPictureSide) * kMaxPictureSide;
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "codec_whitelist", kCodecs, 0);
+  const bool opened = avcodec_open2(context, codec, &options) >= 0;
+  av_dict_free(&options);
+  return opened;
 }
 
 // Sound
@@ -355,8 +377,7 @@ void OpenAudioTrack(Movie* m) {
   }
   m->audio = avcodec_alloc_context3(codec);
   AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-  if (!m->audio || avcodec_parameters_to_context(m->audio, m->format->streams[m->audioIndex]->codecpar) < 0 ||
-      avcodec_open2(m->audio, codec, nullptr) < 0 ||
+  if (!m->audio || !OpenDecoder(m->audio, codec, m->format->streams[m->audioIndex]->codecpar) ||
       swr_alloc_set_opts2(&m->resampler, &stereo, AV_SAMPLE_FMT_S16, kSoundRate, &m->audio->ch_layout,
                           m->audio->sample_fmt, m->audio->sample_rate, 0, nullptr) < 0 ||
       swr_init(m->resampler) < 0 || !(m->audioFrame = av_frame_alloc())) {
@@ -398,12 +419,22 @@ Movie* Open(std::FILE* file, const char* path) {
   if (buffer) m->io = avio_alloc_context(buffer, kIoBufferBytes, 0, file, ReadFile, nullptr, SeekFile);
   if (!m->io) av_free(buffer);
   m->format = m->io ? avformat_alloc_context() : nullptr;
+  const AVInputFormat* mpeg = av_find_input_format(kFormat);
   if (m->format) {
     m->format->pb = m->io;
     m->format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    m->format->io_open = RefuseOpen;
   }
-  // On failure avformat_open_input frees the format context (not the I/O).
-  if (!m->format || avformat_open_input(&m->format, path, nullptr, nullptr) < 0) {
+  // The format is fixed, so nothing is probed; the lists hold for every context FFmpeg makes from this one.
+  // The decoders that stream probing opens are held to the movie's codecs too. On failure
+  // avformat_open_input frees the format context (not the I/O).
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "format_whitelist", kFormat, 0);
+  av_dict_set(&options, "protocol_whitelist", "", 0);
+  av_dict_set(&options, "codec_whitelist", kCodecs, 0);
+  const bool opened = m->format && mpeg && avformat_open_input(&m->format, path, mpeg, &options) >= 0;
+  av_dict_free(&options);
+  if (!opened) {
     Say(path, "cannot be opened");
     Release(m);
     return nullptr;
@@ -415,9 +446,15 @@ Movie* Open(std::FILE* file, const char* path) {
     return nullptr;
   }
   AVStream* stream = m->format->streams[m->videoIndex];
+  // A picture too large is refused before the decoder allocates one; one that grows later fails to decode.
+  const AVCodecParameters* video = stream->codecpar;
+  if (video->width > kMaxPictureSide || video->height > kMaxPictureSide) {
+    Say(path, "has pictures too large");
+    Release(m);
+    return nullptr;
+  }
   m->video = avcodec_alloc_context3(codec);
-  if (!m->video || avcodec_parameters_to_context(m->video, stream->codecpar) < 0 ||
-      avcodec_open2(m->video, codec, nullptr) < 0) {
+  if (!m->video || !OpenDecoder(m->video, codec, video)) {
     Say(path, "has a video stream that cannot be decoded");
     Release(m);
     return nullptr;

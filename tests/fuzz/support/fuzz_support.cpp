@@ -72,6 +72,8 @@ void UseReferenceDevice() {
   SoftDeviceSetThreads(1);
   InstallDeviceBackend(&kSoftDevice);
   if (!DeviceCreate(DeviceKind::Reference, nullptr, true)) FuzzFail(__FILE__, __LINE__, "no reference device");
+  // The fuzz programs lie outside the game folder, where the movie module is.
+  SetMovieModuleFolder(PELLOX_GAME_DIR);
   InstallMovieBackend(FfmpegMovieBackend());
 }
 
