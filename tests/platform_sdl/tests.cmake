@@ -22,6 +22,11 @@ foreach(driver glx egl offscreen)
     set_tests_properties(game_error_${missing}_${driver} PROPERTIES TIMEOUT 90 LABELS platform_sdl RUN_SERIAL TRUE)
   endforeach()
 endforeach()
+# With no font found start-up ends cleanly with its reason, with or without an audio device.
+foreach(missing font font-no-audio)
+  add_test(NAME game_without_${missing} COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_game_errors.sh ${GAME_DIR} glx ${missing})
+  set_tests_properties(game_without_${missing} PROPERTIES TIMEOUT 90 LABELS platform_sdl RUN_SERIAL TRUE)
+endforeach()
 add_test(NAME game_without_display COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_game_errors.sh ${GAME_DIR} none none)
 set_tests_properties(game_without_display PROPERTIES TIMEOUT 30 LABELS platform_sdl)
 add_test(NAME game_with_broken_gl_driver

@@ -231,6 +231,8 @@ int main(int argc, char** argv) {
       if (png.path[0] != '/') png.path = std::string(cwd) + "/" + png.path;
   if (chdir(dir.c_str()) != 0) Usage("cannot enter the game folder ", dir.c_str());
   int code = WinMain(nullptr, nullptr, nullptr, 1);
+  // A start-up cut short leaves the mixer open, with the soundfont perhaps still loading on its thread.
+  if (options.audio) options.audio->close();
   PrintLog();
   std::fflush(stdout);
   return code;

@@ -4,5 +4,7 @@
 
 int main() {
   InstallSdlBackend();
-  return WinMain(nullptr, nullptr, nullptr, 1);
+  const int code = WinMain(nullptr, nullptr, nullptr, 1);
+  EndSdlBackend();
+  return code;
 }

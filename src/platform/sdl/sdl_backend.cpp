@@ -52,3 +52,8 @@ void InstallSdlBackend() {
   if (const AudioBackend* audio = SdlMixerAudioBackend()) InstallAudioBackend(audio);
   if (const MovieBackend* movie = FfmpegMovieBackend()) InstallMovieBackend(movie);
 }
+
+void EndSdlBackend() {
+  // A start-up cut short leaves the sound open, with the soundfont perhaps still loading on its thread.
+  SdlMixerAudioBackend()->close();
+}
