@@ -1,7 +1,8 @@
 # Sourced, with the script's own arguments, by the scripts that run the real game (run_game_xvfb.sh,
 # run_game_errors.sh). They give up before ctest's own timeout does: ctest kills a script outright, which would
 # leave the game and Xvfb running, whereas timeout's TERM lets it clean up. Then: a scratch folder with the
-# game's log, clean-up of the game and Xvfb at the end, and fail, which names $fail_context when set.
+# game's log, clean-up of the game and Xvfb at the end, fail, which names $fail_context when set, and the
+# helpers below.
 if [ -z "${GAME_RUN_TIMED:-}" ]; then
   GAME_RUN_TIMED=1 exec timeout -k 5 80 bash "$0" "$@"
 fi
@@ -39,8 +40,30 @@ start_xvfb() {
   export LIBGL_ALWAYS_SOFTWARE=1
 }
 
-# Confirms the error box that is up, if any, and counts it in errors; false when none is. Uses the caller's
-# find_window.
+# copy_game GAME_DIR TO: a copy of the game folder with every file linked on its own but the program, which is
+# copied: the game finds its folder by its own path, symlinks followed.
+copy_game() {
+  cp -rs "$(cd "$1" && pwd)" "$2" && cp --remove-destination "$1/pellox" "$2/pellox"
+}
+
+# Prints the id of the first top-level window whose name matches the pattern.
+find_window() {
+  [ -n "${DISPLAY:-}" ] || return 0
+  xwininfo -root -tree 2>/dev/null | grep -E "^ +0x[0-9a-f]+ \"$1\"" | awk '{print $1}' | head -1
+}
+
+# Waits up to 20 s for a window; the game must still be running meanwhile.
+wait_window() {
+  for _ in $(seq 200); do
+    id=$(find_window "$1")
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    kill -0 "$game_pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# Confirms the error box that is up, if any, and counts it in errors; false when none is.
 confirm_error_box() {
   local box
   box=$(find_window "ERROR")

@@ -13,8 +13,8 @@ missing=$3
 fail_context="$driver, $missing"
 source "$(dirname "$0")/game_run.sh" "$@"
 
-# A copy of the game folder, every file linked on its own, less the missing one.
-cp -rs "$(cd "$game_dir" && pwd)" "$work/game" || fail "cannot copy $game_dir"
+# A copy of the game folder less the missing file.
+copy_game "$game_dir" "$work/game" || fail "cannot copy $game_dir"
 unset SDL_VIDEODRIVER PELLOX_DEVICE SDL_VIDEO_X11_FORCE_EGL
 export SDL_AUDIODRIVER=dummy
 case $missing in
@@ -50,11 +50,6 @@ case $driver in
   broken-gl) mkdir "$work/no-drivers" && export LIBGL_DRIVERS_PATH=$work/no-drivers ;;
 esac
 [ "$driver" = broken-gl ] || export PELLOX_DEVICE=gl33
-
-find_window() {
-  [ -n "${DISPLAY:-}" ] || return 0
-  xwininfo -root -tree 2>/dev/null | grep -E "^ +0x[0-9a-f]+ \"$1\"" | awk '{print $1}' | head -1
-}
 
 ./pellox >"$log" 2>&1 &
 game_pid=$!

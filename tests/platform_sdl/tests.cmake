@@ -13,6 +13,12 @@ foreach(answer No Yes)
   endforeach()
 endforeach()
 
+# Started from an empty folder, by its full path and through a symlink on PATH, the game shows its own content.
+foreach(start elsewhere symlink)
+  add_test(NAME game_started_${start} COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_game_xvfb.sh ${GAME_DIR} No "" ${start})
+  set_tests_properties(game_started_${start} PROPERTIES TIMEOUT 90 LABELS platform_sdl RUN_SERIAL TRUE)
+endforeach()
+
 # The error boxes of a missing picture, sound and movie end the game with code 0 on GLX, EGL and the offscreen
 # driver, drawing with OpenGL; with no display the game says so and ends at once.
 foreach(driver glx egl offscreen)
