@@ -1,10 +1,11 @@
 # Sourced, with the script's own arguments, by the scripts that run the real game (run_game_xvfb.sh,
-# run_game_errors.sh). They give up before ctest's own timeout does: ctest kills a script outright, which would
-# leave the game and Xvfb running, whereas timeout's TERM lets it clean up. Then: a scratch folder with the
-# game's log, clean-up of the game and Xvfb at the end, fail, which names $fail_context when set, and the
-# helpers below.
+# run_game_errors.sh, run_game_signals.sh). They give up before ctest's own timeout does: ctest kills a script
+# outright, which would leave the game and Xvfb running, whereas timeout's TERM lets it clean up ($limit
+# seconds, 80 unless the script set it). Then: a scratch folder with the game's log, clean-up of the game and
+# Xvfb at the end, fail, which names $fail_context when set, and the helpers below.
+limit=${limit:-80}
 if [ -z "${GAME_RUN_TIMED:-}" ]; then
-  GAME_RUN_TIMED=1 exec timeout -k 5 80 bash "$0" "$@"
+  GAME_RUN_TIMED=1 exec timeout -k 5 "$limit" bash "$0" "$@"
 fi
 
 fail() {
@@ -23,12 +24,13 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-trap 'echo "FAIL: gave up after 80 s"; exit 1' TERM INT
+trap 'echo "FAIL: gave up after $limit s"; exit 1' TERM INT
 
 # start_xvfb W H: Xvfb on a free display (-displayfd, so several runs can go at once), with Mesa's software
-# OpenGL behind it.
+# OpenGL behind it. It stays up between games: left to reset when its last client goes, it would refuse a
+# game that connects meanwhile.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$1x$2x24" -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
   [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"

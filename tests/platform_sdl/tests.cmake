@@ -33,6 +33,9 @@ foreach(missing font font-no-audio)
   add_test(NAME game_without_${missing} COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_game_errors.sh ${GAME_DIR} glx ${missing})
   set_tests_properties(game_without_${missing} PROPERTIES TIMEOUT 90 LABELS platform_sdl RUN_SERIAL TRUE)
 endforeach()
+# SIGTERM, SIGINT and SIGHUP end the game within a second with a box open and while a scene runs.
+add_test(NAME game_ends_on_signals COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_game_signals.sh ${GAME_DIR})
+set_tests_properties(game_ends_on_signals PROPERTIES TIMEOUT 170 LABELS platform_sdl RUN_SERIAL TRUE)
 add_test(NAME game_without_display COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_game_errors.sh ${GAME_DIR} none none)
 set_tests_properties(game_without_display PROPERTIES TIMEOUT 30 LABELS platform_sdl)
 add_test(NAME game_with_broken_gl_driver
