@@ -106,6 +106,9 @@ bool WriteFileAtomicPosix(const char* path, const void* data, size_t size);
 
 // Every service at once, for the real game (sdl/) and for tests and the headless runner (headless/).
 void InstallSdlBackend();
+// After the game has returned: closes what a start-up cut short left open, so the process ends cleanly.
+// Harmless after the game's own shut-down.
+void EndSdlBackend();
 
 // The drawing state the game last set, tracked by the common forwarders (the font draws with its own
 // state and puts this one back).

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/clock.h"
+#include "platform/debug.h"
 #include "platform/msgbox.h"
 #include "play/progress_file.h"
 #include "shell/frame.h"
@@ -26,19 +27,32 @@ int32_t g_Windowed = 0;
 PELLOX_GLOBAL(g_FullScreenAnswer);
 PELLOX_GLOBAL(g_Windowed);
 
+namespace {
+
+// A start-up step failed: start-up ends, with its reason on the debugger output (steps that fail with an error
+// box have shown theirs too).
+int EndStartUp(const char* why) {
+  char text[96];
+  std::snprintf(text, sizeof text, "start-up ended: %s\n", why);
+  PlatformDebugOutput(text);
+  return 0;
+}
+
+}  // namespace
+
 int WinMain(void* instance, void*, char*, int showCmd) {
   g_FullScreenAnswer = PlatformAskYesNo(g_hWnd, "フルスクリーンで表示しますか？", "ゲームタイトル");
   if (g_FullScreenAnswer == ANSWER_YES)
     g_Windowed = 0;
   else if (g_FullScreenAnswer == ANSWER_NO)
     g_Windowed = 1;
-  if (!CreateMainWindow(instance, showCmd)) return 0;
+  if (!CreateMainWindow(instance, showCmd)) return EndStartUp("the window class cannot be registered");
   // A window that could not be created cannot host the device: treat it as a start-up failure.
-  if (!g_hWnd) return 0;
-  if (InitDirect3D(g_hWnd, g_Windowed) != 0) return 0;
-  if (!InitMusic()) return 0;
-  if (!InitInput()) return 0;
-  if (CreateGameFont() != 0) return 0;
+  if (!g_hWnd) return EndStartUp("the window cannot be made");
+  if (InitDirect3D(g_hWnd, g_Windowed) != 0) return EndStartUp("no drawing device can be made");
+  if (!InitMusic()) return EndStartUp("the sound cannot be set up");
+  if (!InitInput()) return EndStartUp("the keyboard cannot be read");
+  if (CreateGameFont() != 0) return EndStartUp("the game font cannot be made");
   InitQuadTemplates();
   std::srand(static_cast<unsigned>(PlatformCalendarSeconds()));
   // A progress write cut off in an earlier run leaves its temporary file behind.

@@ -21,9 +21,9 @@ struct Result {
   std::string out;
 };
 
-// Runs pellox-headless with the arguments from the temporary game folder.
-Result RunRunner(const std::string& args) {
-  std::string command = std::string(PELLOX_GAME_DIR) + "/pellox-headless --dir . " + args + " 2>/dev/null";
+// Runs pellox-headless with the arguments from the temporary game folder, with env (NAME=VALUE ...) set.
+Result RunRunner(const std::string& args, const std::string& env = "") {
+  std::string command = env + " " + PELLOX_GAME_DIR + "/pellox-headless --dir . " + args + " 2>/dev/null";
   Result r{-1, ""};
   std::FILE* p = popen(command.c_str(), "r");
   if (!p) return r;
@@ -80,6 +80,16 @@ TEST_F(RunnerTest, SameArgumentsGiveTheSameOutput) {
   Result second = RunRunner(args);
   EXPECT_EQ(first.code, 0);
   EXPECT_EQ(first.out, second.out);
+}
+
+// The soundfont is still loading on its own thread when the font step ends start-up.
+TEST_F(RunnerTest, AStartUpEndedByNoFontFoundEndsCleanlyWithItsReason) {
+  std::ofstream("no-fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+  const std::string conf = std::filesystem::absolute("no-fonts.conf").string();  // fontconfig's own folder else
+  Result r = RunRunner("--mixer --log --frames 3", "FONTCONFIG_FILE=" + conf);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find("-1 debug start-up ended: the game font cannot be made\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("0 "), std::string::npos) << "no frame runs\n" << r.out;
 }
 
 TEST_F(RunnerTest, BadArgumentsAreUsageErrors) {

@@ -4,6 +4,8 @@
 #     (forced) and must show the error box (confirmed here), end by itself with code 0 and never crash.
 #   DRIVER none: no display at all; the game must say so on stderr and end at once.
 #   DRIVER broken-gl: an OpenGL driver that cannot load; the game must draw with the reference device.
+#   MISSING font (fontconfig finds none; the soundfont still loads) or font-no-audio (no audio device either,
+#     which the game plays without and says so): start-up ends cleanly with code 0, no box, the reason on stderr.
 set -u
 game_dir=$1
 driver=$2
@@ -11,16 +13,21 @@ missing=$3
 fail_context="$driver, $missing"
 source "$(dirname "$0")/game_run.sh" "$@"
 
-# A copy of the game folder, every file linked on its own, less the missing one.
-cp -rs "$(cd "$game_dir" && pwd)" "$work/game" || fail "cannot copy $game_dir"
+# A copy of the game folder less the missing file.
+copy_game "$game_dir" "$work/game" || fail "cannot copy $game_dir"
+unset SDL_VIDEODRIVER PELLOX_DEVICE SDL_VIDEO_X11_FORCE_EGL
+export SDL_AUDIODRIVER=dummy
 case $missing in
   picture) rm "$work/game/img/logo.bmp" ;;
   sound) rm "$work/game/wav/b_bund.wav" ;;
   movie) rm "$work/game/mov/logo.mpg" ;;
+  font*)
+    printf '<?xml version="1.0"?>\n<fontconfig></fontconfig>\n' >"$work/no-fonts.conf"
+    export FONTCONFIG_FILE=$work/no-fonts.conf
+    [ "$missing" = font-no-audio ] && export SDL_AUDIODRIVER=none
+    ;;
 esac
 cd "$work/game" || fail "no game folder"
-unset SDL_VIDEODRIVER PELLOX_DEVICE SDL_VIDEO_X11_FORCE_EGL
-export SDL_AUDIODRIVER=dummy
 
 if [ "$driver" = none ]; then
   start=$(date +%s%N)
@@ -43,11 +50,6 @@ case $driver in
   broken-gl) mkdir "$work/no-drivers" && export LIBGL_DRIVERS_PATH=$work/no-drivers ;;
 esac
 [ "$driver" = broken-gl ] || export PELLOX_DEVICE=gl33
-
-find_window() {
-  [ -n "${DISPLAY:-}" ] || return 0
-  xwininfo -root -tree 2>/dev/null | grep -E "^ +0x[0-9a-f]+ \"$1\"" | awk '{print $1}' | head -1
-}
 
 ./pellox >"$log" 2>&1 &
 game_pid=$!
@@ -88,6 +90,15 @@ if [ "$driver" = broken-gl ]; then
   exit 0
 fi
 grep -q "高性能ハード" "$log" || fail "the game did not draw with OpenGL"
+if [ "${missing#font}" != "$missing" ]; then
+  [ "$errors" -eq 0 ] || fail "$errors error box(es)"
+  grep -q "^start-up ended: the game font cannot be made" "$log" || fail "no reason on stderr"
+  if [ "$missing" = font-no-audio ]; then
+    grep -q "^audio: no audio device, the game plays silent" "$log" || fail "no word of the missing audio device"
+  fi
+  echo "ok: $driver, no font found$([ "$missing" = font-no-audio ] && echo " nor audio device"): ended with code 0 and its reason"
+  exit 0
+fi
 [ "$driver" = offscreen ] && grep -q "^ERROR: " "$log" && errors=1
 [ "$errors" -gt 0 ] || fail "no error box"
 echo "ok: $driver, missing $missing: $errors error box(es), exit code 0"

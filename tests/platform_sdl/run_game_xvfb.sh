@@ -2,12 +2,14 @@
 # Starts the real game under Xvfb with Mesa's software OpenGL, answers the start-up question (No: windowed,
 # Yes: full screen), checks the window, its title and the device made, presses Esc and expects exit code 0.
 # A third argument forces a device kind (PELLOX_DEVICE, e.g. gl33); without it Mesa's software OpenGL is
-# declined and the reference device draws.
+# declined and the reference device draws. A fourth argument starts the game from an empty folder, by its
+# full path (elsewhere) or through a symlink on PATH (symlink): it must still show its own content.
 set -u
 source "$(dirname "$0")/game_run.sh" "$@"
-game_dir=$1
+game_dir=$(cd "$1" && pwd) || fail "no game folder $1"
 answer=$2
 device=${3:-}
+start_from=${4:-here}
 screen_w=1024
 screen_h=768
 
@@ -15,23 +17,13 @@ start_xvfb "$screen_w" "$screen_h"
 unset SDL_VIDEODRIVER
 if [ -n "$device" ]; then export PELLOX_DEVICE=$device; else unset PELLOX_DEVICE; fi
 
-# Prints the id of the first top-level window whose name matches the pattern.
-find_window() {
-  xwininfo -root -tree 2>/dev/null | grep -E "^ +0x[0-9a-f]+ \"$1\"" | awk '{print $1}' | head -1
-}
-# Waits up to 20 s for a window; the game must still be running meanwhile.
-wait_window() {
-  for _ in $(seq 200); do
-    id=$(find_window "$1")
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    kill -0 "$game_pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
-
-cd "$game_dir" || fail "no game folder $game_dir"
-./pellox >"$log" 2>&1 &
+program=$game_dir/pellox
+case $start_from in
+  here) program=./pellox && cd "$game_dir" ;;
+  symlink) mkdir "$work/bin" && ln -s "$program" "$work/bin/pellox" && export PATH=$work/bin:$PATH && program=pellox ;;
+esac
+[ "$start_from" = here ] || { mkdir "$work/elsewhere" && cd "$work/elsewhere"; } || fail "no folder to start from"
+"$program" >"$log" 2>&1 &
 game_pid=$!
 
 box=$(wait_window "ゲームタイトル") || fail "the start-up question did not appear"
@@ -97,4 +89,4 @@ wait "$game_pid"
 rc=$?
 game_pid=""
 [ "$rc" -eq 0 ] || fail "exit code $rc"
-echo "ok: $answer"
+echo "ok: $answer$([ "$start_from" = here ] || echo ", started $start_from")"

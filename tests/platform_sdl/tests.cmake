@@ -13,6 +13,12 @@ foreach(answer No Yes)
   endforeach()
 endforeach()
 
+# Started from an empty folder, by its full path and through a symlink on PATH, the game shows its own content.
+foreach(start elsewhere symlink)
+  add_test(NAME game_started_${start} COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_game_xvfb.sh ${GAME_DIR} No "" ${start})
+  set_tests_properties(game_started_${start} PROPERTIES TIMEOUT 90 LABELS platform_sdl RUN_SERIAL TRUE)
+endforeach()
+
 # The error boxes of a missing picture, sound and movie end the game with code 0 on GLX, EGL and the offscreen
 # driver, drawing with OpenGL; with no display the game says so and ends at once.
 foreach(driver glx egl offscreen)
@@ -22,6 +28,14 @@ foreach(driver glx egl offscreen)
     set_tests_properties(game_error_${missing}_${driver} PROPERTIES TIMEOUT 90 LABELS platform_sdl RUN_SERIAL TRUE)
   endforeach()
 endforeach()
+# With no font found start-up ends cleanly with its reason, with or without an audio device.
+foreach(missing font font-no-audio)
+  add_test(NAME game_without_${missing} COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_game_errors.sh ${GAME_DIR} glx ${missing})
+  set_tests_properties(game_without_${missing} PROPERTIES TIMEOUT 90 LABELS platform_sdl RUN_SERIAL TRUE)
+endforeach()
+# SIGTERM, SIGINT and SIGHUP end the game within a second with a box open and while a scene runs.
+add_test(NAME game_ends_on_signals COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_game_signals.sh ${GAME_DIR})
+set_tests_properties(game_ends_on_signals PROPERTIES TIMEOUT 170 LABELS platform_sdl RUN_SERIAL TRUE)
 add_test(NAME game_without_display COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_game_errors.sh ${GAME_DIR} none none)
 set_tests_properties(game_without_display PROPERTIES TIMEOUT 30 LABELS platform_sdl)
 add_test(NAME game_with_broken_gl_driver

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/common/image.h"
+#include "platform/common/program_folder.h"
 #include "platform/headless/headless.h"
 #include "platform/soft/soft_device.h"
 #include "shell/global_registry.h"
@@ -139,21 +140,12 @@ void FrameEnded(int frame, void*) {
   if (s_Run.frames > 0 && frame + 1 == s_Run.frames) CloseWindow();
 }
 
-std::string OwnDirectory() {
-  char path[4096];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return ".";
-  path[n] = 0;
-  char* slash = std::strrchr(path, '/');
-  if (slash) *slash = 0;
-  return path;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   HeadlessOptions options;
-  std::string dir = OwnDirectory();
+  std::string dir = ProgramFolder();
+  if (dir.empty()) dir = ".";
   const char* keysPath = nullptr;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -231,6 +223,8 @@ int main(int argc, char** argv) {
       if (png.path[0] != '/') png.path = std::string(cwd) + "/" + png.path;
   if (chdir(dir.c_str()) != 0) Usage("cannot enter the game folder ", dir.c_str());
   int code = WinMain(nullptr, nullptr, nullptr, 1);
+  // A start-up cut short leaves the mixer open, with the soundfont perhaps still loading on its thread.
+  if (options.audio) options.audio->close();
   PrintLog();
   std::fflush(stdout);
   return code;

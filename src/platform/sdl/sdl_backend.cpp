@@ -33,6 +33,9 @@ bool DriverAskedFor(const char* driver) {
 }  // namespace
 
 void InstallSdlBackend() {
+  // The quit signals are ours (sdl_signals.cpp): SDL's own would go unheard while a message box is open.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SdlCatchQuitSignals();
   // Without video the question box and window fail later and start-up ends; say why here.
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0)
     std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
@@ -51,4 +54,9 @@ void InstallSdlBackend() {
   InstallFileBackend(&kFileBackend);
   if (const AudioBackend* audio = SdlMixerAudioBackend()) InstallAudioBackend(audio);
   if (const MovieBackend* movie = FfmpegMovieBackend()) InstallMovieBackend(movie);
+}
+
+void EndSdlBackend() {
+  // A start-up cut short leaves the sound open, with the soundfont perhaps still loading on its thread.
+  SdlMixerAudioBackend()->close();
 }

@@ -25,6 +25,14 @@ bool SdlWindowWantsOpenGl();
 // while another thread allocates can leave the child waiting for ever on an allocator lock (a sanitizer's one
 // is not fork-safe); so no thread of ours is busy when a box is shown.
 void SdlAudioSettle();
+// SIGTERM, SIGINT and SIGHUP: caught from here on; while the game runs, the event pump turns one into a close
+// of the window (SdlQuitSignalled), so the game shuts down as usual.
+void SdlCatchQuitSignals();
+bool SdlQuitSignalled();
+// Around a message box, which blocks: a quit signal before or while it is open ends the game at once, by the
+// signal, and takes the box with it.
+void SdlBoxOpening();
+void SdlBoxClosed();
 // The window is about to be destroyed: the device lets go of what lives in it.
 void SdlDeviceWindowClosing(SDL_Window* window);
 

@@ -125,17 +125,29 @@ int HandleEvent(const SDL_Event& e, bool* cursorPosted) {
   }
 }
 
+// A quit signal closes the window once, as the window manager's close button would.
+int PostSignalledClose() {
+  static bool s_Posted = false;
+  WindowHandle window = PlatformCurrentWindow();
+  if (s_Posted || !window || !SdlQuitSignalled()) return 0;
+  s_Posted = true;
+  PlatformPostMessage(window, MSG_CLOSE, 0, 0);
+  return 1;
+}
+
 void PumpEvents(bool wait) {
   bool cursorPosted = false;
-  int posted = 0;
+  int posted = PostSignalledClose();
   SDL_Event e;
   while (SDL_PollEvent(&e)) posted += HandleEvent(e, &cursorPosted);
   while (wait && posted == 0) {
-    if (!SDL_WaitEvent(&e)) {
-      SDL_Delay(10);  // the event system is gone: do not spin
-      continue;
-    }
-    posted += HandleEvent(e, &cursorPosted);
+    // Woken now and then to see whether a signal came; a wait that fails at once (the event system is
+    // gone) must not spin either.
+    if (SDL_WaitEventTimeout(&e, 100))
+      posted += HandleEvent(e, &cursorPosted);
+    else
+      SDL_Delay(10);
+    posted += PostSignalledClose();
   }
 }
 
@@ -154,7 +166,10 @@ int AskYesNo(const char* utf8Text, const char* utf8Caption) {
   int id = -1;
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return ANSWER_NONE;  // no display: start-up ends at the window
   SdlAudioSettle();
-  if (SDL_ShowMessageBox(&box, &id) < 0) {
+  SdlBoxOpening();
+  const int shown = SDL_ShowMessageBox(&box, &id);
+  SdlBoxClosed();
+  if (shown < 0) {
     std::fprintf(stderr, "SDL_ShowMessageBox: %s\n", SDL_GetError());
     return ANSWER_NONE;
   }
@@ -163,9 +178,13 @@ int AskYesNo(const char* utf8Text, const char* utf8Caption) {
 
 void ErrorBox(const char* utf8Text, const char* utf8Caption) {
   SdlAudioSettle();
-  if (!SDL_WasInit(SDL_INIT_VIDEO) ||
-      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, utf8Caption, utf8Text, s_Window) < 0)
-    std::fprintf(stderr, "%s: %s\n", utf8Caption, utf8Text);
+  bool shown = false;
+  if (SDL_WasInit(SDL_INIT_VIDEO)) {
+    SdlBoxOpening();
+    shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, utf8Caption, utf8Text, s_Window) == 0;
+    SdlBoxClosed();
+  }
+  if (!shown) std::fprintf(stderr, "%s: %s\n", utf8Caption, utf8Text);
 }
 
 void DebugOutput(const char* utf8Text) {
