@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -16,6 +15,7 @@
 #include "platform/audio.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/common/program_folder.h"
 #include "platform/debug.h"
 #include "platform/device.h"
 #include "platform/ffmpeg/movie_module.h"
@@ -31,16 +31,6 @@ void Say(const char* path, const char* what) {
   char line[768];
   std::snprintf(line, sizeof line, "movie: %s: %s\n", path, what);
   PlatformDebugOutput(line);
-}
-
-// The folder of the program's file itself, wherever it was started from and through whichever link.
-std::string ProgramFolder() {
-  char exe[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe);
-  if (n <= 0 || n >= static_cast<ssize_t>(sizeof exe)) return {};
-  const std::string path(exe, static_cast<size_t>(n));
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
 bool ReadAt(int fd, void* to, size_t size, uint64_t offset) {
