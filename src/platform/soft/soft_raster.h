@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/device.h"
+#include "platform/soft/soft_pixel_mode.h"
 
 namespace soft {
 
@@ -26,11 +27,6 @@ struct RenderState {
   TextureAlphaOp alphaOp = ALPHAOP_SELECT_TEXTURE;
   const SoftTexture* texture = nullptr;  // null samples opaque white
 };
-
-// How fragments reach the back buffer; picked per draw from the state and the texture's flags. Copy, Mask and
-// Fade are the common cases of Normal that need less arithmetic: white opaque texels copied, one-bit texels
-// masked, one-bit texels blended at the vertex alpha.
-enum class PixelMode : uint8_t { Copy, Mask, Fade, Replace, Normal, Add, Generic };
 
 struct Axis {  // texel coordinate along one texture axis at pixel centres: value + step * (pixel - origin)
   double value, step;

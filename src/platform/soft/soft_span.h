@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/soft/soft_raster.h"
+#include "platform/device.h"
+#include "platform/soft/soft_pixel_mode.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
