@@ -1,7 +1,6 @@
 // Whether the stage is cleared or failed, and the save of a clear with the choice of the next stage.
 #include "play/clear_fail_and_save.h"
 
-#include "play/door_overlays.h"
 #include "play/door_state.h"
 #include "play/progress_file.h"
 #include "play/stage_globals.h"
@@ -28,9 +27,9 @@ void TestClear() {
   }
 }
 
-void TestFail(const DoorOverlayRules& rules) {
+void TestFail(uint32_t heldUntil) {
   g_Failed = 1;
-  if (g_FrameTime > g_FailCheckTime + 2000u && g_FrameTime < g_FailCheckTime + rules.failHeldUntil) return;
+  if (g_FrameTime > g_FailCheckTime + 2000u && g_FrameTime < g_FailCheckTime + heldUntil) return;
   // A queue run below zero (a last round longer than the queue) is used up too; a stage that cannot
   // be played never fails.
   if (g_QueueLength > 0 || g_BallsInFlight != 0 || g_PlacedTotal != g_LaunchedTotal || g_Cleared == 1 ||

@@ -143,7 +143,7 @@ void RunDoorOverlays(const DoorOverlayRules& rules) {
   SetNormalBlend();
   TestClear();
   if (g_Cleared == 1) RunClearOverlay(rules);
-  TestFail(rules);
+  TestFail(rules.failHeldUntil);
   if (g_Failed == 1) RunFailOverlay(rules);
   if (g_IntroActive == 1) RunIntroOverlay(rules);
 }
