@@ -26,6 +26,7 @@
 #include "shell/graphics.h"
 #include "shell/main_window.h"
 #include "shell/sound.h"
+#include "shell/win_main.h"
 
 namespace bench {
 

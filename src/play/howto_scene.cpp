@@ -5,6 +5,7 @@
 #include "platform/debug.h"
 #include "play/howto_state.h"
 #include "play/howto_steps.h"
+#include "play/play_scenes.h"
 #include "play/stage_globals.h"
 #include "play/stage_state.h"
 #include "play/stage_steps.h"
@@ -12,7 +13,6 @@
 #include "shell/graphics.h"
 #include "shell/input.h"
 #include "shell/scene_codes.h"
-#include "shell/scenes.h"
 #include "shell/sound.h"
 #include "shell/sound_slots.h"
 

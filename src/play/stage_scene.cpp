@@ -1,5 +1,6 @@
 // The stage scene: its start, the 100-ms start delay and the frame routine with its fixed steps.
 #include "play/door_state.h"
+#include "play/play_scenes.h"
 #include "play/progress_file.h"
 #include "play/stage_leave.h"
 #include "play/stage_pictures.h"
@@ -9,7 +10,6 @@
 #include "shell/graphics.h"
 #include "shell/input.h"
 #include "shell/main_window.h"
-#include "shell/scenes.h"
 #include "shell/sound.h"
 #include "shell/sound_slots.h"
 

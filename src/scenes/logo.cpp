@@ -2,13 +2,13 @@
 #include <cstdint>
 
 #include "platform/device.h"
+#include "scenes/scenes.h"
 #include "shell/frame.h"
 #include "shell/global_registry.h"
 #include "shell/graphics.h"
 #include "shell/input.h"
 #include "shell/main_window.h"
 #include "shell/scene_codes.h"
-#include "shell/scenes.h"
 #include "shell/shared_pictures.h"
 #include "shell/sprite.h"
 

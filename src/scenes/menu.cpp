@@ -3,13 +3,13 @@
 
 #include "platform/device.h"
 #include "scenes/menu_pictures.h"
+#include "scenes/scenes.h"
 #include "shell/frame.h"
 #include "shell/global_registry.h"
 #include "shell/graphics.h"
 #include "shell/input.h"
 #include "shell/main_window.h"
 #include "shell/scene_codes.h"
-#include "shell/scenes.h"
 #include "shell/sound.h"
 #include "shell/sound_slots.h"
 

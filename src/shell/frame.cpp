@@ -8,11 +8,11 @@
 #include "platform/device.h"
 #include "platform/input.h"
 #include "platform/msgbox.h"
+#include "shell/game_hooks.h"
 #include "shell/global_registry.h"
 #include "shell/input.h"
 #include "shell/main_window.h"
 #include "shell/scene_codes.h"
-#include "shell/scenes.h"
 
 uint8_t g_FrameNo = SCENE_LOGO;
 uint32_t g_FrameTime = 0;
@@ -33,36 +33,6 @@ PELLOX_GLOBAL(g_PresentCount);
 PELLOX_GLOBAL(g_FpsFrames);
 PELLOX_GLOBAL(g_FpsLastTime);
 
-namespace {
-
-using SceneRoutine = void (*)(WindowHandle);
-struct SceneEntry {
-  uint8_t code;  // the start code; the frame code follows it
-  SceneRoutine start;
-  SceneRoutine frame;
-};
-// Indexed by code / SCENE_CODE_STEP.
-constexpr SceneEntry kScenes[] = {
-    {SCENE_TITLE, InitTitleScene, RunTitleScene},
-    {SCENE_STAGE, InitStageScene, RunStageScene},
-    {SCENE_ENDING, InitEndingScene, RunEndingScene},
-    {SCENE_LOGO, InitLogoScene, RunLogoScene},
-    {SCENE_MOVIE, InitMovieScene, RunMovieScene},
-    {SCENE_MENU, InitMenuScene, RunMenuScene},
-    {SCENE_STAGE_SELECT, InitStageSelectScene, RunStageSelectScene},
-    {SCENE_HOWTO, InitHowToScene, RunHowToScene},
-    {SCENE_OPTIONS, InitOptionsScene, RunOptionsScene},
-};
-
-constexpr bool ScenesInCodeOrder() {
-  for (unsigned i = 0; i < sizeof kScenes / sizeof kScenes[0]; ++i)
-    if (kScenes[i].code != i * SCENE_CODE_STEP) return false;
-  return true;
-}
-static_assert(ScenesInCodeOrder(), "the switch finds a scene at its code / SCENE_CODE_STEP");
-
-}  // namespace
-
 void RunFrame(WindowHandle window) {
   g_FrameTime = PlatformTimeMs();
   if (!InputBeginFrame()) return;
@@ -72,7 +42,7 @@ void RunFrame(WindowHandle window) {
   unsigned code = g_FrameNo;
   unsigned index = code / SCENE_CODE_STEP;
   unsigned phase = code % SCENE_CODE_STEP;
-  if (index < sizeof kScenes / sizeof kScenes[0] && phase <= 1) {
+  if (index < kScenes.size() && phase <= 1) {
     if (phase == 0) kScenes[index].start(window);
     kScenes[index].frame(window);
   } else {

@@ -4,10 +4,11 @@
 #include "platform/debug.h"
 #include "shell/global_registry.h"
 #include "shell/main_window.h"
-#include "shell/sprite.h"
 
 Texture* g_Textures[TEXTURE_SLOTS];
 PELLOX_GLOBAL(g_Textures);
+Font* g_Font = nullptr;
+PELLOX_GLOBAL(g_Font);
 
 int32_t InitDirect3D(WindowHandle window, int32_t windowed) {
   bool w = windowed != 0;

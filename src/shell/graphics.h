@@ -4,6 +4,7 @@
 #include <span>
 
 #include "platform/device.h"
+#include "platform/font.h"
 #include "platform/window.h"
 
 constexpr int32_t E_FAIL = static_cast<int32_t>(0x80004005u);
@@ -12,6 +13,7 @@ constexpr uint32_t COLOUR_KEY_WHITE = 0xFFFFFFFFu;  // the logo bitmap
 constexpr int TEXTURE_SLOTS = 50;
 
 extern Texture* g_Textures[TEXTURE_SLOTS];
+extern Font* g_Font;  // made by CreateGameFont, released with the device
 
 int32_t InitDirect3D(WindowHandle window, int32_t windowed);
 void ReleaseDirect3D();

@@ -1,21 +1,11 @@
-// Start-up in its fixed order, the message loop, the shut-down, the window procedure and the error box.
+// The main window's class, procedure and creation, the error box and the quit.
 #include "shell/main_window.h"
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 
-#include "platform/clock.h"
-#include "platform/debug.h"
 #include "platform/msgbox.h"
-#include "play/progress_file.h"
-#include "shell/frame.h"
 #include "shell/global_registry.h"
-#include "shell/graphics.h"
-#include "shell/input.h"
-#include "shell/movie.h"
-#include "shell/sound.h"
-#include "shell/sprite.h"
 
 void* g_hInstance = nullptr;
 PELLOX_GLOBAL(g_hInstance);
@@ -26,56 +16,6 @@ int32_t g_FullScreenAnswer = 0;
 int32_t g_Windowed = 0;
 PELLOX_GLOBAL(g_FullScreenAnswer);
 PELLOX_GLOBAL(g_Windowed);
-
-namespace {
-
-// A start-up step failed: start-up ends, with its reason on the debugger output (steps that fail with an error
-// box have shown theirs too).
-int EndStartUp(const char* why) {
-  char text[96];
-  std::snprintf(text, sizeof text, "start-up ended: %s\n", why);
-  PlatformDebugOutput(text);
-  return 0;
-}
-
-}  // namespace
-
-int WinMain(void* instance, void*, char*, int showCmd) {
-  g_FullScreenAnswer = PlatformAskYesNo(g_hWnd, "フルスクリーンで表示しますか？", "ゲームタイトル");
-  if (g_FullScreenAnswer == ANSWER_YES)
-    g_Windowed = 0;
-  else if (g_FullScreenAnswer == ANSWER_NO)
-    g_Windowed = 1;
-  if (!CreateMainWindow(instance, showCmd)) return EndStartUp("the window class cannot be registered");
-  // A window that could not be created cannot host the device: treat it as a start-up failure.
-  if (!g_hWnd) return EndStartUp("the window cannot be made");
-  if (InitDirect3D(g_hWnd, g_Windowed) != 0) return EndStartUp("no drawing device can be made");
-  if (!InitMusic()) return EndStartUp("the sound cannot be set up");
-  if (!InitInput()) return EndStartUp("the keyboard cannot be read");
-  if (CreateGameFont() != 0) return EndStartUp("the game font cannot be made");
-  InitQuadTemplates();
-  std::srand(static_cast<unsigned>(PlatformCalendarSeconds()));
-  // A progress write cut off in an earlier run leaves its temporary file behind.
-  RemoveStaleProgressFiles();
-
-  Message msg;
-  for (;;) {
-    if (PlatformPeekMessage(&msg)) {
-      if (PlatformGetMessage(&msg) == 0) break;
-      PlatformDispatchMessage(&msg);
-    } else {
-      RunFrame(g_hWnd);
-      PlatformSleep(10);
-    }
-  }
-
-  ReleaseMovie();
-  ReleaseDirect3D();
-  StopAndFreeSounds();
-  CloseMusic();
-  ReleaseInput();
-  return static_cast<int>(msg.wParam);
-}
 
 intptr_t MainWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   switch (message) {

@@ -1,4 +1,5 @@
-// Program entry, the main window, its procedure and the error box.
+// The main window: its handle and the start-up answer, its class and procedure, the error box that destroys
+// it and the quit. Every file that reports an error or reads the window stands above this one.
 #pragma once
 #include <cstdint>
 
@@ -10,7 +11,6 @@ extern const char g_AppName[7];
 extern int32_t g_FullScreenAnswer;
 extern int32_t g_Windowed;
 
-int WinMain(void* instance, void* prevInstance, char* cmdLine, int showCmd);
 intptr_t MainWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 bool CreateMainWindow(void* instance, int showCmd);
 // Shows the formatted text (cut to 127 bytes at a character boundary) in the "ERROR" box and destroys the

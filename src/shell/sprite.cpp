@@ -1,13 +1,13 @@
-// The sprite quad and its transforms, the fade overlay, text and the rectangle test.
+// The sprite quad and its transforms, text and the rectangle test.
 #include "shell/sprite.h"
 
 #include <climits>
 #include <cmath>
 #include <cstring>
 
+#include "platform/font.h"
 #include "shell/global_registry.h"
 #include "shell/graphics.h"
-#include "shell/shared_pictures.h"
 
 namespace {
 constexpr GlobalField kQuadVertexFields[] = {
@@ -29,8 +29,6 @@ Matrix4 g_MatTranslate;
 PELLOX_RECORDS(g_MatTranslate, kMatrix4Fields);
 Matrix4 g_MatWork;
 PELLOX_RECORDS(g_MatWork, kMatrix4Fields);
-Font* g_Font = nullptr;
-PELLOX_GLOBAL(g_Font);
 
 namespace {
 
@@ -183,13 +181,6 @@ void DrawPlacedSprite(const PlacedSprite& sprite) {
   SetQuadColour(sprite.colour);
   DrawSprite(sprite.slot, sprite.cx, sprite.cy, sprite.halfWidth, sprite.halfHeight, sprite.u0, sprite.v0, sprite.u1,
              sprite.v1);
-}
-
-void DrawFadeOverlay(int32_t alpha) {
-  SetQuadColour(AlphaWhite(alpha));
-  SetNormalBlend();
-  DrawSprite(SLOT_FADE, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
-  SetQuadColour(0xFFFFFFFFu);
 }
 
 int32_t CreateGameFont() {

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "platform/device.h"
-#include "platform/font.h"
 #include "shell/global_registry.h"
 
 constexpr float g_DegToRad = 0.0174532887f;
@@ -29,7 +28,6 @@ extern Matrix4 g_MatScale;
 extern Matrix4 g_MatRotate;
 extern Matrix4 g_MatTranslate;
 extern Matrix4 g_MatWork;
-extern Font* g_Font;
 
 void MatrixScaling(Matrix4* out, float sx, float sy, float sz);
 void MatrixTranslation(Matrix4* out, float x, float y, float z);
@@ -57,6 +55,7 @@ struct PlacedSprite {
 };
 // Sets the sprite's colour and draws it.
 void DrawPlacedSprite(const PlacedSprite& sprite);
+// The fade picture over the whole screen in white of the alpha; defined in fade_overlay.cpp.
 void DrawFadeOverlay(int32_t alpha);
 int32_t CreateGameFont();
 void DrawTextAt(const char* text, int32_t x, int32_t y, uint32_t argb);

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "scenes/option_values.h"
+#include "scenes/scenes.h"
 #include "shell/frame.h"
 #include "shell/input.h"
-#include "shell/scenes.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/backend.h"
+#include "scenes/scenes.h"
 #include "shell/frame.h"
 #include "shell/input.h"
 #include "shell/movie.h"
-#include "shell/scenes.h"
 
 extern int32_t g_LogoAlpha;
 extern int32_t g_LogoAlphaStep;

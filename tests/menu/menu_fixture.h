@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "scenes/menu.h"
+#include "scenes/scenes.h"
 #include "shell/frame.h"
 #include "shell/input.h"
-#include "shell/scenes.h"
 #include "support/recording_platform.h"
 
 class MenuTest : public ::testing::Test {

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "scenes/option_values.h"
+#include "scenes/scenes.h"
 #include "shell/frame.h"
 #include "shell/input.h"
 #include "shell/option_values.h"
-#include "shell/scenes.h"
 #include "support/recording_platform.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "shell/graphics.h"
 #include "shell/main_window.h"
 #include "shell/sound.h"
+#include "shell/win_main.h"
 #include "support/headless_game.h"
 
 namespace {

@@ -2,10 +2,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "scenes/scenes.h"
 #include "scenes/stage_select.h"
 #include "shell/frame.h"
 #include "shell/input.h"
-#include "shell/scenes.h"
 #include "support/recording_platform.h"
 
 class StageSelectTest : public ::testing::Test {

@@ -16,8 +16,8 @@
 #include "shell/global_registry.h"
 #include "shell/graphics.h"
 #include "shell/input.h"
-#include "shell/main_window.h"
 #include "shell/sound.h"
+#include "shell/win_main.h"
 
 void WriteTinyPng(const std::string& path) {
   static const unsigned char kPng[] = {

@@ -14,7 +14,7 @@
 #include "platform/headless/headless.h"
 #include "platform/soft/soft_device.h"
 #include "shell/global_registry.h"
-#include "shell/main_window.h"
+#include "shell/win_main.h"
 
 namespace {
 

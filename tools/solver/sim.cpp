@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "play/play_scenes.h"
 #include "play/progress_file.h"
 #include "play/stage_globals.h"
 #include "play/stage_steps.h"
 #include "shell/frame.h"
 #include "shell/global_registry.h"
 #include "shell/input.h"
-#include "shell/scenes.h"
 
 namespace {
 

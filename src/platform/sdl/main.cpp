@@ -8,7 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/common/program_folder.h"
-#include "shell/main_window.h"
+#include "shell/win_main.h"
 
 int main() {
   // The content and the progress record lie beside the program, wherever it is started from.

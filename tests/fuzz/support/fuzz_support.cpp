@@ -13,12 +13,12 @@
 #include "platform/device.h"
 #include "platform/soft/soft_device.h"
 #include "play/howto_state.h"
+#include "play/play_scenes.h"
 #include "play/stage_globals.h"
 #include "play/stage_state.h"
 #include "shell/frame.h"
 #include "shell/global_registry.h"
 #include "shell/input.h"
-#include "shell/scenes.h"
 
 namespace {
 

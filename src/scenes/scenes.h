@@ -1,11 +1,9 @@
-// The scene routines the frame switch calls: start (even code) and frame (odd code).
+// The scenes around play the frame switch runs: start (even code) and frame (odd code).
 #pragma once
 #include "platform/window.h"
 
 void InitTitleScene(WindowHandle window);
 void RunTitleScene(WindowHandle window);
-void InitStageScene(WindowHandle window);
-void RunStageScene(WindowHandle window);
 void InitEndingScene(WindowHandle window);
 void RunEndingScene(WindowHandle window);
 void InitLogoScene(WindowHandle window);
@@ -16,7 +14,5 @@ void InitMenuScene(WindowHandle window);
 void RunMenuScene(WindowHandle window);
 void InitStageSelectScene(WindowHandle window);
 void RunStageSelectScene(WindowHandle window);
-void InitHowToScene(WindowHandle window);
-void RunHowToScene(WindowHandle window);
 void InitOptionsScene(WindowHandle window);
 void RunOptionsScene(WindowHandle window);
