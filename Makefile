@@ -26,6 +26,7 @@ run: build
 # UndefinedBehaviorSanitizer (scripts/sanitize.sh), then every fuzz target for a bounded time (scripts/fuzz.sh).
 test: deps
 	bash scripts/format-check.sh
+	python3 scripts/layers-check.py
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CI_CONFIG)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
