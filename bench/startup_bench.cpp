@@ -47,15 +47,15 @@ bool EndsWith(const std::string& s, const char* tail) {
   return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
-// The pictures and sounds the game loaded (successfully) from the index-th logged event on.
+// The pictures and sounds the game loaded (successfully) from the index-th record on.
 LoadedFiles FilesLoadedSince(size_t index, int lastFrame) {
   LoadedFiles files;
   files.known = true;
-  for (size_t i = index; i < HeadlessEventCount(); ++i) {
-    const HeadlessEvent& e = HeadlessEventAt(i);
-    if (e.frame > lastFrame || std::strcmp(e.op, "load") != 0 || e.value != 0) continue;
-    if (e.kind == HeadlessEventKind::Texture) files.pictures.push_back(e.text);
-    if (e.kind == HeadlessEventKind::Sound) files.sounds.push_back(e.text);
+  for (size_t i = index; i < HeadlessRecordCount(); ++i) {
+    const GameRecord& r = HeadlessRecordAt(i);
+    if (r.frame > lastFrame || std::strcmp(r.op, "load") != 0 || r.value != RECORD_NO_VALUE) continue;
+    if (r.kind == RecordKind::Texture) files.pictures.push_back(r.text);
+    if (r.kind == RecordKind::Sound) files.sounds.push_back(r.text);
   }
   return files;
 }
@@ -107,7 +107,7 @@ void TitleLoad(benchmark::State& state) {
     state.SkipWithError("the game did not start");
     return;
   }
-  size_t first = HeadlessEventCount();
+  size_t first = HeadlessRecordCount();
   for (auto _ : state) {
     g_FrameNo = 0;
     Clock::time_point start = Clock::now();
@@ -169,7 +169,7 @@ void DecodeTitleFiles(benchmark::State& state) {
   if (!s_TitleFiles.known) {
     StopBusyGame();
     StartGame(RealSoundOptions(), nullptr, nullptr);
-    size_t first = HeadlessEventCount();
+    size_t first = HeadlessRecordCount();
     g_FrameNo = 0;
     RunFrame(g_hWnd);
     s_TitleFiles = FilesLoadedSince(first, HeadlessFrame());

@@ -38,8 +38,6 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::fclose(f);
 }
 
-RecordedWindow s_Recorded{fake::g_Errors, fake::g_Debug};
-
 constexpr int kRate = 44100;
 constexpr size_t kMaxFrames = kRate * 120;
 std::mutex s_Lock;
@@ -87,11 +85,6 @@ void WriteNoteMidi(const std::string& path, int program, int note, double second
   PutBE32(out, static_cast<uint32_t>(track.size()));
   out.insert(out.end(), track.begin(), track.end());
   WriteFile(path, out);
-}
-
-RecordedWindow& InstallRecordingWindow() {
-  fake::InstallWindow();
-  return s_Recorded;
 }
 
 void UseDiskAudio(const std::string& rawFile) {

@@ -1,5 +1,5 @@
-// Helpers of the sound tests: tiny WAV and MIDI files, the recording window (error boxes and debugger
-// output), and a capture of everything the mixer plays.
+// Helpers of the sound tests: tiny WAV and MIDI files and a capture of everything the mixer plays; the error
+// boxes and debugger output are the recording platform's (fake::InstallWindow, fake::Texts).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -12,14 +12,6 @@ void WriteToneWav(const std::string& path, double hz, double seconds, double amp
 // A one-track standard MIDI file that holds one note on a General MIDI instrument for `seconds`
 // (tempo 120); the tune ends `rest` seconds after the note.
 void WriteNoteMidi(const std::string& path, int program, int note, double seconds, double rest = 0);
-
-// The recording window's records (fake::g_Errors, fake::g_Debug).
-struct RecordedWindow {
-  std::vector<std::string>& errors;  // UTF-8 texts of the "ERROR" boxes
-  std::vector<std::string>& debug;   // UTF-8 debugger lines
-};
-// Installs the recording window, its records cleared.
-RecordedWindow& InstallRecordingWindow();
 
 // Points SDL at its disk driver writing to `rawFile`, faster than real time.
 void UseDiskAudio(const std::string& rawFile);

@@ -90,7 +90,7 @@ class GameSounds : public ::testing::Test {
     raw = std::string(PELLOX_BINARY_DIR) + "/test_audio_" +
           ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".raw";
     UseDiskAudio(raw);
-    window = &InstallRecordingWindow();
+    fake::InstallWindow();
     InstallAudioBackend(SdlMixerAudioBackend());
     ASSERT_TRUE(InitMusic());
   }
@@ -99,7 +99,6 @@ class GameSounds : public ::testing::Test {
     CloseMusic();
   }
   std::string raw;
-  RecordedWindow* window = nullptr;
 };
 
 TEST_F(GameSounds, EveryEffectIsAShortWav) {
@@ -113,7 +112,7 @@ TEST_F(GameSounds, EveryEffectIsAShortWav) {
     Mix_FreeChunk(chunk);
     EXPECT_TRUE(LoadSound(e.slot, GameFile(e.file).c_str(), false));
   }
-  EXPECT_TRUE(window->errors.empty());
+  EXPECT_TRUE(fake::Texts(RecordKind::Error).empty());
 }
 
 TEST_F(GameSounds, EveryTuneIsStandardMidiThatLoopsOnABarLine) {
@@ -134,7 +133,7 @@ TEST_F(GameSounds, EveryTuneIsStandardMidiThatLoopsOnABarLine) {
     EXPECT_GE(seconds, 30);
     EXPECT_LE(seconds, 90);
   }
-  EXPECT_TRUE(window->errors.empty());
+  EXPECT_TRUE(fake::Texts(RecordKind::Error).empty());
 }
 
 // The game's own path, measured on the samples SDL's disk driver wrote.

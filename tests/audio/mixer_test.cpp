@@ -21,10 +21,11 @@ class Mixer : public ::testing::Test {
  protected:
   void SetUp() override {
     UseDiskAudio(Scratch(".raw"));
-    window = &InstallRecordingWindow();
+    fake::InstallWindow();
     InstallAudioBackend(SdlMixerAudioBackend());
     ASSERT_TRUE(InitMusic());
-    ASSERT_TRUE(window->debug.empty()) << window->debug[0];
+    const std::vector<std::string> said = fake::Texts(RecordKind::Debug);
+    ASSERT_TRUE(said.empty()) << said[0];
     capture.Start();
   }
   void TearDown() override {
@@ -34,7 +35,6 @@ class Mixer : public ::testing::Test {
   }
   // Seconds played so far.
   double Now() { return capture.Position() / kRate; }
-  RecordedWindow* window = nullptr;
   MixCapture capture;
 };
 
@@ -114,11 +114,12 @@ TEST_F(Mixer, ATuneStartedAgainStartsOverAtOnce) {
 
 TEST(MixerWithoutDevice, PlaysSilentAndSaysWhyOnce) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  RecordedWindow& window = InstallRecordingWindow();
+  fake::InstallWindow();
   InstallAudioBackend(SdlMixerAudioBackend());
   ASSERT_TRUE(InitMusic());
-  ASSERT_EQ(window.debug.size(), 1u);
-  EXPECT_NE(window.debug[0].find("silent"), std::string::npos) << window.debug[0];
+  const std::vector<std::string> said = fake::Texts(RecordKind::Debug);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_NE(said[0].find("silent"), std::string::npos) << said[0];
 
   const std::string tune = Scratch(".mid"), effect = Scratch(".wav");
   WriteNoteMidi(tune, 0, 60, 1.0);
@@ -129,7 +130,8 @@ TEST(MixerWithoutDevice, PlaysSilentAndSaysWhyOnce) {
   PlayMusic(25);
   PlayEffect(1);
   StopAllSounds();
-  EXPECT_EQ(window.errors, (std::vector<std::string>{reinterpret_cast<const char*>(u8"2 音ファイルのロードに失敗")}));
+  EXPECT_EQ(fake::Texts(RecordKind::Error),
+            (std::vector<std::string>{reinterpret_cast<const char*>(u8"2 音ファイルのロードに失敗")}));
   EXPECT_TRUE(StopAndFreeSounds());
   EXPECT_TRUE(CloseMusic());
 }

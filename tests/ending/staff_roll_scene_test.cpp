@@ -40,7 +40,7 @@ TEST_F(StaffRollSceneTest, ThirteenLinesWithTheCreditsImageAsLineElevenThenTheTi
   while (g_FrameNo != SCENE_TITLE && frames < 20000) {
     ASSERT_EQ(game.RunFrames(1), 1);
     ++frames;
-    for (const RecordedDraw& d : game.Draws()) {
+    for (const DrawRecord& d : game.Draws()) {
       if (d.clear || (d.slot != 5 && d.slot != 6)) continue;
       slotsOfLine[g_StaffLine].insert(d.slot);
       float halfWidth = (d.quad[1].x - d.quad[0].x) / 2.0f;

@@ -55,15 +55,15 @@ TEST_F(BackendTest, RecordsEachFramesDrawsWithSlotCornersColourAndBlend) {
   SetAdditiveBlend();
   DrawSpriteRotated(9, 100, 100, 10, 5, 3.14159265f / 2, 0, 0, 1, 1);
 
-  std::vector<RecordedDraw> draws = game.Draws();
+  std::vector<DrawRecord> draws = game.Draws();
   ASSERT_EQ(draws.size(), 3u);
   EXPECT_TRUE(draws[0].clear);
   EXPECT_EQ(draws[0].clearColour, 0xFF000000u);
 
-  const RecordedDraw& full = draws[1];
+  const DrawRecord& full = draws[1];
   EXPECT_FALSE(full.clear);
   EXPECT_EQ(full.slot, 7);
-  EXPECT_EQ(full.colour, 0x80FF0000u);
+  EXPECT_EQ(full.quad[0].diffuse, 0x80FF0000u);
   const float corners[4][2] = {{0, 0}, {640, 0}, {640, 480}, {0, 480}};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(full.quad[i].x, corners[i][0]) << i;
@@ -74,9 +74,9 @@ TEST_F(BackendTest, RecordsEachFramesDrawsWithSlotCornersColourAndBlend) {
   EXPECT_EQ(full.state.destBlend, BLEND_INVSRCALPHA);
   EXPECT_EQ(full.state.alphaOp, ALPHAOP_MODULATE);
 
-  const RecordedDraw& turned = draws[2];
-  EXPECT_EQ(turned.slot, -1);             // slot 9 holds nothing
-  EXPECT_EQ(turned.colour, 0x80FF0000u);  // the colour stays as the last step left it
+  const DrawRecord& turned = draws[2];
+  EXPECT_EQ(turned.slot, -1);                      // slot 9 holds nothing
+  EXPECT_EQ(turned.quad[0].diffuse, 0x80FF0000u);  // the colour stays as the last step left it
   EXPECT_EQ(turned.state.destBlend, BLEND_ONE);
   EXPECT_NEAR(turned.quad[0].x, 105.0f, 1e-4f);  // a quarter turn clockwise: top-left moves to upper right
   EXPECT_NEAR(turned.quad[0].y, 90.0f, 1e-4f);
@@ -133,15 +133,10 @@ TEST_F(BackendTest, SoundFilesAreCheckedAsTheMixerChecksThem) {
   PlayMusic(25);
   PlayEffect(1);
   StopAllSounds();
-  std::vector<SoundCall> calls = game.SoundCalls();
+  std::vector<std::string> calls = game.Sounds();
   ASSERT_GE(calls.size(), 3u);
-  std::vector<SoundCall> last(calls.end() - 3, calls.end());
-  EXPECT_EQ(last[0].op, "play-music");
-  EXPECT_EQ(last[0].slot, 25);
-  EXPECT_EQ(last[0].path, "good.mid");
-  EXPECT_EQ(last[1].op, "play-effect");
-  EXPECT_EQ(last[1].slot, 1);
-  EXPECT_EQ(last[2].op, "stop-all");
+  EXPECT_EQ(std::vector<std::string>(calls.end() - 3, calls.end()),
+            (std::vector<std::string>{"sound play-music 25 good.mid", "sound play-effect 1 good.wav", StoppedAll()}));
 }
 
 TEST_F(BackendTest, FileWritesLandInTheGameFolderAndAreLogged) {
@@ -149,7 +144,7 @@ TEST_F(BackendTest, FileWritesLandInTheGameFolderAndAreLogged) {
   EXPECT_TRUE(PlatformWriteFileAtomic("text/menu/clearC.txt", " 1 0", 4));
   EXPECT_FALSE(PlatformWriteFileAtomic("no/such/folder.txt", "x", 1));
   EXPECT_EQ(game.FileWrites(), (std::vector<std::string>{"text/menu/clearC.txt", "no/such/folder.txt"}));
-  std::vector<HeadlessEvent> writes = game.Events(HeadlessEventKind::File);
+  std::vector<GameRecord> writes = game.Records(RecordKind::File);
   EXPECT_EQ(writes[0].value, 4);
   EXPECT_EQ(writes[1].value, -1);
   std::ifstream written(dir.Path() + "/text/menu/clearC.txt");

@@ -20,7 +20,7 @@ TEST_F(HowToRulesTest, WallsAndFacesAgainstTheStage) {
   struct Outcome {
     float dx, dy;
     int bounces;
-    const char* sound;
+    std::vector<std::string> sounds;
   };
   struct Case {
     const char* what;
@@ -29,17 +29,97 @@ TEST_F(HowToRulesTest, WallsAndFacesAgainstTheStage) {
     float x, y, dx, dy;
     Outcome howTo, stage;
   } cases[] = {
-      {"left wall at x 10", true, 0, 0, 0, 15, 200, -3, 1, {3, 1, 4, "effect 7"}, {-3, 1, 5, ""}},
-      {"top wall at y 20", true, 0, 0, 0, 200, 25, 1, -3, {1, 3, 4, "effect 7"}, {1, -3, 5, ""}},
-      {"right wall ends at y 480", true, 0, 0, 0, 447, 490, 3, 1, {3, 1, 5, ""}, {-3, 1, 4, "effect 7"}},
-      {"right face one pixel out", false, 5, 5, 5, 255, 230, -3, 1, {3, 1, 4, "effect 6"}, {-3, 1, 5, ""}},
-      {"moving away still reflects", false, 5, 5, 5, 254, 230, 3, 1, {-3, 1, 4, "effect 6"}, {3, 1, 5, ""}},
-      {"arrow right keeps the speed", false, 6, 5, 5, 254, 230, -3.5f, -3.5f, {7, 0, 4, ""}, {4, 0, 4, "effect 6"}},
-      {"arrow up keeps the speed", false, 7, 5, 5, 230, 206, 2, 3, {0, -5, 4, ""}, {0, -4, 4, "effect 6"}},
-      {"arrow left on its right face", false, 8, 5, 5, 254, 230, -3, 1, {3, 1, 4, "effect 6"}, {3, 1, 4, "effect 6"}},
-      {"diagonal arrow is solid", false, 11, 5, 5, 254, 230, -3, 1, {3, 1, 4, "effect 6"}, {3, -3, 4, "effect 6"}},
+      {"left wall at x 10", true, 0, 0, 0, 15, 200, -3, 1, {3, 1, 4, {Played(SOUND_WALL_BOUNCE)}}, {-3, 1, 5, {}}},
+      {"top wall at y 20", true, 0, 0, 0, 200, 25, 1, -3, {1, 3, 4, {Played(SOUND_WALL_BOUNCE)}}, {1, -3, 5, {}}},
+      {"right wall ends at y 480",
+       true,
+       0,
+       0,
+       0,
+       447,
+       490,
+       3,
+       1,
+       {3, 1, 5, {}},
+       {-3, 1, 4, {Played(SOUND_WALL_BOUNCE)}}},
+      {"right face one pixel out",
+       false,
+       5,
+       5,
+       5,
+       255,
+       230,
+       -3,
+       1,
+       {3, 1, 4, {Played(SOUND_BLOCK_BOUNCE)}},
+       {-3, 1, 5, {}}},
+      {"moving away still reflects",
+       false,
+       5,
+       5,
+       5,
+       254,
+       230,
+       3,
+       1,
+       {-3, 1, 4, {Played(SOUND_BLOCK_BOUNCE)}},
+       {3, 1, 5, {}}},
+      {"arrow right keeps the speed",
+       false,
+       6,
+       5,
+       5,
+       254,
+       230,
+       -3.5f,
+       -3.5f,
+       {7, 0, 4, {}},
+       {4, 0, 4, {Played(SOUND_BLOCK_BOUNCE)}}},
+      {"arrow up keeps the speed",
+       false,
+       7,
+       5,
+       5,
+       230,
+       206,
+       2,
+       3,
+       {0, -5, 4, {}},
+       {0, -4, 4, {Played(SOUND_BLOCK_BOUNCE)}}},
+      {"arrow left on its right face",
+       false,
+       8,
+       5,
+       5,
+       254,
+       230,
+       -3,
+       1,
+       {3, 1, 4, {Played(SOUND_BLOCK_BOUNCE)}},
+       {3, 1, 4, {Played(SOUND_BLOCK_BOUNCE)}}},
+      {"diagonal arrow is solid",
+       false,
+       11,
+       5,
+       5,
+       254,
+       230,
+       -3,
+       1,
+       {3, 1, 4, {Played(SOUND_BLOCK_BOUNCE)}},
+       {3, -3, 4, {Played(SOUND_BLOCK_BOUNCE)}}},
       // Column 0's left neighbour is no cell: the block at row 2, column 10 (index 32) is not it.
-      {"left face at the grid edge", false, 5, 3, 0, 8, 150, 3, 1, {-3, 1, 4, "effect 6"}, {-3, 1, 4, "effect 6"}},
+      {"left face at the grid edge",
+       false,
+       5,
+       3,
+       0,
+       8,
+       150,
+       3,
+       1,
+       {-3, 1, 4, {Played(SOUND_BLOCK_BOUNCE)}},
+       {-3, 1, 4, {Played(SOUND_BLOCK_BOUNCE)}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -47,7 +127,7 @@ TEST_F(HowToRulesTest, WallsAndFacesAgainstTheStage) {
       SCOPED_TRACE(howTo ? "how-to" : "stage");
       EmptyField();
       ClearFaceFlags();
-      g_Sounds.clear();
+      g_Records.clear();
       if (c.code) Put(c.row, c.column, c.code);
       if (!c.walls && c.column == 0) Put(c.row - 1, GRID_COLUMNS - 1, BLOCK_SOLID);
       StageObject& b = Ball(0, c.x, c.y, c.dx, c.dy, 5);
@@ -61,7 +141,7 @@ TEST_F(HowToRulesTest, WallsAndFacesAgainstTheStage) {
       EXPECT_FLOAT_EQ(b.dx, o.dx);
       EXPECT_FLOAT_EQ(b.dy, o.dy);
       EXPECT_EQ(b.bounces, o.bounces);
-      EXPECT_EQ(g_Sounds, *o.sound ? std::vector<std::string>{o.sound} : std::vector<std::string>{});
+      EXPECT_EQ(Sounds(), o.sounds);
     }
   }
 }
@@ -105,8 +185,8 @@ TEST_F(HowToRulesTest, ScriptedRoundCountsEachLaunchedBall) {
   EXPECT_EQ(g_BallsInFlight, 2);
   EXPECT_EQ(g_Balls[0].active, 1);
   EXPECT_EQ(g_Balls[1].active, 1);
-  EXPECT_EQ(Count("effect 1"), 4);  // three places and a take-back
-  EXPECT_EQ(Count("effect 2"), 1);
+  EXPECT_EQ(Count(Played(SOUND_SHOT)), 4);  // three places and a take-back
+  EXPECT_EQ(Count(Played(SOUND_ROUND_READY)), 1);
 }
 
 }  // namespace

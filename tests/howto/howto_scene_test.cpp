@@ -67,7 +67,7 @@ TEST_F(HowToSceneTest, TheTutorialPlaysItsFiveStagesAndReturnsToTheMenu) {
   EXPECT_EQ(failed, 0);
   EXPECT_EQ(messages, ScriptedMessages());
   EXPECT_EQ(g_HowToScriptIndex, 0);  // the end command
-  EXPECT_EQ(game.Sounds().back(), "play-music mid/glow.mid");
+  EXPECT_EQ(game.Sounds().back(), Played(MUSIC_MENU));
   EXPECT_EQ(game.ErrorBoxes(), std::vector<std::string>{});
   game.RunFrames(1);
   EXPECT_EQ(g_FrameNo, SCENE_MENU_FRAMES);
@@ -80,7 +80,7 @@ TEST_F(HowToSceneTest, SpaceLeavesForTheMenu) {
   EXPECT_EQ(g_LeaveStage, 1);
   EXPECT_EQ(g_HowToScriptActive, 0);
   EXPECT_EQ(game.RunUntil([] { return g_FrameNo == SCENE_MENU; }, 200), 85);
-  EXPECT_EQ(game.Sounds().back(), "play-music mid/glow.mid");
+  EXPECT_EQ(game.Sounds().back(), Played(MUSIC_MENU));
 }
 
 // A tutorial stage that cannot be played (its layout missing, empty or without a target, its queue

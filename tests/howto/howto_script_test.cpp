@@ -31,8 +31,8 @@ TEST_F(ScriptTest, ATapPlacesExactlyOneShotOnTheNextFrame) {
     EXPECT_EQ(g_HowToScriptIndex, 1);
     for (int i = 0; i < 5; ++i) Frame();
     EXPECT_EQ(g_PlacedTotal, 1);
-    EXPECT_EQ(Count("effect 1"), 1);
-    g_Sounds.clear();
+    EXPECT_EQ(Count(Played(SOUND_SHOT)), 1);
+    g_Records.clear();
   }
 }
 

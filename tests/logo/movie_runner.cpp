@@ -28,7 +28,7 @@ int64_t NowMs() {
 }  // namespace
 
 bool RunnerRun::GaveTheMovieError() const {
-  return exitCode == 0 && output.find(std::string("0 error ") + kNoMovie) != std::string::npos;
+  return exitCode == 0 && output.find(std::string("0 error ERROR ") + kNoMovie) != std::string::npos;
 }
 
 bool RunnerRun::Played() const { return exitCode == 0 && output.find(" error ") == std::string::npos; }

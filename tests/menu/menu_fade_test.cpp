@@ -16,7 +16,7 @@ TEST_F(MenuFadeTest, StartIsRefusedUntilTheFadeInHasEnded) {
   RunFrames(1);
   EXPECT_EQ(g_MenuLeaving, 1);
   EXPECT_EQ(g_Input[0].START, 0);
-  EXPECT_EQ(fake::g_Sounds, (std::vector<std::string>{"music 26", "effect 11"}));
+  EXPECT_EQ(fake::Sounds(), (std::vector<std::string>{Played(MUSIC_MENU), Played(SOUND_DECIDE)}));
 }
 
 struct ExitCase {
@@ -29,13 +29,13 @@ class MenuExitTest : public MenuTest, public ::testing::WithParamInterface<ExitC
 TEST_P(MenuExitTest, FadesOutFor51FramesThenLeavesByCursor) {
   RunFrames(85);
   g_MenuCursor = GetParam().cursor;
-  fake::g_Sounds.clear();
+  fake::g_Records.clear();
   Tap(&InputState::START);
   RunFrames(49);
   EXPECT_EQ(g_FrameNo, SCENE_MENU_FRAMES);
   EXPECT_EQ(g_MenuFadeAlpha, 250);
   RunFrames(1);
-  EXPECT_EQ(fake::g_Sounds, (std::vector<std::string>{"effect 11", "stop"}));
+  EXPECT_EQ(fake::Sounds(), (std::vector<std::string>{Played(SOUND_DECIDE), StoppedAll()}));
   Message msg;
   if (GetParam().scene != 0) {
     EXPECT_EQ(g_FrameNo, GetParam().scene);

@@ -24,10 +24,10 @@ TEST_F(MenuTurnTest, HeldKeyTurnsOncePer19Frames) {
   g_Input[0].UP = 0x80;
   std::vector<int> turnFrames;
   for (int frame = 1; frame <= 3 * TURN_FRAMES; ++frame) {
-    fake::g_Sounds.clear();
+    fake::g_Records.clear();
     RunFrames(1);
-    for (const std::string& s : fake::g_Sounds)
-      if (s == "effect 9") turnFrames.push_back(frame);
+    for (const std::string& s : fake::Sounds())
+      if (s == Played(SOUND_TURN)) turnFrames.push_back(frame);
   }
   EXPECT_EQ(turnFrames, (std::vector<int>{1, 1 + TURN_FRAMES, 1 + 2 * TURN_FRAMES}));
   EXPECT_EQ(g_MenuCursor, 3);

@@ -46,10 +46,7 @@ int FrameLevel(int index) { return 24 + index * 8; }
 // Grey levels are video range (16 to 235) in the stream and full range on the screen.
 int FrameFromLevel(int level) { return static_cast<int>(std::lround((level * 219.0 / 255.0 + 16 - 24) / 8.0)); }
 
-std::vector<std::string>& InstallErrorRecorder() {
-  fake::InstallWindow();
-  return fake::g_Errors;
-}
+void InstallErrorRecorder() { fake::InstallWindow(); }
 
 MovieRig& InstallMovieRig() {
   fake::InstallClock();

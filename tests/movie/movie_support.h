@@ -19,8 +19,8 @@ int FrameLevel(int index);
 // The frame index a presented grey level stands for.
 int FrameFromLevel(int level);
 
-// Installs the recording window; its UTF-8 texts of the "ERROR" boxes (cleared now).
-std::vector<std::string>& InstallErrorRecorder();
+// Installs the recording window, its records cleared: the error boxes are fake::Texts(RecordKind::Error).
+void InstallErrorRecorder();
 
 struct Presented {
   uint32_t timeMs;

@@ -233,18 +233,18 @@ TEST(MoviePlayback, ABrokenMovieGivesTheErrorBoxOrEnds) {
     if (cut.make == Make::Fifo) {
       ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
     }
-    std::vector<std::string>& errors = InstallErrorRecorder();
+    InstallErrorRecorder();
     MovieRig& rig = InstallMovieRig();
     PlayMovie(path.c_str());
     if (cut.opens) {
       ASSERT_NE(g_MediaEvent, nullptr);
-      EXPECT_TRUE(errors.empty());
+      EXPECT_TRUE(fake::Texts(RecordKind::Error).empty());
       const int end = RunToEnd(rig, 10, 5000);
       EXPECT_GE(end, 0) << "never ended";
       EXPECT_LE(end, 1000);
     } else {
       EXPECT_EQ(g_MediaEvent, nullptr);
-      EXPECT_EQ(errors,
+      EXPECT_EQ(fake::Texts(RecordKind::Error),
                 (std::vector<std::string>{reinterpret_cast<const char*>(u8"ムービーファイルが見つかりません")}));
       int32_t code = 0;
       EXPECT_FALSE(MovieGetEvent(g_MediaEvent, &code));

@@ -36,7 +36,7 @@ TEST_F(OptionsSceneTest, TheCardIsCulledWhileItsScaleIsNegative) {
     ASSERT_EQ(game.RunFrames(1), 1);
     if (frame == 2) game.Release(HeadlessKey::Left);
     int cards = 0;
-    for (const RecordedDraw& d : game.Draws()) {
+    for (const DrawRecord& d : game.Draws()) {
       if (d.clear || d.slot != 5 || d.quad[3].y > 250.0f) continue;  // item 0's card only
       ++cards;
       mirrored.push_back(d.quad[1].x < d.quad[0].x);
@@ -56,7 +56,7 @@ TEST_F(OptionsSceneTest, ThePatternTakesTheBlendLeftByTheFrameBefore) {
   g_FrameNo = SCENE_OPTIONS;
   game.RecordDraws();
   auto patternIsAdditive = [&] {
-    for (const RecordedDraw& d : game.Draws())
+    for (const DrawRecord& d : game.Draws())
       if (!d.clear && d.slot == OPTIONS_SLOT_BACK) return d.state.destBlend == BLEND_ONE;
     ADD_FAILURE() << "no pattern drawn";
     return false;

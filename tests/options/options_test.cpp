@@ -63,7 +63,7 @@ class OptionsTest : public ::testing::Test {
     Enter();
     Frames(84);
     ASSERT_EQ(g_OptionFadingIn, 0);
-    fake::g_Sounds.clear();
+    fake::g_Records.clear();
   }
   void WriteResetFile(const char* text) { std::ofstream(g_ResetValueFileName) << text; }
 
@@ -81,7 +81,7 @@ TEST_F(OptionsTest, FlipTogglesTheValueOnItsNinthFrameAndHidesTheCardWhileTurned
     value.push_back(g_OptionValue[OPTION_SKIP_CLEARED]);
     scale.push_back(g_OptionItemScaleX[0]);
   }
-  EXPECT_EQ(fake::g_Sounds, std::vector<std::string>{"effect 10"});
+  EXPECT_EQ(fake::Sounds(), std::vector<std::string>{Played(SOUND_FLIP)});
   for (int frame = 1; frame <= 8; ++frame) EXPECT_EQ(value[frame - 1], 10) << frame;
   for (int frame = 9; frame <= 20; ++frame) EXPECT_EQ(value[frame - 1], 11) << frame;
   EXPECT_FLOAT_EQ(scale[0], 0.89f);
@@ -104,12 +104,12 @@ TEST_F(OptionsTest, HeldLeftTogglesItemOneEveryNineteenFrames) {
   Frames(29);
   ASSERT_EQ(g_OptionCursor, 1);
   ASSERT_EQ(g_OptionCursorMoveCount, 0);
-  fake::g_Sounds.clear();
+  fake::g_Records.clear();
   g_Input[0].RIGHT = 0x80;
   Frames(19 * 3);
   EXPECT_EQ(g_OptionValue[OPTION_RESET_PROGRESS], OPTION_RESET_PROGRESS_ON);  // three toggles
   EXPECT_EQ(g_OptionValue[OPTION_SKIP_CLEARED], OPTION_SKIP_CLEARED_OFF);
-  EXPECT_EQ(fake::g_Sounds.size(), 3u);
+  EXPECT_EQ(fake::Sounds().size(), 3u);
 }
 
 struct IgnoredInput {
@@ -161,7 +161,7 @@ TEST_F(OptionsTest, InputsThatMustDoNothing) {
     uint8_t flipping = g_OptionFlipping;
     g_Input[0].*c.key = 0x80;
     RunOptionsScene(nullptr);
-    EXPECT_EQ(fake::g_Sounds, std::vector<std::string>{});
+    EXPECT_EQ(fake::Sounds(), std::vector<std::string>{});
     EXPECT_EQ(g_OptionCursor, cursor);
     EXPECT_EQ(g_OptionFlipping, flipping);
     EXPECT_EQ(g_OptionLeaving, 0);
@@ -192,7 +192,7 @@ TEST_F(OptionsTest, HeldDownMovesTheRingToItemOneThenOnToTheBackItem) {
   Frames(40);
   EXPECT_NEAR(g_OptionCursorX, 130.0f, 1e-3f);
   EXPECT_NEAR(g_OptionCursorY, 401.2f, 0.05f);
-  EXPECT_EQ(fake::g_Sounds, (std::vector<std::string>{"effect 9", "effect 9"}));
+  EXPECT_EQ(fake::Sounds(), (std::vector<std::string>{Played(SOUND_TURN), Played(SOUND_TURN)}));
 }
 
 // Leaving during a flip or a ring motion must not carry them into the next visit, where the cursor has
@@ -219,7 +219,7 @@ TEST_F(OptionsTest, AFlipOrMotionCutOffByLeavingDoesNotRunOnAtTheNextVisit) {
   EXPECT_EQ(g_OptionCursorX, 130.0f);
   EXPECT_EQ(g_OptionCursorY, 100.0f);
   EXPECT_EQ(g_OptionZoomActive, 0);
-  EXPECT_EQ(fake::g_Sounds, std::vector<std::string>{});
+  EXPECT_EQ(fake::Sounds(), std::vector<std::string>{});
 }
 
 struct ResetCase {
@@ -257,7 +257,7 @@ TEST_F(OptionsTest, LeavingWithResetOnWritesThirtyResetFields) {
     std::string expected;
     for (int i = 0; i < 30; ++i) expected += c.fieldText;
     EXPECT_EQ(ReadAll("text/menu/clearC.txt"), expected);
-    EXPECT_EQ(fake::g_Sounds, (std::vector<std::string>{"effect 11", "stop", "music 26"}));
+    EXPECT_EQ(fake::Sounds(), (std::vector<std::string>{Played(SOUND_DECIDE), StoppedAll(), Played(MUSIC_MENU)}));
   }
 }
 

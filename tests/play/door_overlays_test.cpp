@@ -118,9 +118,9 @@ TEST_F(OverlayTest, ClearDoorsCloseWithAShakeAndTheNextStageEndsThem) {
   EXPECT_EQ(g_ClearDoorY, -220.0f);
   Frames(22);
   EXPECT_EQ(g_ClearDoorY, 220.0f);
-  EXPECT_EQ(Count("effect 13"), 0);
+  EXPECT_EQ(Count(Played(SOUND_SIGN_SHAKE)), 0);
   Frames(1);  // drawn at 220: the shake and its sound start
-  EXPECT_EQ(Count("effect 13"), 1);
+  EXPECT_EQ(Count(Played(SOUND_SIGN_SHAKE)), 1);
   EXPECT_EQ(g_ClearDoorY, 240.0f);
   Frames(250);
   EXPECT_EQ(g_StageNo, 4);
@@ -128,7 +128,7 @@ TEST_F(OverlayTest, ClearDoorsCloseWithAShakeAndTheNextStageEndsThem) {
   Frames(1);
   EXPECT_EQ(g_Cleared, 0);
   EXPECT_EQ(g_ClearDoorY, -240.0f);
-  EXPECT_EQ(Count("effect 13"), 1);
+  EXPECT_EQ(Count(Played(SOUND_SIGN_SHAKE)), 1);
 }
 
 TEST_F(OverlayTest, NextStageThatCannotBePlayedStillEndsTheClearDoors) {
@@ -207,9 +207,9 @@ TEST_F(OverlayTest, IntroDoorsCloseShowTheNumberOpenWithOneSoundAndEnd) {
   g_Draws.clear();
   Frames(1);  // drawn at 300: the shake starts
   EXPECT_EQ(g_IntroDoorX, 320.0f);
-  EXPECT_EQ(Count("effect 13"), 1);
+  EXPECT_EQ(Count(Played(SOUND_SIGN_SHAKE)), 1);
   // The stage number: tens digit 1 (cell 0), ones 2 (cell 1), label cell 3.
-  std::vector<Draw> numbers = DrawsOf(28);
+  std::vector<DrawRecord> numbers = DrawsOf(28);
   ASSERT_EQ(numbers.size(), 3u);
   EXPECT_FLOAT_EQ(numbers[0].quad[0].u, 0.1f);
   EXPECT_FLOAT_EQ(numbers[1].quad[0].u, 0.0f);
@@ -217,16 +217,16 @@ TEST_F(OverlayTest, IntroDoorsCloseShowTheNumberOpenWithOneSoundAndEnd) {
 
   Frames(243);  // 2750 ms: still closed
   EXPECT_EQ(g_IntroDoorX, 320.0f);
-  EXPECT_EQ(Count("effect 12"), 0);
+  EXPECT_EQ(Count(Played(SOUND_DOORS_OPEN)), 0);
   Frames(1);
   EXPECT_EQ(g_IntroDoorX, 307.0f);
   Frames(74);
-  EXPECT_EQ(Count("effect 12"), 1);
+  EXPECT_EQ(Count(Played(SOUND_DOORS_OPEN)), 1);
   EXPECT_EQ(g_IntroActive, 1);
   Frames(1);
   EXPECT_EQ(g_IntroActive, 0);
   EXPECT_EQ(g_DoorSoundPlayed, 0);
-  EXPECT_EQ(Count("effect 12"), 1);
+  EXPECT_EQ(Count(Played(SOUND_DOORS_OPEN)), 1);
 }
 
 TEST_F(OverlayTest, FirstIntroOfAVisitClosesSilently) {
@@ -236,7 +236,7 @@ TEST_F(OverlayTest, FirstIntroOfAVisitClosesSilently) {
   g_IntroActive = 1;
   g_StageStartTime = g_FrameTime;
   Frames(40);
-  EXPECT_EQ(Count("effect 13"), 0);
+  EXPECT_EQ(Count(Played(SOUND_SIGN_SHAKE)), 0);
   EXPECT_EQ(g_FirstIntro, 0);
 }
 
@@ -253,7 +253,7 @@ TEST_F(OverlayTest, StageNumberCellsOnTheDoors) {
     g_StageStartTime = g_FrameTime;
     Put(0, 0, BLOCK_TARGET);
     Frames(1);
-    std::vector<Draw> numbers = DrawsOf(28);
+    std::vector<DrawRecord> numbers = DrawsOf(28);
     ASSERT_EQ(numbers.size(), 3u);
     EXPECT_FLOAT_EQ(numbers[0].quad[0].u, c.onesU);
     EXPECT_FLOAT_EQ(numbers[1].quad[0].u, c.tensU);
@@ -275,7 +275,7 @@ TEST_F(OverlayTest, ShakeRunsTwentyFramesAndEndsStill) {
   EXPECT_EQ(g_ShakeX, 0.0f);
   EXPECT_EQ(g_ShakeY, 0.0f);
   EXPECT_EQ(g_ShakeFrames, 20);
-  EXPECT_EQ(Count("effect 13"), 1);
+  EXPECT_EQ(Count(Played(SOUND_SIGN_SHAKE)), 1);
 }
 
 }  // namespace

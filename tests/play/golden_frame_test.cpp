@@ -66,7 +66,7 @@ class RulesDevice {
   RulesDevice(const Sheet* sheets, std::vector<uint32_t> backBuffer)
       : sheets_(sheets), frame_(std::move(backBuffer)), onEdge_(frame_.size(), false) {}
 
-  void Draw(const RecordedDraw& d) {
+  void Draw(const DrawRecord& d) {
     if (d.clear) {
       std::fill(frame_.begin(), frame_.end(), d.clearColour | 0xFF000000u);
       return;
@@ -99,7 +99,7 @@ class RulesDevice {
   }
 
   // Key green is transparent black; null draws as opaque white.
-  uint32_t Texel(const RecordedDraw& d, double u, double v) const {
+  uint32_t Texel(const DrawRecord& d, double u, double v) const {
     if (d.slot == -1) return 0xFFFFFFFFu;
     const Sheet& s = sheets_[d.slot];
     int x = static_cast<int>(std::floor(u * s.width)) % s.width,
@@ -108,7 +108,7 @@ class RulesDevice {
     return texel == 0xFF00FF00u ? 0u : texel;
   }
 
-  void Triangle(const RecordedDraw& d, int i0, int i1, int i2) {
+  void Triangle(const DrawRecord& d, int i0, int i1, int i2) {
     const QuadVertex &a = d.quad[i0], &b = d.quad[i1], &c = d.quad[i2];
     const double area = Edge(a, b, c.x, c.y);
     if (area <= 0) return;  // counter-clockwise on the screen: culled
@@ -247,9 +247,9 @@ TEST_F(GoldenFrameTest, StageMidRound) {
 
   // The stored picture against the same draws by the rules.
   RulesDevice rules(sheets_, before);
-  const std::vector<RecordedDraw> draws = game.Draws();
+  const std::vector<DrawRecord> draws = game.Draws();
   ASSERT_GT(draws.size(), 50u);
-  for (const RecordedDraw& d : draws) {
+  for (const DrawRecord& d : draws) {
     ASSERT_TRUE(d.slot == -1 || (d.slot >= 0 && !sheets_[d.slot].pixels.empty())) << "a draw from slot " << d.slot;
     rules.Draw(d);
   }

@@ -76,7 +76,7 @@ TEST_F(LauncherTest, SavedPathShowsOnlyItsUpwardStripsAndPulsesWhenTheRoundIsCom
   DrawAimPreview();
   EXPECT_EQ(g_ReadyPulseSize, 11.0f);
   EXPECT_EQ(g_ReadyPulseAlpha, 195.0f);
-  std::vector<Draw> strips = DrawsOf(15);
+  std::vector<DrawRecord> strips = DrawsOf(15);
   ASSERT_EQ(strips.size(), 12u);    // 3 shots x 2 segments, white then at the pulse
   EXPECT_TRUE(DrawsOf(7).empty());  // no dots once the round is complete
   // The upward strip: top corners at the far end, 20 wide; the downward one runs the other way round.
@@ -185,7 +185,7 @@ TEST_F(LauncherTest, QueueColumnsHoldTwentyBalls) {
   g_QueueLength = 21;
   g_PlacedInRound = 0;
   DrawQueueHud();
-  std::vector<Draw> balls = DrawsOf(7);
+  std::vector<DrawRecord> balls = DrawsOf(7);
   ASSERT_EQ(balls.size(), 21u);  // the next ball and 20 in the columns
   EXPECT_FLOAT_EQ((balls[1].quad[0].x + balls[1].quad[1].x) / 2, 564.0f);
   EXPECT_FLOAT_EQ((balls[1].quad[0].y + balls[1].quad[3].y) / 2, 254.0f);

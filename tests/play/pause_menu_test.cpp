@@ -34,7 +34,7 @@ class PauseTest : public PlayTest {
   static void Settle() {
     Frames(80);
     ASSERT_EQ(g_PausePhase, 3);
-    g_Sounds.clear();
+    g_Records.clear();
   }
 };
 
@@ -72,7 +72,7 @@ TEST_F(PauseTest, InputsThatMustDoNothing) {
   g_Input[0].DOWN = 0x80;  // down on menu
   Frames(3);
   EXPECT_EQ(g_PauseSelection, 3);
-  EXPECT_TRUE(g_Sounds.empty());
+  EXPECT_TRUE(Sounds().empty());
   g_Input[0].DOWN = 0;
 
   g_Input[0].UP = 0x80;
@@ -88,11 +88,11 @@ TEST_F(PauseTest, InputsThatMustDoNothing) {
   EXPECT_EQ(g_LeaveDestination, SCENE_STAGE_SELECT);
   EXPECT_EQ(g_Input[0].START, 0);
 
-  g_Sounds.clear();
+  g_Records.clear();
   g_Input[0].UP = 0x80;  // leaving: no more cursor moves
   Frames(3);
   EXPECT_EQ(g_PauseSelection, 2);
-  EXPECT_TRUE(g_Sounds.empty());
+  EXPECT_TRUE(Sounds().empty());
 }
 
 TEST_F(PauseTest, HighlightMovesOneItemInTwentyFrames) {
@@ -101,7 +101,7 @@ TEST_F(PauseTest, HighlightMovesOneItemInTwentyFrames) {
   g_Input[0].DOWN = 0x80;
   Frames(1);
   g_Input[0].DOWN = 0;
-  EXPECT_EQ(g_Sounds, std::vector<std::string>{"effect 8"});
+  EXPECT_EQ(Sounds(), std::vector<std::string>{Played(SOUND_BLOCK_BREAK)});
   Frames(19);
   EXPECT_EQ(g_PauseCursorCount, 0.0f);
   EXPECT_NEAR(g_PauseHighlightOffset - start, 86.38f, 0.01f);
@@ -113,7 +113,7 @@ TEST_F(PauseTest, ResumeClosesAtOnceWithoutAFlash) {
   Frames(1);
   EXPECT_EQ(g_Paused, 0);
   EXPECT_EQ(g_PauseFlashActive, 0);
-  EXPECT_EQ(g_Sounds, std::vector<std::string>{"effect 3"});
+  EXPECT_EQ(Sounds(), std::vector<std::string>{Played(SOUND_PAUSE_CONFIRM)});
   for (int32_t a : g_PauseItemAlpha) EXPECT_EQ(a, 0);
 }
 
@@ -130,7 +130,7 @@ TEST_F(PauseTest, RetryEmptiesTheShotCountersAndRestartsTheMusic) {
   EXPECT_EQ(g_SavedShotCount, 0);
   EXPECT_EQ(g_SceneFrame, 0);
   EXPECT_EQ(g_LeaveStage, 0);
-  EXPECT_EQ(g_Sounds, (std::vector<std::string>{"effect 3", "stop"}));
+  EXPECT_EQ(Sounds(), (std::vector<std::string>{Played(SOUND_PAUSE_CONFIRM), StoppedAll()}));
   int flashFrames = 1;
   while (g_PauseFlashActive && flashFrames < 100) {
     Frames(1);
@@ -146,7 +146,7 @@ TEST_F(PauseTest, MenuItemLeavesForTheMenu) {
   Frames(1);
   EXPECT_EQ(g_LeaveStage, 1);
   EXPECT_EQ(g_LeaveDestination, SCENE_MENU);
-  EXPECT_EQ(g_Sounds, (std::vector<std::string>{"effect 3", "stop"}));
+  EXPECT_EQ(Sounds(), (std::vector<std::string>{Played(SOUND_PAUSE_CONFIRM), StoppedAll()}));
 }
 
 }  // namespace

@@ -23,9 +23,11 @@
 
 namespace play_test {
 
-using fake::Draw;
+using fake::Count;  // Count(Played(SOUND_BLOCK_BOUNCE))
+using fake::DrawsOf;
 using fake::g_Draws;
-using fake::g_Sounds;  // "effect 6", "music 31", "stop"
+using fake::g_Records;  // cleared between the steps a test looks at
+using fake::Sounds;     // {Played(SOUND_BLOCK_BOUNCE), StoppedAll(), Played(MUSIC_STAGE)}
 
 class PlayTest : public ::testing::Test {
  protected:
@@ -118,9 +120,6 @@ class PlayTest : public ::testing::Test {
     }
     WriteText("text/Cmap/stage" + std::to_string(stage) + ".txt", text);
   }
-
-  static int Count(const std::string& sound) { return fake::Count(sound); }
-  static std::vector<Draw> DrawsOf(int slot) { return fake::DrawsOf(slot); }
 
   std::filesystem::path previous_, dir_;
 };

@@ -51,7 +51,7 @@ TEST_F(CollisionTest, WallsReflectPayAndLoseAtTheBottom) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " bounces " << c.bounces);
-    g_Sounds.clear();
+    g_Records.clear();
     g_BallsInFlight = 1;
     g_BarrelCount = 4;
     StageObject& b = Ball(0, c.x, c.y, 2.0f, 2.0f, c.bounces);
@@ -62,7 +62,7 @@ TEST_F(CollisionTest, WallsReflectPayAndLoseAtTheBottom) {
     EXPECT_EQ(b.active, c.active);
     EXPECT_EQ(g_BallsInFlight, c.inFlight);
     EXPECT_EQ(g_BarrelCount, c.inFlight == 0 ? 1 : 4);
-    EXPECT_EQ(Count("effect 7"), c.bouncesAfter != c.bounces ? 1 : 0);
+    EXPECT_EQ(Count(Played(SOUND_WALL_BOUNCE)), c.bouncesAfter != c.bounces ? 1 : 0);
   }
 }
 
@@ -77,7 +77,7 @@ TEST_F(CollisionTest, LastBounceOnAWallReflectsOnceMoreAndEndsAtMinusOne) {
   EXPECT_EQ(b.dx, 5.0f);
   UpdateStageRules();
   EXPECT_EQ(b.bounces, -1);
-  EXPECT_EQ(Count("effect 7"), 2);
+  EXPECT_EQ(Count(Played(SOUND_WALL_BOUNCE)), 2);
 }
 
 TEST_F(CollisionTest, CornerReflectsBothAxesForOneBounce) {
@@ -154,7 +154,7 @@ TEST_F(CollisionTest, BreakMatrixOfCodesAndBallTypes) {
       SCOPED_TRACE(testing::Message() << "code " << code << " type " << type);
       EmptyField();
       ClearFaceFlags();
-      g_Sounds.clear();
+      g_Records.clear();
       Put(5, 5, code);
       StageObject& b = BallAtFace(5, 5, face, 5, type);
       CollideBlockFaces();
@@ -164,7 +164,7 @@ TEST_F(CollisionTest, BreakMatrixOfCodesAndBallTypes) {
       if (breaks) {
         EXPECT_EQ(g_FxCode[Cell(5, 5)], code);
       }
-      EXPECT_EQ(g_Sounds, std::vector<std::string>{breaks ? "effect 8" : "effect 6"});
+      EXPECT_EQ(Sounds(), std::vector<std::string>{breaks ? Played(SOUND_BLOCK_BREAK) : Played(SOUND_BLOCK_BOUNCE)});
       EXPECT_EQ(b.bounces, 4);
     }
   }
@@ -198,7 +198,7 @@ TEST_F(CollisionTest, EveryDeflectorFace) {
     SCOPED_TRACE(testing::Message() << "code " << c.code << " face " << c.face);
     EmptyField();
     ClearFaceFlags();
-    g_Sounds.clear();
+    g_Records.clear();
     Put(5, 5, c.code);
     StageObject& b = BallAtFace(5, 5, c.face, 5);
     CollideBlockFaces();
@@ -206,7 +206,7 @@ TEST_F(CollisionTest, EveryDeflectorFace) {
     EXPECT_EQ(b.dy, c.dy);
     EXPECT_EQ(b.bounces, 4);
     EXPECT_EQ(g_Cells[Cell(5, 5)].code, c.code);
-    EXPECT_EQ(g_Sounds, std::vector<std::string>{"effect 6"});
+    EXPECT_EQ(Sounds(), std::vector<std::string>{Played(SOUND_BLOCK_BOUNCE)});
     EXPECT_EQ(FaceFlags(c.face)[0], c.deflects ? 0 : 1);
   }
 }

@@ -23,7 +23,7 @@ class FadeTest : public PlayTest {
     g_FrameTime += ms;
     UpdateStageFades();
     std::vector<int> alphas;
-    for (const Draw& d : DrawsOf(40)) alphas.push_back(static_cast<int>(d.quad[0].diffuse >> 24));
+    for (const DrawRecord& d : DrawsOf(40)) alphas.push_back(static_cast<int>(d.quad[0].diffuse >> 24));
     return alphas;
   }
 };
@@ -55,12 +55,12 @@ TEST_F(FadeTest, FadeOutSwitchesOnItsEightyFifthFrame) {
     uint8_t scene;
     std::vector<std::string> sounds;
   } cases[] = {
-      {0, 60, 2, 60, {"stop"}},
-      {0, 50, 3, 50, {"stop", "music 26"}},
-      {1, 60, 2, 20, {"stop"}},  // the ending takes precedence
-      {1, 20, 1, 20, {"stop"}},
-      {0, 0, 1, 60, {"stop"}},   // nobody chose: stage select rather than a black screen for ever
-      {0, 60, 3, 60, {"stop"}},  // the selection moved after leaving started
+      {0, 60, 2, 60, {StoppedAll()}},
+      {0, 50, 3, 50, {StoppedAll(), Played(MUSIC_MENU)}},
+      {1, 60, 2, 20, {StoppedAll()}},  // the ending takes precedence
+      {1, 20, 1, 20, {StoppedAll()}},
+      {0, 0, 1, 60, {StoppedAll()}},   // nobody chose: stage select rather than a black screen for ever
+      {0, 60, 3, 60, {StoppedAll()}},  // the selection moved after leaving started
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "destination " << int{c.destination} << " selection " << c.selection);
@@ -73,10 +73,10 @@ TEST_F(FadeTest, FadeOutSwitchesOnItsEightyFifthFrame) {
     g_PauseSelection = c.selection;
     for (int i = 1; i < 85; ++i) ASSERT_EQ(Frame(), std::vector<int>{3 * i});
     EXPECT_EQ(g_FrameNo, SCENE_STAGE_FRAMES);
-    g_Sounds.clear();
+    g_Records.clear();
     EXPECT_EQ(Frame(), std::vector<int>{255});
     EXPECT_EQ(g_FrameNo, c.scene);
-    EXPECT_EQ(g_Sounds, c.sounds);
+    EXPECT_EQ(Sounds(), c.sounds);
   }
 }
 

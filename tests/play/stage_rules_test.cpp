@@ -19,7 +19,7 @@ class RulesTest : public PlayTest {
     LoadStage();
     g_IntroActive = 0;
     g_LastShotTime = 0;
-    g_Sounds.clear();
+    g_Records.clear();
   }
   // One frame of the rules, ms after the last one.
   static void Frame(uint32_t ms = 16) {
@@ -78,7 +78,7 @@ TEST_F(RulesTest, PlacingFixesTheShotToTheAimAndMovesTheQueue) {
   float a = 300.0f * g_DegToRad;
   EXPECT_EQ(g_Balls[0].dx, 5.0f * std::cos(a));
   EXPECT_EQ(g_Balls[0].dy, 5.0f * std::sin(a));
-  EXPECT_EQ(Count("effect 1"), 1);
+  EXPECT_EQ(Count(Played(SOUND_SHOT)), 1);
 }
 
 TEST_F(RulesTest, Debounces) {
@@ -119,18 +119,18 @@ TEST_F(RulesTest, Debounces) {
 TEST_F(RulesTest, RoundSoundOncePerCompletion) {
   for (int i = 0; i < 3; ++i) Place(20);
   Frame();
-  EXPECT_EQ(Count("effect 2"), 1);
+  EXPECT_EQ(Count(Played(SOUND_ROUND_READY)), 1);
   Press(&InputState::DOWN);
   Frame(200);
   Place(20);
   Frame();
-  EXPECT_EQ(Count("effect 2"), 2);
+  EXPECT_EQ(Count(Played(SOUND_ROUND_READY)), 2);
   Place(100);  // launch
   for (StageObject& b : g_Balls) b.active = 0;
   g_BallsInFlight = 0;
   for (int i = 0; i < 3; ++i) Place(20);
   Frame();
-  EXPECT_EQ(Count("effect 2"), 3);
+  EXPECT_EQ(Count(Played(SOUND_ROUND_READY)), 3);
 }
 
 TEST_F(RulesTest, TakingBackEveryShotRestoresBothQueueLists) {
@@ -151,7 +151,7 @@ TEST_F(RulesTest, TakingBackEveryShotRestoresBothQueueLists) {
     EXPECT_EQ(g_QueueTypes[i], types[i]) << i;
     EXPECT_EQ(g_QueueBounces[i], bounces[i]) << i;
   }
-  EXPECT_EQ(Count("effect 1"), 6);
+  EXPECT_EQ(Count(Played(SOUND_SHOT)), 6);
 }
 
 TEST_F(RulesTest, ThirtyShotsAtMost) {

@@ -128,8 +128,8 @@ TEST_F(StageSceneTest, ARoundPlacesLaunchesAndBreaksBlocksUntilTheClearIsSaved) 
   game.RunUntil([] { return g_BallsInFlight == 0; }, 400);
   EXPECT_EQ(g_Cells[3 * 11 + 5].code, 0);  // broken on the way up
   EXPECT_EQ(g_Cells[3 * 11 + 4].code, BLOCK_BREAKABLE);
-  EXPECT_EQ(Count("play-effect wav/b_lost.wav"), 1);
-  EXPECT_GE(Count("play-effect wav/w_bund.wav"), 1);  // lost at the bottom
+  EXPECT_EQ(Count(Played(SOUND_BLOCK_BREAK)), 1);
+  EXPECT_GE(Count(Played(SOUND_WALL_BOUNCE)), 1);  // lost at the bottom
 
   Tap(HeadlessKey::Up);
   game.RunFrames(10);
@@ -186,7 +186,7 @@ TEST_F(StageSceneTest, PauseMenuLeavesForTheMenuThroughTheFade) {
   Tap(HeadlessKey::Return);  // the pause cannot be opened again while leaving
   game.RunUntil([] { return g_FrameNo == SCENE_MENU; }, 100);
   EXPECT_EQ(g_FrameNo, SCENE_MENU);
-  EXPECT_EQ(game.Sounds().back(), "play-music mid/glow.mid");
+  EXPECT_EQ(game.Sounds().back(), Played(MUSIC_MENU));
 }
 
 // A visit left while the miss doors were up must not bring them back over the next visit's stage.

@@ -24,8 +24,8 @@ std::vector<std::string> HeadlessRun::ErrorBoxes() const {
   std::vector<std::string> out;
   for (const std::string& line : lines) {
     std::istringstream in(line);
-    std::string frame, kind;
-    in >> frame >> kind;
+    std::string frame, kind, caption;
+    in >> frame >> kind >> caption;  // "FRAME error ERROR TEXT"
     if (kind != "error") continue;
     std::string text;
     std::getline(in, text);

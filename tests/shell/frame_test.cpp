@@ -45,7 +45,7 @@ TEST_F(FrameTest, EvenCodeRunsTheSceneStartThenItsFirstFrame) {
   EXPECT_EQ(g_FrameNo, SCENE_LOGO_FRAMES);
   EXPECT_EQ(Count(game.DebugLines(), kBadScene), 0);
   // The start loaded its pictures, then the frame routine drew in the same frame.
-  std::vector<HeadlessEvent> loads = game.Events(HeadlessEventKind::Texture);
+  std::vector<GameRecord> loads = game.Records(RecordKind::Texture);
   ASSERT_FALSE(loads.empty());
   EXPECT_EQ(loads.front().frame, 0);
   EXPECT_FALSE(game.Draws().empty());
@@ -71,7 +71,7 @@ TEST_F(FrameTest, FailedPresentResetsTheDeviceAndSaysSoEveryTime) {
   game.RunFrames(4);
   EXPECT_EQ(Count(game.DebugLines(), "フリップ　OK\n"), 2);
   EXPECT_EQ(g_PresentCount, 4);
-  for (const HeadlessEvent& e : game.Events(HeadlessEventKind::Debug))
+  for (const GameRecord& e : game.Records(RecordKind::Debug))
     if (ToSjis(e.text) == "フリップ　OK\n") {
       EXPECT_LT(e.frame, 2);
     }
@@ -86,7 +86,7 @@ TEST_P(FrameRateTitleTest, FirstWindowedFrameThenAboutOnceASecond) {
   ASSERT_TRUE(game.Start());
   g_FrameNo = 2;
   game.RunFrames(250);
-  std::vector<HeadlessEvent> titles = game.Events(HeadlessEventKind::Title);
+  std::vector<GameRecord> titles = game.Records(RecordKind::Title);
   ASSERT_EQ(titles.size(), 3u);
   // 10 ms per frame: frame 100 is the first at least 1000 ms after frame 0.
   EXPECT_EQ(titles[0].frame, 0);
@@ -107,7 +107,7 @@ TEST_P(FullScreenTitleTest, NeverChangesTheTitle) {
   EXPECT_EQ(g_Windowed, 0);
   g_FrameNo = 2;
   game.RunFrames(150);
-  EXPECT_TRUE(game.Events(HeadlessEventKind::Title).empty());
+  EXPECT_TRUE(game.Records(RecordKind::Title).empty());
   EXPECT_STREQ(HeadlessWindowTitle(), "Pellox");
 }
 

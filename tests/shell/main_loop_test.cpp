@@ -22,15 +22,15 @@ constexpr uint8_t kNoScene = 2;
 // What the program did to its window, device, pictures, sounds and input, in order.
 std::vector<std::string> Lifecycle(const HeadlessGame& game) {
   std::vector<std::string> out;
-  for (const HeadlessEvent& e : game.Events()) {
+  for (const GameRecord& e : game.Records()) {
     switch (e.kind) {
-      case HeadlessEventKind::Window:
-      case HeadlessEventKind::Device:
-      case HeadlessEventKind::Texture:
-      case HeadlessEventKind::Input:
-      case HeadlessEventKind::Sound:
-      case HeadlessEventKind::Movie:
-        out.push_back(std::string(HeadlessEventKindName(e.kind)) + " " + e.op);
+      case RecordKind::Window:
+      case RecordKind::Device:
+      case RecordKind::Texture:
+      case RecordKind::Input:
+      case RecordKind::Sound:
+      case RecordKind::Movie:
+        out.push_back(std::string(RecordKindName(e.kind)) + " " + e.op);
         break;
       default:
         break;
@@ -143,11 +143,11 @@ TEST_F(MainLoopTest, ErrorBoxTextIsCutAtA127ByteCharacterBoundary) {
   std::vector<std::string> boxes = game.ErrorBoxes();
   ASSERT_EQ(boxes.size(), std::size(cases));
   for (size_t i = 0; i < boxes.size(); ++i) EXPECT_EQ(boxes[i], cases[i].shown) << i;
-  for (const HeadlessEvent& e : game.Events(HeadlessEventKind::ErrorBox)) EXPECT_STREQ(e.op, "ERROR");
+  for (const GameRecord& e : game.Records(RecordKind::Error)) EXPECT_STREQ(e.op, "ERROR");
 
   // The first box destroyed the window; the others destroy nothing more, and no further frame runs.
   int destroys = 0;
-  for (const HeadlessEvent& e : game.Events(HeadlessEventKind::Window)) destroys += !std::strcmp(e.op, "destroy");
+  for (const GameRecord& e : game.Records(RecordKind::Window)) destroys += !std::strcmp(e.op, "destroy");
   EXPECT_EQ(destroys, 1);
   EXPECT_EQ(game.RunFrames(5), 0);
   EXPECT_TRUE(game.Ended());

@@ -25,7 +25,7 @@ class SceneFlowTest : public GameTest {
   // Frames of the last frame that draw the cleared label of the number panel.
   int ClearedLabels() const {
     int n = 0;
-    for (const RecordedDraw& d : game.Draws())
+    for (const DrawRecord& d : game.Draws())
       n += !d.clear && d.slot == SELECT_SLOT_PANEL && d.quad[0].x == 0.0f && d.quad[0].y == 0.0f &&
            d.quad[2].x == 240.0f;
     return n;
@@ -66,8 +66,7 @@ TEST_F(SceneFlowTest, FromTheTitleThroughTheMenuIntoTheChosenStage) {
   Tap(HeadlessKey::Return);
   ASSERT_TRUE(RunUntilScene(10, 100));
   EXPECT_EQ(g_StageNo, 2);
-  EXPECT_EQ(SoundsSince(sounds),
-            (std::vector<std::string>{"play-effect wav/shoot22.wav", "stop-all", "play-music mid/planet.mid"}));
+  EXPECT_EQ(SoundsSince(sounds), (std::vector<std::string>{Played(SOUND_DECIDE), StoppedAll(), Played(MUSIC_STAGE)}));
   EXPECT_EQ(game.ErrorBoxes(), std::vector<std::string>{});
 }
 
@@ -82,7 +81,7 @@ TEST_F(SceneFlowTest, SpaceGoesBackToTheMenuWithItsMusic) {
   ASSERT_TRUE(RunUntilScene(50, 100));
   game.RunFrames(10);
   EXPECT_EQ(g_FrameNo, SCENE_MENU_FRAMES);
-  EXPECT_EQ(SoundsSince(sounds), (std::vector<std::string>{"stop-all", "play-music mid/glow.mid"}))
+  EXPECT_EQ(SoundsSince(sounds), (std::vector<std::string>{StoppedAll(), Played(MUSIC_MENU)}))
       << "the menu keeps the music it was given";
   EXPECT_EQ(game.ErrorBoxes(), std::vector<std::string>{});
 }

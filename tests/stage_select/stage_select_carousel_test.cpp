@@ -7,7 +7,7 @@ namespace {
 struct SelectionCase {
   int32_t InputState::*key;
   int32_t from, to;
-  const char* sound;
+  int sound;  // the slot played
 };
 
 class StageSelectSelectionTest : public StageSelectTest, public ::testing::WithParamInterface<SelectionCase> {};
@@ -19,18 +19,18 @@ TEST_P(StageSelectSelectionTest, KeyMovesTheSelection) {
   g_Input[0].*c.key = 0x80;
   UpdateStageSelectRows();
   EXPECT_EQ(g_SelectStage, c.to);
-  EXPECT_EQ(fake::g_Sounds, std::vector<std::string>{c.sound});
+  EXPECT_EQ(fake::Sounds(), std::vector<std::string>{Played(c.sound)});
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, StageSelectSelectionTest,
-                         ::testing::Values(SelectionCase{&InputState::UP, 25, 5, "effect 9"},
-                                           SelectionCase{&InputState::UP, 20, 30, "effect 9"},
-                                           SelectionCase{&InputState::DOWN, 5, 25, "effect 9"},
-                                           SelectionCase{&InputState::DOWN, 15, 5, "effect 9"},
-                                           SelectionCase{&InputState::RIGHT, 10, 1, "effect 10"},
-                                           SelectionCase{&InputState::RIGHT, 14, 15, "effect 10"},
-                                           SelectionCase{&InputState::LEFT, 21, 30, "effect 10"},
-                                           SelectionCase{&InputState::LEFT, 14, 13, "effect 10"}));
+                         ::testing::Values(SelectionCase{&InputState::UP, 25, 5, SOUND_TURN},
+                                           SelectionCase{&InputState::UP, 20, 30, SOUND_TURN},
+                                           SelectionCase{&InputState::DOWN, 5, 25, SOUND_TURN},
+                                           SelectionCase{&InputState::DOWN, 15, 5, SOUND_TURN},
+                                           SelectionCase{&InputState::RIGHT, 10, 1, SOUND_FLIP},
+                                           SelectionCase{&InputState::RIGHT, 14, 15, SOUND_FLIP},
+                                           SelectionCase{&InputState::LEFT, 21, 30, SOUND_FLIP},
+                                           SelectionCase{&InputState::LEFT, 14, 13, SOUND_FLIP}));
 
 TEST_F(StageSelectTest, RowMoveWaitsMoreThan400ms) {
   g_FrameTime = 0;  // stale: the background reads the clock afresh
@@ -41,7 +41,7 @@ TEST_F(StageSelectTest, RowMoveWaitsMoreThan400ms) {
   EXPECT_EQ(g_SelectStage, 11);
   RunFrameAt(20401);
   EXPECT_EQ(g_SelectStage, 21);
-  EXPECT_EQ(Count("effect 9"), 2);
+  EXPECT_EQ(Count(Played(SOUND_TURN)), 2);
 }
 
 TEST_F(StageSelectTest, StartWaitsMoreThan300msAfterASlide) {
@@ -56,7 +56,7 @@ TEST_F(StageSelectTest, StartWaitsMoreThan300msAfterASlide) {
   RunFrameAt(20301);
   EXPECT_EQ(g_SelectLeaving, 1);
   EXPECT_EQ(g_Input[0].START, 0);
-  EXPECT_EQ(Count("effect 11"), 1);
+  EXPECT_EQ(Count(Played(SOUND_DECIDE)), 1);
 }
 
 TEST_F(StageSelectTest, RowMoveBringsTheRowsBackToRest) {

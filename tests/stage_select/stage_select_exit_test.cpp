@@ -29,25 +29,26 @@ TEST_P(StageSelectExitTest, FadesOutFor85FramesThenLeaves) {
   g_Input[0].SPACE = c.space ? 0x80 : 0;
   RunFrameAt(21000);
   g_Input[0].START = g_Input[0].SPACE = 0;
-  fake::g_Sounds.clear();
+  fake::g_Records.clear();
   int frames = c.start ? 83 : 84;  // SPACE begins the fade-out one frame later
   RunFrames(frames);
   EXPECT_EQ(g_FrameNo, SCENE_STAGE_SELECT_FRAMES);
   RunFrames(1);
   EXPECT_EQ(g_FrameNo, c.scene);
   EXPECT_EQ(g_StageNo, c.scene == 10 ? 2 : 0);
-  EXPECT_EQ(fake::g_Sounds, c.lastSounds);
+  EXPECT_EQ(fake::Sounds(), c.lastSounds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Exits, StageSelectExitTest,
-                         ::testing::Values(ExitCase{"start", true, false, 10, {"stop", "music 31"}},
-                                           ExitCase{"space", false, true, 50, {"stop", "music 26"}},
-                                           ExitCase{"start_and_space", true, true, 50, {"stop", "music 26"}}),
+                         ::testing::Values(ExitCase{"start", true, false, 10, {StoppedAll(), Played(MUSIC_STAGE)}},
+                                           ExitCase{"space", false, true, 50, {StoppedAll(), Played(MUSIC_MENU)}},
+                                           ExitCase{
+                                               "start_and_space", true, true, 50, {StoppedAll(), Played(MUSIC_MENU)}}),
                          [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(StageSelectTest, FirstFrameStartsTheStageSelectMusic) {
   RunFrames(2);
-  EXPECT_EQ(fake::g_Sounds, std::vector<std::string>{"music 27"});
+  EXPECT_EQ(fake::Sounds(), std::vector<std::string>{Played(MUSIC_STAGE_SELECT)});
 }
 
 struct PanelCase {
@@ -69,7 +70,7 @@ TEST_P(StageNumberPanelTest, ShowsDigitsAndTheClearedMarkOnlyForFlag1) {
   fake::g_Draws.clear();
   DrawStageNumberPanel();
   std::vector<float> us;
-  for (const fake::Draw& d : fake::DrawsOf(9)) us.push_back(d.quad[0].u);
+  for (const DrawRecord& d : fake::DrawsOf(9)) us.push_back(d.quad[0].u);
   EXPECT_EQ(us, c.cellUs);
 }
 

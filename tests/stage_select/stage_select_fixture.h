@@ -21,7 +21,7 @@ class StageSelectTest : public ::testing::Test {
     g_Input[0] = InputState{};
     g_FrameNo = SCENE_STAGE_SELECT;
     InitStageSelectScene(nullptr);
-    fake::g_Sounds.clear();
+    fake::g_Records.clear();
   }
 
   void TearDown() override { fake::Uninstall(); }
@@ -33,9 +33,5 @@ class StageSelectTest : public ::testing::Test {
     fake::g_Now = ms;
     RunFrames(1);
   }
-  static int Count(const std::string& sound) {
-    int n = 0;
-    for (const std::string& s : fake::g_Sounds) n += s == sound;
-    return n;
-  }
+  static int Count(const std::string& sound) { return fake::Count(sound); }
 };

@@ -86,6 +86,7 @@ bool HeadlessGame::Start() {
   if (WindowHandle w = PlatformCurrentWindow()) PlatformDestroyWindow(w);
   for (Message m; PlatformPeekMessage(&m);) PlatformGetMessage(&m);
 
+  options_.slots = RecordSlots{g_Segments, SOUND_SLOTS, g_Textures, TEXTURE_SLOTS};
   options_.loopStarted = LoopStarted;
   options_.frameEnded = FrameEnded;
   options_.hookContext = this;
@@ -147,73 +148,54 @@ std::string HeadlessGame::Get(const std::string& name) const {
   return text;
 }
 
-std::vector<HeadlessEvent> HeadlessGame::Events() const {
-  std::vector<HeadlessEvent> out;
-  for (size_t i = 0; i < HeadlessEventCount(); ++i) out.push_back(HeadlessEventAt(i));
+std::vector<GameRecord> HeadlessGame::Records() const {
+  std::vector<GameRecord> out;
+  for (size_t i = 0; i < HeadlessRecordCount(); ++i) out.push_back(HeadlessRecordAt(i));
   return out;
 }
 
-std::vector<HeadlessEvent> HeadlessGame::Events(HeadlessEventKind kind) const {
-  std::vector<HeadlessEvent> out;
-  for (size_t i = 0; i < HeadlessEventCount(); ++i)
-    if (HeadlessEventAt(i).kind == kind) out.push_back(HeadlessEventAt(i));
+std::vector<GameRecord> HeadlessGame::Records(RecordKind kind) const {
+  std::vector<GameRecord> out;
+  for (size_t i = 0; i < HeadlessRecordCount(); ++i)
+    if (HeadlessRecordAt(i).kind == kind) out.push_back(HeadlessRecordAt(i));
   return out;
 }
 
 std::vector<std::string> HeadlessGame::ErrorBoxes() const {
   std::vector<std::string> out;
-  for (const HeadlessEvent& e : Events(HeadlessEventKind::ErrorBox)) out.push_back(ToSjis(e.text));
+  for (const GameRecord& r : Records(RecordKind::Error)) out.push_back(ToSjis(r.text));
   return out;
 }
 
 std::vector<std::string> HeadlessGame::DebugLines() const {
   std::vector<std::string> out;
-  for (const HeadlessEvent& e : Events(HeadlessEventKind::Debug)) out.push_back(ToSjis(e.text));
+  for (const GameRecord& r : Records(RecordKind::Debug)) out.push_back(ToSjis(r.text));
   return out;
 }
 
 std::vector<std::string> HeadlessGame::Titles() const {
   std::vector<std::string> out;
-  for (const HeadlessEvent& e : Events())
-    if (e.kind == HeadlessEventKind::Title || (e.kind == HeadlessEventKind::Window && !std::strcmp(e.op, "create")))
-      out.push_back(e.text);
+  for (const GameRecord& r : Records())
+    if (r.kind == RecordKind::Title || (r.kind == RecordKind::Window && !std::strcmp(r.op, "create")))
+      out.push_back(r.text);
   return out;
 }
 
 std::vector<std::string> HeadlessGame::Sounds() const {
   std::vector<std::string> out;
-  for (const HeadlessEvent& e : Events(HeadlessEventKind::Sound))
-    out.push_back(e.text[0] ? std::string(e.op) + " " + e.text : std::string(e.op));
-  return out;
-}
-
-std::vector<SoundCall> HeadlessGame::SoundCalls() const {
-  std::vector<SoundCall> out;
-  for (const HeadlessEvent& e : Events(HeadlessEventKind::Sound)) {
-    int slot = -1;
-    for (int s = 0; s < SOUND_SLOTS && e.handle; ++s)
-      if (g_Segments[s] == e.handle) slot = s;
-    out.push_back(SoundCall{e.op, slot, e.text});
-  }
+  for (const GameRecord& r : Records(RecordKind::Sound)) out.push_back(RecordText(r));
   return out;
 }
 
 std::vector<std::string> HeadlessGame::FileWrites() const {
   std::vector<std::string> out;
-  for (const HeadlessEvent& e : Events(HeadlessEventKind::File)) out.push_back(e.text);
+  for (const GameRecord& r : Records(RecordKind::File)) out.push_back(r.text);
   return out;
 }
 
-std::vector<RecordedDraw> HeadlessGame::Draws() const {
-  std::vector<RecordedDraw> out;
-  for (size_t i = 0; i < HeadlessDrawCount(); ++i) {
-    const HeadlessDraw& d = HeadlessDrawAt(i);
-    RecordedDraw r{d.clear, d.clearColour, d.state.texture ? -2 : -1, d.state.texture, {}, d.quad[0].diffuse, d.state};
-    std::copy(d.quad, d.quad + 4, r.quad);
-    for (int s = 0; s < TEXTURE_SLOTS && d.state.texture; ++s)
-      if (g_Textures[s] == d.state.texture) r.slot = s;
-    out.push_back(r);
-  }
+std::vector<DrawRecord> HeadlessGame::Draws() const {
+  std::vector<DrawRecord> out;
+  for (size_t i = 0; i < HeadlessDrawCount(); ++i) out.push_back(HeadlessDrawAt(i));
   return out;
 }
 

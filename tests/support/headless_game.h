@@ -28,22 +28,7 @@
 
 #include "platform/headless/headless.h"
 #include "support/game_folder.h"
-
-struct RecordedDraw {
-  bool clear;  // a clear (colour in clearColour) instead of a quad
-  uint32_t clearColour;
-  int slot;  // the g_Textures slot holding the texture; -1 none (null), -2 not in any slot
-  const Texture* texture;
-  QuadVertex quad[4];  // top-left, top-right, bottom-right, bottom-left
-  uint32_t colour;     // quad[0].diffuse
-  DeviceState state;   // blend and alpha-op state
-};
-
-struct SoundCall {
-  std::string op;    // "load", "play-music", "play-effect", "stop-all", "free", "open", "close"
-  int slot;          // the g_Segments slot holding the sound now; -1 none
-  std::string path;  // "" for the calls without a sound
-};
+#include "support/records.h"
 
 class HeadlessGame {
  public:
@@ -78,19 +63,18 @@ class HeadlessGame {
   void Set(const std::string& name, const std::string& value);
   std::string Get(const std::string& name) const;
 
-  // Everything logged, in order; or only one kind.
-  std::vector<HeadlessEvent> Events() const;
-  std::vector<HeadlessEvent> Events(HeadlessEventKind kind) const;
+  // Everything recorded (game_record.h), in order; or only one kind.
+  std::vector<GameRecord> Records() const;
+  std::vector<GameRecord> Records(RecordKind kind) const;
   std::vector<std::string> ErrorBoxes() const;  // the texts, Shift-JIS
   std::vector<std::string> DebugLines() const;  // Shift-JIS, one per message
   std::vector<std::string> Titles() const;      // every title set, the window's first included
-  std::vector<std::string> Sounds() const;      // "op path" ("play-effect wav/a.wav", "stop-all")
-  std::vector<SoundCall> SoundCalls() const;
+  std::vector<std::string> Sounds() const;      // the sound records' text forms (records.h: Played(slot))
   std::vector<std::string> FileWrites() const;  // the paths written
 
   // Draws of the last frame (turn recording on first).
   void RecordDraws(bool on = true) { HeadlessRecordDraws(on); }
-  std::vector<RecordedDraw> Draws() const;
+  std::vector<DrawRecord> Draws() const;
   // The frame the reference device last presented, 640x480 ARGB; null until it has presented one.
   const uint32_t* FrontBuffer() const;
   uint32_t Pixel(int x, int y) const;  // of the front buffer; fails the test without one

@@ -1,17 +1,32 @@
 #include "support/recording_platform.h"
 
+#include <algorithm>
+
 #include "shell/graphics.h"
 #include "shell/sound.h"
-#include "support/slot_lookup.h"
 
 namespace fake {
 namespace {
 
-// Loaded sounds and pictures are tokens: the first ones fill the slots, loads take the rest in turn.
+// Loaded sounds and pictures are tokens: the first ones fill the slots, loads take the rest in turn. A sound
+// token remembers its file until it is freed.
 constexpr int kSlotTokens = SOUND_SLOTS + TEXTURE_SLOTS;
-char s_Tokens[kSlotTokens + 256];
+constexpr int kLoadTokens = 256;
+char s_Tokens[kSlotTokens + kLoadTokens];
+std::string s_Files[kSlotTokens + kLoadTokens];
 int s_NextToken = 0;
-char* NewToken() { return &s_Tokens[kSlotTokens + s_NextToken++ % 256]; }
+char* NewToken() { return &s_Tokens[kSlotTokens + s_NextToken++ % kLoadTokens]; }
+std::string& FileOf(const Sound* s) { return s_Files[reinterpret_cast<const char*>(s) - s_Tokens]; }
+
+const RecordSlots kSlots{g_Segments, SOUND_SLOTS, g_Textures, TEXTURE_SLOTS};
+
+void Keep(RecordKind kind, const char* op, const char* text = "", int64_t value = RECORD_NO_VALUE) {
+  g_Records.push_back(MakeRecord(kind, op, -1, text, value));
+}
+void KeepSound(const char* op, Sound* s) {
+  g_Records.push_back(
+      MakeRecord(RecordKind::Sound, op, RecordSoundSlot(kSlots, s), FileOf(s).c_str(), RECORD_NO_VALUE, s));
+}
 
 const ClockBackend kClock = {
     [] { return g_Now; },
@@ -20,30 +35,46 @@ const ClockBackend kClock = {
 };
 
 const AudioBackend kAudio = {
-    [] { return true; },
-    [](const char*, bool) { return reinterpret_cast<Sound*>(NewToken()); },
-    [](Sound*) {},
-    [](Sound* s) { g_Sounds.push_back("music " + std::to_string(SoundSlot(s))); },
-    [](Sound* s) { g_Sounds.push_back("effect " + std::to_string(SoundSlot(s))); },
-    [] { g_Sounds.push_back("stop"); },
-    [] {},
+    [] {
+      Keep(RecordKind::Sound, "open", "", g_AudioOpenFails ? -1 : RECORD_NO_VALUE);
+      return !g_AudioOpenFails;
+    },
+    [](const char* path, bool) -> Sound* {
+      bool missing = std::find(g_Missing.begin(), g_Missing.end(), path) != g_Missing.end();
+      Keep(RecordKind::Sound, "load", path, missing ? -1 : RECORD_NO_VALUE);
+      if (missing) return nullptr;
+      Sound* s = reinterpret_cast<Sound*>(NewToken());
+      FileOf(s) = path;
+      g_Records.back().handle = s;
+      return s;
+    },
+    [](Sound* s) {
+      KeepSound("free", s);
+      FileOf(s).clear();
+    },
+    [](Sound* s) { KeepSound("play-music", s); },
+    [](Sound* s) { KeepSound("play-effect", s); },
+    [] { Keep(RecordKind::Sound, "stop-all"); },
+    [] { Keep(RecordKind::Sound, "close"); },
 };
 
-Texture* s_Bound = nullptr;
-bool s_Additive = false;
 const DeviceOps kDevice = {
     DeviceKind::Reference,
     [] {},
     [] {},
     [] {},
-    [](uint32_t) {},
+    [](uint32_t argb) {
+      g_Draws.push_back(DrawRecord{true, argb, -1, {}, DeviceCurrentState()});
+    },
     [](bool) {},
     [](BlendFactor) {},
-    [](BlendFactor f) { s_Additive = f == BLEND_ONE; },
+    [](BlendFactor) {},
     [](TextureAlphaOp) {},
-    [](Texture* t) { s_Bound = t; },
+    [](Texture*) {},
     [](const QuadVertex q[4]) {
-      g_Draws.push_back(Draw{TextureSlot(s_Bound), {q[0], q[1], q[2], q[3]}, s_Additive});
+      const DeviceState& state = DeviceCurrentState();
+      g_Draws.push_back(
+          DrawRecord{false, 0, RecordTextureSlot(kSlots, state.texture), {q[0], q[1], q[2], q[3]}, state});
     },
     [] { return 0; },
     [] { return 0; },
@@ -70,8 +101,8 @@ const WindowBackend kWindow = {
     [](bool) {},
     [](bool) {},
     [](const char*, const char*) { return 0; },
-    [](const char* text, const char*) { g_Errors.push_back(text); },
-    [](const char* text) { g_Debug.push_back(text); },
+    [](const char* text, const char* caption) { Keep(RecordKind::Error, caption, text); },
+    [](const char* text) { Keep(RecordKind::Debug, "", text); },
 };
 
 }  // namespace
@@ -82,21 +113,20 @@ void InstallClock() {
 }
 
 void InstallAudio() {
-  g_Sounds.clear();
+  g_Records.clear();
+  g_AudioOpenFails = false;
+  g_Missing.clear();
   InstallAudioBackend(&kAudio);
 }
 
 void InstallDevice() {
   g_Draws.clear();
-  s_Bound = nullptr;
-  s_Additive = false;
   InstallDeviceBackend(&kDeviceBackend);
   DeviceCreate(DeviceKind::Reference, nullptr, true);
 }
 
 void InstallWindow() {
-  g_Errors.clear();
-  g_Debug.clear();
+  g_Records.clear();
   InstallWindowBackend(&kWindow);
 }
 
@@ -104,7 +134,11 @@ void Install() {
   InstallClock();
   InstallAudio();
   InstallDevice();
-  for (int i = 0; i < SOUND_SLOTS; ++i) g_Segments[i] = reinterpret_cast<Sound*>(&s_Tokens[i]);
+  for (int i = 0; i < SOUND_SLOTS; ++i) {
+    g_Segments[i] = reinterpret_cast<Sound*>(&s_Tokens[i]);
+    const char* file = SlotFile(i);
+    FileOf(g_Segments[i]) = file ? file : "";
+  }
   for (int i = 0; i < TEXTURE_SLOTS; ++i) g_Textures[i] = reinterpret_cast<Texture*>(&s_Tokens[SOUND_SLOTS + i]);
 }
 
@@ -119,17 +153,30 @@ void Uninstall() {
   g_OnImage = nullptr;
 }
 
-std::vector<Draw> DrawsOf(int slot) {
-  std::vector<Draw> out;
-  for (const Draw& d : g_Draws)
-    if (d.slot == slot) out.push_back(d);
+std::vector<std::string> Sounds() {
+  std::vector<std::string> out;
+  for (const GameRecord& r : g_Records)
+    if (r.kind == RecordKind::Sound) out.push_back(RecordText(r));
   return out;
 }
 
 int Count(const std::string& sound) {
-  int n = 0;
-  for (const std::string& s : g_Sounds) n += s == sound;
-  return n;
+  std::vector<std::string> all = Sounds();
+  return static_cast<int>(std::count(all.begin(), all.end(), sound));
+}
+
+std::vector<std::string> Texts(RecordKind kind) {
+  std::vector<std::string> out;
+  for (const GameRecord& r : g_Records)
+    if (r.kind == kind) out.push_back(r.text);
+  return out;
+}
+
+std::vector<DrawRecord> DrawsOf(int slot) {
+  std::vector<DrawRecord> out;
+  for (const DrawRecord& d : g_Draws)
+    if (d.slot == slot) out.push_back(d);
+  return out;
 }
 
 }  // namespace fake

@@ -52,14 +52,14 @@ class TitleTest : public GameTest {
   }
   // The alpha of the hint strip (slot 33) drawn in the last frame; -1 when it was not drawn.
   int HintAlpha() const {
-    for (const RecordedDraw& d : game.Draws())
-      if (!d.clear && d.slot == SLOT_HINT) return static_cast<int>(d.colour >> 24);
+    for (const DrawRecord& d : game.Draws())
+      if (!d.clear && d.slot == SLOT_HINT) return static_cast<int>(d.quad[0].diffuse >> 24);
     return -1;
   }
   int FadeAlpha() const {
     int alpha = -1;
-    for (const RecordedDraw& d : game.Draws())
-      if (!d.clear && d.slot == SLOT_FADE) alpha = static_cast<int>(d.colour >> 24);
+    for (const DrawRecord& d : game.Draws())
+      if (!d.clear && d.slot == SLOT_FADE) alpha = static_cast<int>(d.quad[0].diffuse >> 24);
     return alpha;
   }
   std::vector<std::string> SoundsSince(size_t from) const {
@@ -72,24 +72,24 @@ TEST_F(TitleTest, LoadsEverySharedPictureAndSoundIntoItsSlot) {
   EnterTitle();
   EXPECT_TRUE(game.ErrorBoxes().empty());
   std::vector<std::string> loaded;
-  for (const HeadlessEvent& e : game.Events(HeadlessEventKind::Texture))
-    if (std::string(e.op) == "load") loaded.push_back(e.text);
+  for (const GameRecord& r : game.Records(RecordKind::Texture))
+    if (std::string(r.op) == "load") loaded.push_back(r.text);
   std::vector<std::string> expected;
   for (const char* p : kPictures) expected.push_back(std::string("img/") + p + ".png");
   EXPECT_EQ(loaded, expected);
   for (size_t i = 0; i < std::size(kPictureSlots); ++i) EXPECT_NE(g_Textures[kPictureSlots[i]], nullptr) << i;
 
-  std::vector<SoundCall> loads;
-  for (const SoundCall& s : game.SoundCalls())
-    if (s.op == "load") loads.push_back(s);
+  std::vector<std::string> loads;
+  for (const GameRecord& r : game.Records(RecordKind::Sound))
+    if (std::string(r.op) == "load") loads.push_back(r.text);
   ASSERT_EQ(loads.size(), 21u);
-  EXPECT_EQ(loads[0].path, "wav/chg.wav");
-  EXPECT_EQ(loads[13].path, "wav/pyoro62.wav");
-  EXPECT_EQ(loads[14].path, "mid/my.mid");
-  EXPECT_EQ(loads[20].path, "mid/planet.mid");
+  EXPECT_EQ(loads[0], "wav/chg.wav");
+  EXPECT_EQ(loads[13], "wav/pyoro62.wav");
+  EXPECT_EQ(loads[14], "mid/my.mid");
+  EXPECT_EQ(loads[20], "mid/planet.mid");
   for (int slot : {1, 14, 25, 30, 31}) EXPECT_NE(g_Segments[slot], nullptr) << slot;
   EXPECT_EQ(g_Segments[15], nullptr);
-  EXPECT_EQ(game.Sounds().back(), "play-music mid/my.mid");
+  EXPECT_EQ(game.Sounds().back(), Played(MUSIC_TITLE));
 }
 
 TEST_F(TitleTest, MissingPicturesShowTheirTexts) {
@@ -124,8 +124,8 @@ TEST_F(TitleTest, EarliestStartFadesOutInOneFrameToTheMenu) {
   game.RunFrames(1);
   EXPECT_EQ(FadeAlpha(), 255);
   EXPECT_EQ(g_FrameNo, SCENE_MENU);
-  EXPECT_EQ(SoundsSince(before), (std::vector<std::string>{"stop-all", "play-effect wav/pyoro62.wav", "stop-all",
-                                                           "play-music mid/glow.mid"}));
+  EXPECT_EQ(SoundsSince(before),
+            (std::vector<std::string>{StoppedAll(), Played(SOUND_TITLE_START), StoppedAll(), Played(MUSIC_MENU)}));
 }
 
 TEST_F(TitleTest, StartAfterTheFadeInFadesOutOverEightyFiveFrames) {
@@ -139,7 +139,7 @@ TEST_F(TitleTest, StartAfterTheFadeInFadesOutOverEightyFiveFrames) {
   size_t before = game.Sounds().size();
   game.Press(HeadlessKey::Return);  // a second press restarts the effect, not the fade
   game.RunFrames(1);
-  EXPECT_EQ(SoundsSince(before), (std::vector<std::string>{"stop-all", "play-effect wav/pyoro62.wav"}));
+  EXPECT_EQ(SoundsSince(before), (std::vector<std::string>{StoppedAll(), Played(SOUND_TITLE_START)}));
   EXPECT_EQ(FadeAlpha(), 3 * 42);
   game.RunFrames(42);
   EXPECT_EQ(g_FrameNo, SCENE_TITLE_FRAMES);

@@ -14,6 +14,8 @@
 #include "platform/headless/headless.h"
 #include "platform/soft/soft_device.h"
 #include "shell/global_registry.h"
+#include "shell/graphics.h"
+#include "shell/sound.h"
 #include "shell/win_main.h"
 
 namespace {
@@ -33,7 +35,8 @@ const char kUsage[] =
     "  --watch NAME,...     print 'FRAME NAME=VALUE ...' after every frame\n"
     "  --png FRAME:PATH     write that frame as presented, as PNG; repeatable\n"
     "  --log                print every error box, debugger message, sound call and file write as\n"
-    "                       'FRAME KIND TEXT' (-1: during start-up)\n"
+    "                       'FRAME KIND [OP] [SLOT] [TEXT] [VALUE]' (FRAME -1: during start-up), e.g.\n"
+    "                       '12 sound play-effect 7 wav/w_bund.wav', '223 file write text/menu/clearC.txt 60'\n"
     "  --mixer              load and play the sounds through the real mixer (SDL_AUDIODRIVER, dummy\n"
     "                       unless set) instead of checking their headers only\n"
     "Exits with the game's exit code; 2 on a usage error.\n";
@@ -94,21 +97,16 @@ void ReadKeys(const char* path) {
 
 // Prints what was logged since the last call and forgets it, so a run of any length keeps its memory.
 void PrintLog() {
-  for (size_t i = 0; s_Run.log && i < HeadlessEventCount(); ++i) {
-    const HeadlessEvent& e = HeadlessEventAt(i);
-    if (e.kind != HeadlessEventKind::ErrorBox && e.kind != HeadlessEventKind::Debug &&
-        e.kind != HeadlessEventKind::Sound && e.kind != HeadlessEventKind::File)
+  for (size_t i = 0; s_Run.log && i < HeadlessRecordCount(); ++i) {
+    const GameRecord& r = HeadlessRecordAt(i);
+    if (r.kind != RecordKind::Error && r.kind != RecordKind::Debug && r.kind != RecordKind::Sound &&
+        r.kind != RecordKind::File)
       continue;
-    size_t len = std::strlen(e.text);
-    while (len > 0 && e.text[len - 1] == '\n') --len;
-    std::printf("%d %s", e.frame, HeadlessEventKindName(e.kind));
-    if (e.op[0] && e.kind != HeadlessEventKind::ErrorBox) std::printf(" %s", e.op);
-    if (len) std::printf(" %.*s", static_cast<int>(len), e.text);
-    if (e.kind == HeadlessEventKind::File || (e.kind == HeadlessEventKind::Sound && e.value < 0))
-      std::printf(" %lld", static_cast<long long>(e.value));
-    std::printf("\n");
+    char line[512];
+    FormatRecord(r, line, sizeof line);
+    std::printf("%d %s\n", r.frame, line);
   }
-  HeadlessClearEvents();
+  HeadlessClearRecords();
 }
 
 void CloseWindow() {
@@ -212,6 +210,7 @@ int main(int argc, char** argv) {
       Usage("unknown option ", argv[i - 1]);
     }
   }
+  options.slots = RecordSlots{g_Segments, SOUND_SLOTS, g_Textures, TEXTURE_SLOTS};
   options.loopStarted = LoopStarted;
   options.frameEnded = FrameEnded;
   InstallHeadlessBackend(options);

@@ -1,11 +1,12 @@
 // The headless backend: no window, a virtual clock, scripted keys and answers, and a record of everything
 // the game asked of the platform (boxes, debugger output, sounds, file writes, titles, draws), for tests
-// and the headless runner. Everything runs on the game's thread; nothing here waits.
+// and the headless runner (game_record.h). Everything runs on the game's thread; nothing here waits.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 #include "platform/backend.h"
+#include "platform/headless/game_record.h"
 #include "platform/msgbox.h"
 
 // Keys by their keyboard scan codes, as the game binds its actions to them.
@@ -33,6 +34,7 @@ struct HeadlessOptions {
   bool failWindow = false;              // the native window cannot be created
   bool noDevice = false;                // no device of any kind can be created
   const AudioBackend* audio = nullptr;  // a real mixer to log around; null: files only checked, as it checks them
+  RecordSlots slots;                    // the game's slot tables, which name the sounds and textures recorded
   // Called on the game's thread: once when the message loop first looks at an empty queue (start-up is
   // over, no frame has run), and at the sleep that ends each frame.
   void (*loopStarted)(void* context) = nullptr;
@@ -50,46 +52,16 @@ void HeadlessScriptKey(int frame, int device, HeadlessKey key, bool down);
 // The next n presents fail (negative result), as a lost device would.
 void HeadlessFailPresents(int n);
 
-// One thing the game did through the platform, in order.
-enum class HeadlessEventKind {
-  Question,  // text: the start-up question
-  ErrorBox,  // text: the message; op: the caption
-  Debug,     // text: the debugger output
-  Title,     // text: the window title
-  Window,    // op: "create", "destroy"
-  Device,    // op: "create", "release"
-  Texture,   // op: "load" (text path, value result), "release"
-  Input,     // op: "open" (value: devices), "close"
-  Sound,     // op: "open", "load" (text path, value 0 ok / -1 failed), "free", "play-music", "play-effect",
-             //     "stop-all", "close"; text: the sound's path where it has one
-  Movie,     // op: "open" (text path, value 0 ok / -1 failed), "run", "stop", "show", "hide", "event" (value
-             //     code), "release"
-  File,      // op: "write"; text: the path; value: bytes written, -1 when the write failed
-};
-struct HeadlessEvent {
-  int frame;  // HeadlessFrame() when it happened
-  HeadlessEventKind kind;
-  char op[32];     // what happened, as listed above ("" where the kind says it all; the caption of a box)
-  char text[256];  // UTF-8, cut to fit
-  int64_t value;
-  const void* handle;  // the Sound*, Texture* or Movie* concerned; null for the other kinds
-};
-size_t HeadlessEventCount();
-// Forgets every event logged so far (a long run keeps its log from growing).
-void HeadlessClearEvents();
-const HeadlessEvent& HeadlessEventAt(size_t index);
-const char* HeadlessEventKindName(HeadlessEventKind kind);
+// What the game did through the platform since install or the last clear, in order (game_record.h).
+size_t HeadlessRecordCount();
+const GameRecord& HeadlessRecordAt(size_t index);
+// Forgets every record kept so far (a long run keeps its log from growing).
+void HeadlessClearRecords();
 // The current window title (UTF-8), "" before the window exists.
 const char* HeadlessWindowTitle();
 
 // Draw recording: off until turned on; each frame's start empties the list.
-struct HeadlessDraw {
-  bool clear;  // a clear of the back buffer (colour in clearColour) rather than a quad
-  uint32_t clearColour;
-  QuadVertex quad[4];  // corners top-left, top-right, bottom-right, bottom-left
-  DeviceState state;   // texture, blend and alpha-op state the quad was drawn with
-};
 void HeadlessRecordDraws(bool on);
 size_t HeadlessDrawCount();
-const HeadlessDraw& HeadlessDrawAt(size_t index);
+const DrawRecord& HeadlessDrawAt(size_t index);
 int HeadlessPresentCount();  // successful and failed presents since install

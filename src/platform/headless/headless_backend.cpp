@@ -13,7 +13,7 @@
 namespace {
 
 HeadlessOptions s_Options;
-std::vector<HeadlessEvent> s_Events;
+std::vector<GameRecord> s_Records;
 char s_Title[256];
 uint32_t s_Now = 0;
 int s_Frame = -1;
@@ -28,17 +28,17 @@ const WindowBackend kWindow = {
     [](const char* title, int, int, int, int) {
       if (s_Options.failWindow) return false;
       CopyText(s_Title, sizeof s_Title, title);
-      HeadlessLog(HeadlessEventKind::Window, "create", title, 0);
+      HeadlessRecord(RecordKind::Window, "create", -1, title);
       return true;
     },
     [] {
       s_Title[0] = 0;
-      HeadlessLog(HeadlessEventKind::Window, "destroy", "", 0);
+      HeadlessRecord(RecordKind::Window, "destroy");
     },
     [] {},
     [](const char* title) {
       CopyText(s_Title, sizeof s_Title, title);
-      HeadlessLog(HeadlessEventKind::Title, "", title, 0);
+      HeadlessRecord(RecordKind::Title, "", -1, title);
     },
     [](bool) {},
     [](bool wait) {
@@ -49,12 +49,12 @@ const WindowBackend kWindow = {
       // Nothing outside the game ever posts here; a wait must not hang.
       if (wait) PlatformPostMessage(nullptr, MSG_NULL, 0, 0);
     },
-    [](const char* text, const char*) {
-      HeadlessLog(HeadlessEventKind::Question, "", text, s_Options.answer);
+    [](const char* text, const char* caption) {
+      HeadlessRecord(RecordKind::Question, caption, -1, text, s_Options.answer);
       return s_Options.answer;
     },
-    [](const char* text, const char* caption) { HeadlessLog(HeadlessEventKind::ErrorBox, caption, text, 0); },
-    [](const char* text) { HeadlessLog(HeadlessEventKind::Debug, "", text, 0); },
+    [](const char* text, const char* caption) { HeadlessRecord(RecordKind::Error, caption, -1, text); },
+    [](const char* text) { HeadlessRecord(RecordKind::Debug, "", -1, text); },
 };
 
 // Clock: only sleeping moves it. The sleep after a frame ends that frame.
@@ -105,7 +105,7 @@ const InputBackend kInput = {
       std::copy(bindings, bindings + s_BindingCount, s_Bindings);
       int devices = s_Options.keyboards;
       s_Buffers.assign(devices > 0 ? devices : 0, DeviceBuffer{});
-      HeadlessLog(HeadlessEventKind::Input, "open", "", devices);
+      HeadlessRecord(RecordKind::Input, "open", -1, "", devices);
       return devices < 0 ? -1 : devices;
     },
     [] {
@@ -129,7 +129,7 @@ const InputBackend kInput = {
     },
     [] {
       s_Buffers.clear();
-      HeadlessLog(HeadlessEventKind::Input, "close", "", 0);
+      HeadlessRecord(RecordKind::Input, "close");
     },
 };
 
@@ -151,6 +151,10 @@ const char* PathOf(Sound* sound) {
   const SoundEntry* e = EntryOf(sound);
   return e ? e->path : "";
 }
+// A call on one sound: named by the slot that holds it and its file.
+void LogSound(const char* op, Sound* sound) {
+  HeadlessRecord(RecordKind::Sound, op, RecordSoundSlot(s_Options.slots, sound), PathOf(sound), RECORD_NO_VALUE, sound);
+}
 
 // Without a real mixer a file passes the mixer's own check, so it loads here exactly when it would there.
 bool PassesMixerCheck(const char* path, bool isMidi) {
@@ -162,7 +166,7 @@ bool PassesMixerCheck(const char* path, bool isMidi) {
 const AudioBackend kAudio = {
     [] {
       bool ok = s_Options.audio ? s_Options.audio->open() : true;
-      HeadlessLog(HeadlessEventKind::Sound, "open", "", ok ? 0 : -1);
+      HeadlessRecord(RecordKind::Sound, "open", -1, "", ok ? RECORD_NO_VALUE : -1);
       return ok;
     },
     [](const char* path, bool isMidi) -> Sound* {
@@ -177,7 +181,7 @@ const AudioBackend kAudio = {
         handle = s_Options.audio->load(path, isMidi);
       else if (slot && PassesMixerCheck(path, isMidi))
         handle = reinterpret_cast<Sound*>(slot);
-      HeadlessLog(HeadlessEventKind::Sound, "load", path, handle ? 0 : -1, handle);
+      HeadlessRecord(RecordKind::Sound, "load", -1, path, handle ? RECORD_NO_VALUE : -1, handle);
       if (handle && slot) {
         slot->used = true;
         slot->handle = handle;
@@ -186,25 +190,25 @@ const AudioBackend kAudio = {
       return handle;
     },
     [](Sound* sound) {
-      HeadlessLog(HeadlessEventKind::Sound, "free", PathOf(sound), 0, sound);
+      LogSound("free", sound);
       if (s_Options.audio) s_Options.audio->free(sound);
       for (SoundEntry& e : s_Sounds)
         if (e.used && e.handle == sound) e.used = false;
     },
     [](Sound* sound) {
-      HeadlessLog(HeadlessEventKind::Sound, "play-music", PathOf(sound), 0, sound);
+      LogSound("play-music", sound);
       if (s_Options.audio) s_Options.audio->playMusic(sound);
     },
     [](Sound* sound) {
-      HeadlessLog(HeadlessEventKind::Sound, "play-effect", PathOf(sound), 0, sound);
+      LogSound("play-effect", sound);
       if (s_Options.audio) s_Options.audio->playEffect(sound);
     },
     [] {
-      HeadlessLog(HeadlessEventKind::Sound, "stop-all", "", 0);
+      HeadlessRecord(RecordKind::Sound, "stop-all");
       if (s_Options.audio) s_Options.audio->stopAll();
     },
     [] {
-      HeadlessLog(HeadlessEventKind::Sound, "close", "", 0);
+      HeadlessRecord(RecordKind::Sound, "close");
       if (s_Options.audio) s_Options.audio->close();
     },
     // The movie's sound track: heard only through a real mixer.
@@ -218,32 +222,36 @@ const AudioBackend kAudio = {
 const MovieBackend* s_Movie = nullptr;
 char s_MoviePath[200];
 
+void LogMovie(const char* op, Movie* movie) {
+  HeadlessRecord(RecordKind::Movie, op, -1, s_MoviePath, RECORD_NO_VALUE, movie);
+}
+
 const MovieBackend kMovie = {
     [](const char* path) {
       Movie* movie = s_Movie->open(path);
       CopyText(s_MoviePath, sizeof s_MoviePath, path);
-      HeadlessLog(HeadlessEventKind::Movie, "open", path, movie ? 0 : -1, movie);
+      HeadlessRecord(RecordKind::Movie, "open", -1, path, movie ? RECORD_NO_VALUE : -1, movie);
       return movie;
     },
     [](Movie* movie) {
-      HeadlessLog(HeadlessEventKind::Movie, "run", s_MoviePath, 0, movie);
+      LogMovie("run", movie);
       s_Movie->run(movie);
     },
     [](Movie* movie) {
-      HeadlessLog(HeadlessEventKind::Movie, "stop", s_MoviePath, 0, movie);
+      LogMovie("stop", movie);
       s_Movie->stop(movie);
     },
     [](Movie* movie, bool visible) {
-      HeadlessLog(HeadlessEventKind::Movie, visible ? "show" : "hide", s_MoviePath, 0, movie);
+      LogMovie(visible ? "show" : "hide", movie);
       s_Movie->setVisible(movie, visible);
     },
     [](Movie* movie, int32_t* code) {
       bool got = s_Movie->getEvent(movie, code);
-      if (got) HeadlessLog(HeadlessEventKind::Movie, "event", s_MoviePath, *code, movie);
+      if (got) HeadlessRecord(RecordKind::Movie, "event", -1, s_MoviePath, *code, movie);
       return got;
     },
     [](Movie* movie) {
-      HeadlessLog(HeadlessEventKind::Movie, "release", s_MoviePath, 0, movie);
+      LogMovie("release", movie);
       s_Movie->release(movie);
     },
 };
@@ -254,7 +262,7 @@ const FileBackend kFiles = {
     [](const char* path, const void* data, size_t size) {
       bool ok = WriteFileAtomicPosix(path, data, size);
       int why = errno;
-      HeadlessLog(HeadlessEventKind::File, "write", path, ok ? static_cast<int64_t>(size) : -1);
+      HeadlessRecord(RecordKind::File, "write", -1, path, ok ? static_cast<int64_t>(size) : -1);
       errno = why;
       return ok;
     },
@@ -262,20 +270,23 @@ const FileBackend kFiles = {
 
 }  // namespace
 
-void HeadlessLog(HeadlessEventKind kind, const char* op, const char* text, int64_t value, const void* handle) {
-  HeadlessEvent& e = s_Events.emplace_back();
-  e.frame = s_Frame;
-  e.kind = kind;
-  CopyText(e.op, sizeof e.op, op);
-  CopyText(e.text, sizeof e.text, text);
-  e.value = value;
-  e.handle = handle;
+void HeadlessRecord(RecordKind kind, const char* op, int slot, const char* text, int64_t value, const void* handle) {
+  GameRecord& r = s_Records.emplace_back();
+  r.frame = s_Frame;
+  r.kind = kind;
+  CopyText(r.op, sizeof r.op, op);
+  r.slot = slot;
+  CopyText(r.text, sizeof r.text, text);
+  r.value = value;
+  r.handle = handle;
 }
+
+const RecordSlots& HeadlessSlots() { return s_Options.slots; }
 
 void InstallHeadlessBackend(const HeadlessOptions& options) {
   s_Options = options;
-  s_Events.clear();
-  s_Events.reserve(4096);
+  s_Records.clear();
+  s_Records.reserve(4096);
   s_Title[0] = 0;
   s_Now = options.startTimeMs;
   s_Frame = -1;
@@ -325,14 +336,7 @@ bool HeadlessKeyFromName(const char* name, HeadlessKey* out) {
   return false;
 }
 
-size_t HeadlessEventCount() { return s_Events.size(); }
-void HeadlessClearEvents() { s_Events.clear(); }
-const HeadlessEvent& HeadlessEventAt(size_t index) { return s_Events[index]; }
+size_t HeadlessRecordCount() { return s_Records.size(); }
+void HeadlessClearRecords() { s_Records.clear(); }
+const GameRecord& HeadlessRecordAt(size_t index) { return s_Records[index]; }
 const char* HeadlessWindowTitle() { return s_Title; }
-
-const char* HeadlessEventKindName(HeadlessEventKind kind) {
-  // In the order of HeadlessEventKind.
-  static constexpr const char* kNames[] = {"question", "error", "debug", "title", "window", "device",
-                                           "texture",  "input", "sound", "movie", "file"};
-  return kNames[static_cast<int>(kind)];
-}

@@ -1,5 +1,6 @@
 // The headless device: the reference rasterizer wrapped so that tests can record every draw and make
 // presents fail. The two OpenGL kinds cannot be made here, so the shell falls back to this one.
+#include <algorithm>
 #include <vector>
 
 #include "platform/headless/headless_internal.h"
@@ -12,10 +13,15 @@ bool s_NoDevice = false;
 bool s_Recording = false;
 int s_FailPresents = 0;
 int s_PresentCount = 0;
-std::vector<HeadlessDraw> s_Draws;
+std::vector<DrawRecord> s_Draws;
 
-void Record(const HeadlessDraw& draw) {
-  if (s_Recording) s_Draws.push_back(draw);
+// Only while recording: naming the slot looks through the game's table.
+void Record(bool clear, uint32_t argb, const QuadVertex* quad) {
+  if (!s_Recording) return;
+  const DeviceState& state = DeviceCurrentState();
+  DrawRecord& d =
+      s_Draws.emplace_back(DrawRecord{clear, argb, RecordTextureSlot(HeadlessSlots(), state.texture), {}, state});
+  if (quad) std::copy(quad, quad + 4, d.quad);
 }
 
 const DeviceOps kOps = {
@@ -23,12 +29,12 @@ const DeviceOps kOps = {
     [] {
       s_Inner->release();
       s_Inner = nullptr;
-      HeadlessLog(HeadlessEventKind::Device, "release", "", 0);
+      HeadlessRecord(RecordKind::Device, "release");
     },
     [] { s_Inner->beginScene(); },
     [] { s_Inner->endScene(); },
     [](uint32_t argb) {
-      Record(HeadlessDraw{true, argb, {}, DeviceCurrentState()});
+      Record(true, argb, nullptr);
       s_Inner->clear(argb);
     },
     [](bool enable) { s_Inner->setAlphaBlendEnable(enable); },
@@ -37,7 +43,7 @@ const DeviceOps kOps = {
     [](TextureAlphaOp op) { s_Inner->setTextureAlphaOp(op); },
     [](Texture* texture) { s_Inner->setTexture(texture); },
     [](const QuadVertex quad[4]) {
-      Record(HeadlessDraw{false, 0, {quad[0], quad[1], quad[2], quad[3]}, DeviceCurrentState()});
+      Record(false, 0, quad);
       s_Inner->drawQuad(quad);
     },
     [] {
@@ -51,13 +57,16 @@ const DeviceOps kOps = {
     [] { return s_Inner->reset(); },
     [](const char* path, uint32_t colourKey, Texture** out) {
       int result = s_Inner->loadTexture(path, colourKey, out);
-      HeadlessLog(HeadlessEventKind::Texture, "load", path, result, result == 0 ? *out : nullptr);
+      Texture* loaded = result == 0 ? *out : nullptr;
+      HeadlessRecord(RecordKind::Texture, "load", RecordTextureSlot(HeadlessSlots(), loaded), path,
+                     result == 0 ? RECORD_NO_VALUE : result, loaded);
       return result;
     },
     [](int width, int height) { return s_Inner->createTexture(width, height); },
     [](Texture* texture, const uint32_t* argb, int pitchPixels) { s_Inner->updateTexture(texture, argb, pitchPixels); },
     [](Texture* texture) {
-      HeadlessLog(HeadlessEventKind::Texture, "release", "", 0, texture);
+      HeadlessRecord(RecordKind::Texture, "release", RecordTextureSlot(HeadlessSlots(), texture), "", RECORD_NO_VALUE,
+                     texture);
       s_Inner->releaseTexture(texture);
     },
     [](const Texture* texture, int* width, int* height) { s_Inner->textureSize(texture, width, height); },
@@ -78,7 +87,7 @@ const DeviceOps* Create(DeviceKind kind, WindowHandle, bool) {
   ReleaseLeftover();
   s_Inner = CreateSoftDevice(nullptr, nullptr);
   if (!s_Inner) return nullptr;
-  HeadlessLog(HeadlessEventKind::Device, "create", "", 0);
+  HeadlessRecord(RecordKind::Device, "create");
   return &kOps;
 }
 
@@ -102,6 +111,6 @@ void HeadlessDeviceBeginFrame() { s_Draws.clear(); }
 
 void HeadlessRecordDraws(bool on) { s_Recording = on; }
 size_t HeadlessDrawCount() { return s_Draws.size(); }
-const HeadlessDraw& HeadlessDrawAt(size_t index) { return s_Draws[index]; }
+const DrawRecord& HeadlessDrawAt(size_t index) { return s_Draws[index]; }
 int HeadlessPresentCount() { return s_PresentCount; }
 void HeadlessFailPresents(int n) { s_FailPresents = n; }

@@ -4,7 +4,11 @@
 
 #include "platform/headless/headless.h"
 
-void HeadlessLog(HeadlessEventKind kind, const char* op, const char* text, int64_t value, const void* handle = nullptr);
+// Keeps a record, stamped with the current frame.
+void HeadlessRecord(RecordKind kind, const char* op, int slot = -1, const char* text = "",
+                    int64_t value = RECORD_NO_VALUE, const void* handle = nullptr);
+// The slot tables the options named.
+const RecordSlots& HeadlessSlots();
 
 // The device side: recording, failing presents, and the device the reference rasterizer provides.
 const DeviceBackend* HeadlessDeviceBackend();

@@ -174,7 +174,7 @@ TEST_P(SoakTest, RandomKeysThroughEverySceneWithoutGrowing) {
     if (g_FrameNo == SCENE_STAGE_SELECT_FRAMES && !g_SelectLeaving && (!seen.count(21) || chance.OneIn(6000)))
       g_FrameNo = SCENE_ENDING;
     // The headless backend logs every sound and texture; that log is the harness's, not the game's.
-    if (frame % 500 == 0) HeadlessClearEvents();
+    if (frame % 500 == 0) HeadlessClearRecords();
     if (cycleFrame < 0 && std::all_of(kEveryScene.begin(), kEveryScene.end(), [&](int s) { return seen.count(s); })) {
       cycleFrame = frame;
       residentAtCycleKb = residentPeakKb = ResidentKb();
