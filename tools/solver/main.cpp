@@ -16,6 +16,7 @@
 #include "search.h"
 #include "shell/frame.h"
 #include "sim.h"
+#include "window.h"
 
 namespace {
 
@@ -31,6 +32,10 @@ const char kUsage[] =
     "  survey N       the robust choices of the first round, what each breaks\n"
     "  trace N A.. [/ A..]\n"
     "                 draw the rounds flown at the given aim angles, \"/\" between rounds\n"
+    "  window N.. [--budget F] [-v]\n"
+    "                 how forgiving each stage is: the widest slip of the aim, either way, that its most\n"
+    "                 forgiving way through takes on every shot and still does what the shot must; -v shows\n"
+    "                 that way; at most F fields (default 4000) are searched, a \">=\" says the budget ran out\n"
     "  chain DIR      play DIR/stage1.keys .. stage30.keys in one run from stage 1: each clear must lead\n"
     "                 to the next stage and the last to the ending\n"
     "Exits 0 when every check holds, 1 otherwise, 2 on a usage error.\n";
@@ -257,6 +262,39 @@ int TraceCommand(Sim& sim, Solver& solver, const Args& args) {
   return 0;
 }
 
+int WindowCommand(Sim&, Solver& solver, const Args& args) {
+  std::vector<int> stages;
+  int budget = 4000;
+  bool verbose = false;
+  for (size_t k = 0; k < args.size(); ++k) {
+    if (args[k] == "--budget" && k + 1 < args.size())
+      budget = std::atoi(args[++k].c_str());
+    else if (args[k] == "-v")
+      verbose = true;
+    else
+      stages.push_back(StageArg(args[k].c_str()));
+  }
+  if (stages.empty()) return -1;
+  WindowMeter meter(solver);
+  for (int stage : stages) {
+    WindowResult r = meter.Measure(stage, budget);
+    std::printf("stage %2d: ", stage);
+    if (r.tolerance < 0)
+      std::printf("%s", r.complete ? "no way through" : "no way through found");
+    else
+      std::printf("%s+-%.1f", r.complete ? "" : ">=", r.tolerance / 10.0);
+    std::printf(" (%d rounds of %d; %d fields, %ld rounds flown)\n", solver.rounds, solver.shotsPerRound, r.fields,
+                r.flights);
+    if (!verbose) continue;
+    for (size_t i = 0; i < r.path.size(); ++i) {
+      std::printf("  round %zu:", i + 1);
+      for (int t : r.path[i].aims) std::printf(" %.1f", 270.0 - t / 10.0);
+      std::printf(" +-%.1f\n", r.path[i].tolerance / 10.0);
+    }
+  }
+  return 0;
+}
+
 int ChainCommand(Sim& sim, Solver&, const Args& args) {
   if (args.size() != 1) return -1;
   return Chain(sim, args[0]);
@@ -267,8 +305,8 @@ constexpr struct {
   const char* name;
   int (*run)(Sim& sim, Solver& solver, const Args& args);
 } kCommands[] = {
-    {"solve", SolveCommand},   {"verify", VerifyCommand}, {"oneshot", OneShotCommand},
-    {"survey", SurveyCommand}, {"trace", TraceCommand},   {"chain", ChainCommand},
+    {"solve", SolveCommand}, {"verify", VerifyCommand}, {"oneshot", OneShotCommand}, {"survey", SurveyCommand},
+    {"trace", TraceCommand}, {"window", WindowCommand}, {"chain", ChainCommand},
 };
 
 }  // namespace

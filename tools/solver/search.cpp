@@ -18,14 +18,16 @@ constexpr int kMaxFlight = 8000;  // frames; a round always ends long before
 constexpr int kWaitMargin = 4;    // frames after the last ball is gone before the next round's keys
 constexpr int kNudge = 3;         // fine frames either way an aim must survive
 
-std::string Encode(const Outcome& o) {
+}  // namespace
+
+std::string EncodeOutcome(const Outcome& o) {
   std::string s = o.grid;
   s.push_back(o.cleared ? 1 : 0);
   s.append(reinterpret_cast<const char*>(&o.frames), sizeof o.frames);
   return s;
 }
 
-Outcome Decode(const std::string& s) {
+Outcome DecodeOutcome(const std::string& s) {
   Outcome o;
   o.grid = s.substr(0, GRID_CELLS);
   o.cleared = s[GRID_CELLS] != 0;
@@ -50,13 +52,10 @@ int CountTargets(const std::string& grid) {
   return static_cast<int>(std::count(grid.begin(), grid.end(), BLOCK_TARGET));
 }
 
-// How much a round did: targets first, then other blocks broken.
 int Progress(const std::string& before, const Outcome& o) {
   if (o.cleared) return 1 << 20;
   return 1000 * (CountTargets(before) - CountTargets(o.grid)) + (CountBlocks(before) - CountBlocks(o.grid));
 }
-
-}  // namespace
 
 Node Solver::Start(int stage) {
   sim_.StartStage(stage);
@@ -118,10 +117,10 @@ std::vector<Choice> Solver::SoloChoices(const Node& node, int shot, int scanStep
     angles[static_cast<size_t>(shot)] = AimAngle(tenths, delta);
     return Fly(node, angles, k > 1 ? shot : -1);
   };
-  std::vector<std::string> raw =
-      ParallelMap(static_cast<int>(scan.size()), [&](int i) { return Encode(fly(scan[static_cast<size_t>(i)], 0)); });
+  std::vector<std::string> raw = ParallelMap(
+      static_cast<int>(scan.size()), [&](int i) { return EncodeOutcome(fly(scan[static_cast<size_t>(i)], 0)); });
   std::vector<Outcome> seen;
-  for (const std::string& r : raw) seen.push_back(Decode(r));
+  for (const std::string& r : raw) seen.push_back(DecodeOutcome(r));
 
   // Runs of equal outcomes. Each run tries a few centres, middle first, until one keeps its outcome
   // through every nudge.
@@ -155,7 +154,7 @@ std::vector<Choice> Solver::SoloChoices(const Node& node, int shot, int scanStep
       size_t n = deltas.size();
       std::vector<std::string> checked = ParallelMap(static_cast<int>(runsNow.size() * n), [&](int i) {
         const Run& run = runs[runsNow[static_cast<size_t>(i) / n]];
-        return Encode(fly(run.centres[attempt], deltas[static_cast<size_t>(i) % n]));
+        return EncodeOutcome(fly(run.centres[attempt], deltas[static_cast<size_t>(i) % n]));
       });
       std::vector<Choice> next;
       std::vector<size_t> nextRun;
@@ -163,13 +162,13 @@ std::vector<Choice> Solver::SoloChoices(const Node& node, int shot, int scanStep
         Choice ch;
         if (passed.empty()) {
           ch.aims = {runs[runsNow[o]].centres[attempt]};
-          ch.outcome = Decode(checked[o * n]);
+          ch.outcome = DecodeOutcome(checked[o * n]);
         } else {
           ch = passed[o];
         }
         bool same = true;
         for (size_t d = 0; d < n; ++d) {
-          Outcome out = Decode(checked[o * n + d]);
+          Outcome out = DecodeOutcome(checked[o * n + d]);
           same = same && SameEffect(out, ch.outcome);
           ch.longest = std::max(ch.longest, out.frames);
         }
@@ -250,13 +249,14 @@ std::vector<Choice> Solver::RoundChoices(const Node& node, const SearchOptions& 
       angles.push_back(AimAngle(aims[static_cast<size_t>(s)], shotNudged < 0 || shotNudged == s ? delta : 0));
     return Fly(node, angles);
   };
-  std::vector<std::string> raw = ParallelMap(
-      static_cast<int>(combos.size()), [&](int i) { return Encode(flyAll(combos[static_cast<size_t>(i)], -1, 0)); });
+  std::vector<std::string> raw = ParallelMap(static_cast<int>(combos.size()), [&](int i) {
+    return EncodeOutcome(flyAll(combos[static_cast<size_t>(i)], -1, 0));
+  });
   // One combination per distinct outcome, then its nudges: all shots together and each alone.
   std::vector<size_t> picks;
   std::vector<Outcome> pickOut;
   for (size_t i = 0; i < combos.size(); ++i) {
-    Outcome o = Decode(raw[i]);
+    Outcome o = DecodeOutcome(raw[i]);
     bool dup = false;
     for (const Outcome& p : pickOut) dup = dup || SameEffect(p, o);
     if (!dup) {
@@ -273,7 +273,7 @@ std::vector<Choice> Solver::RoundChoices(const Node& node, const SearchOptions& 
   }
   std::vector<std::string> checked = ParallelMap(static_cast<int>(picks.size() * nudges.size()), [&](int i) {
     size_t p = static_cast<size_t>(i) / nudges.size(), n = static_cast<size_t>(i) % nudges.size();
-    return Encode(flyAll(combos[picks[p]], nudges[n].first, nudges[n].second));
+    return EncodeOutcome(flyAll(combos[picks[p]], nudges[n].first, nudges[n].second));
   });
   std::vector<Choice> choices;
   for (size_t p = 0; p < picks.size(); ++p) {
@@ -283,7 +283,7 @@ std::vector<Choice> Solver::RoundChoices(const Node& node, const SearchOptions& 
     ch.longest = ch.outcome.frames;
     bool same = true;
     for (size_t n = 0; n < nudges.size(); ++n) {
-      Outcome o = Decode(checked[p * nudges.size() + n]);
+      Outcome o = DecodeOutcome(checked[p * nudges.size() + n]);
       same = same && SameEffect(o, ch.outcome);
       ch.longest = std::max(ch.longest, o.frames);
     }

@@ -14,6 +14,15 @@ struct Outcome {
   int frames = 0;  // from the launch until the last ball of the round is gone (or the clear)
 };
 
+std::string EncodeOutcome(const Outcome& o);
+Outcome DecodeOutcome(const std::string& s);
+// Two rounds did the same when both cleared or both left the same field.
+bool SameEffect(const Outcome& a, const Outcome& b);
+int CountBlocks(const std::string& grid);
+int CountTargets(const std::string& grid);
+// How much a round did: targets first, then other blocks broken.
+int Progress(const std::string& before, const Outcome& o);
+
 // A robust choice of aims for one round and what it does.
 struct Choice {
   std::vector<int> aims;
