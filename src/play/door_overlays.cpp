@@ -19,12 +19,6 @@
 
 namespace {
 
-bool SpaceHeld() {
-  for (int d = 0; d < g_InputDeviceCount; ++d)
-    if (g_Input[d].SPACE) return true;
-  return false;
-}
-
 void DrawSign(int slot) {
   DrawSprite(slot, 320.0f + g_ShakeX, 240.0f + g_ShakeY, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
 }
@@ -42,7 +36,7 @@ void RunClearOverlay(const DoorOverlayRules& rules) {
   }
   g_ClearDoorY = y;
 
-  bool space = SpaceHeld();
+  bool space = AnyDeviceHolds(&InputState::SPACE);
   if ((g_FrameTime > g_TargetSeenTime + 2500u || space) && g_ClearSaved == 0) rules.saveClear();
   if (g_FrameTime > g_TargetSeenTime + 3000u || space) {
     g_Cleared = 0;
@@ -66,7 +60,7 @@ void RunFailOverlay(const DoorOverlayRules& rules) {
   }
   g_MissDoorY = y;
 
-  bool space = SpaceHeld();
+  bool space = AnyDeviceHolds(&InputState::SPACE);
   if ((g_FrameTime > g_FailCheckTime + 2000u && g_FailReloadDone == 0) || space) {
     g_StageLoadPending = 1;
     g_FailReloadDone = 1;
@@ -101,7 +95,7 @@ void RunIntroOverlay(const DoorOverlayRules& rules) {
       x += 20.0f;
     }
   }
-  bool space = SpaceHeld();
+  bool space = AnyDeviceHolds(&InputState::SPACE);
   if ((g_FrameTime > t + 2750u && g_FrameTime < t + 3500u) || space) {
     if (x <= -310.0f)
       x = rules.introOpenStop;

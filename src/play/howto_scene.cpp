@@ -98,14 +98,11 @@ void RunHowToScene(WindowHandle) {
     RunHowToScript();
     UpdateHowToFades();
   }
-  for (int d = 0; d < g_InputDeviceCount; ++d) {
-    InputState& in = g_Input[d];
-    if (!in.SPACE) continue;
-    in.SPACE = 0;
+  TakeEachPress(&InputState::SPACE, [] {
     g_StageLoadPending = 1;
     g_LeaveStage = 1;
     g_HowToScriptIndex = 0;
     g_HowToMessageIndex = 0;
     g_HowToScriptActive = 0;
-  }
+  });
 }

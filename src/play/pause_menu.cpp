@@ -117,8 +117,7 @@ void MoveCursor(float step, int by) {
 }
 
 void HandleInput() {
-  for (int d = 0; d < g_InputDeviceCount; ++d) {
-    InputState& in = g_Input[d];
+  for (InputState& in : KeptDevices()) {
     if (in.START && g_PauseCursorCount == 0.0f) Confirm(in);
     if (in.UP && !g_LeaveStage && g_PauseCursorCount == 0.0f && g_PauseSelection > 0) MoveCursor(-12.3f, -1);
     if (in.DOWN && !g_LeaveStage && g_PauseCursorCount == 0.0f && g_PauseSelection < kItems - 1) MoveCursor(12.3f, 1);

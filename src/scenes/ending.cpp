@@ -64,9 +64,7 @@ void RunEndingScene(WindowHandle) {
   DrawLetterboxBars();
   DrawEndingFade();
   // Taken after the drawing, so the fade-out starts in the next frame.
-  for (int i = 0; i < g_InputDeviceCount; ++i) {
-    if (g_Input[i].START != 0) g_EndingLeave = 1;
-  }
+  if (AnyDeviceHolds(&InputState::START)) g_EndingLeave = 1;
 }
 
 void DrawEndingBackground() {

@@ -46,10 +46,8 @@ void RunLogoScene(WindowHandle) {
     SetQuadColour(0xFFFFFFFFu);
     g_FrameNo = SCENE_MOVIE;
   }
-  for (int i = 0; i < g_InputDeviceCount; ++i) {
-    if (g_Input[i].START != 0) {
-      SetQuadColour(0xFFFFFFFFu);
-      g_FrameNo = SCENE_MOVIE;
-    }
+  if (AnyDeviceHolds(&InputState::START)) {
+    SetQuadColour(0xFFFFFFFFu);
+    g_FrameNo = SCENE_MOVIE;
   }
 }

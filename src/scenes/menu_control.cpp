@@ -50,10 +50,9 @@ bool CanTurn() { return g_MenuTurning == 0 && g_MenuDeciding == 0; }
 }  // namespace
 
 void UpdateMenuCursor() {
-  for (int i = 0; i < g_InputDeviceCount; ++i)
-    if (g_Input[i].UP != 0 && CanTurn()) StartTurn(+1);
-  for (int i = 0; i < g_InputDeviceCount; ++i)
-    if (g_Input[i].DOWN != 0 && CanTurn()) StartTurn(-1);
+  // A started turn refuses every further device: one answer for all of them.
+  if (AnyDeviceHolds(&InputState::UP) && CanTurn()) StartTurn(+1);
+  if (AnyDeviceHolds(&InputState::DOWN) && CanTurn()) StartTurn(-1);
 
   if (g_MenuTurning != 1) return;
   if (++g_MenuTurnFrames < TURN_FRAMES) {
@@ -66,14 +65,13 @@ void UpdateMenuCursor() {
 }
 
 void UpdateMenuDecision() {
-  for (int i = 0; i < g_InputDeviceCount; ++i) {
-    if (g_Input[i].START != 0 && g_MenuFadingIn == 0) {
-      g_MenuDeciding = 1;
-      g_MenuLeaving = 1;
-      PlayEffect(SOUND_DECIDE);
-      g_Input[i].START = 0;
-    }
-  }
+  TakeEachPress(
+      &InputState::START, [] { return g_MenuFadingIn == 0; },
+      [] {
+        g_MenuDeciding = 1;
+        g_MenuLeaving = 1;
+        PlayEffect(SOUND_DECIDE);
+      });
   if (g_MenuDeciding != 1) return;
   MenuSprite& zoom = g_MenuPanels[2];
   if (zoom.sizeX <= 500.0f) zoom.sizeX += 15.0f;

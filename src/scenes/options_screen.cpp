@@ -78,12 +78,13 @@ void DrawOptionsBackground() {
 
 void UpdateOptionsCursor() {
   g_OptionCursorAngle += 0.01f;
-  for (int i = 0; i < g_InputDeviceCount; ++i) {
-    if (g_Input[i].UP != 0 && g_OptionCursor > 0 && g_OptionCursorMoveCount == 0 && g_OptionFlipping == 0) {
+  // Device by device: the first device whose key starts a move decides its way.
+  for (const InputState& device : KeptDevices()) {
+    if (device.UP != 0 && g_OptionCursor > 0 && g_OptionCursorMoveCount == 0 && g_OptionFlipping == 0) {
       g_OptionCursorMoveCount = 30;
       g_OptionCursorStepY = -19.0f;
       g_OptionCursorStepX = g_OptionCursor == 1 ? -4.0f : 4.0f;
-    } else if (g_Input[i].DOWN != 0 && g_OptionCursor < 2 && g_OptionCursorMoveCount == 0 && g_OptionFlipping == 0) {
+    } else if (device.DOWN != 0 && g_OptionCursor < 2 && g_OptionCursorMoveCount == 0 && g_OptionFlipping == 0) {
       g_OptionCursorMoveCount = 30;
       g_OptionCursorStepY = 19.0f;
       g_OptionCursorStepX = g_OptionCursor == 1 ? -4.0f : 4.0f;
@@ -112,14 +113,13 @@ void DrawOptionDescription() {
 }
 
 void UpdateOptionsBack() {
-  for (int i = 0; i < g_InputDeviceCount; ++i) {
-    if (g_Input[i].START != 0 && g_OptionFadingIn == 0 && g_OptionCursor == 2) {
-      g_OptionZoomActive = 1;
-      g_OptionLeaving = 1;
-      PlayEffect(SOUND_DECIDE);
-      g_Input[i].START = 0;
-    }
-  }
+  TakeEachPress(
+      &InputState::START, [] { return g_OptionFadingIn == 0 && g_OptionCursor == 2; },
+      [] {
+        g_OptionZoomActive = 1;
+        g_OptionLeaving = 1;
+        PlayEffect(SOUND_DECIDE);
+      });
   if (g_OptionZoomActive != 1) return;
   if (g_OptionZoomSize <= 800.0f) {
     g_OptionZoomSize += 20.0f;

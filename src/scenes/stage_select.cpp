@@ -69,11 +69,9 @@ void RunStageSelectScene(WindowHandle) {
   DrawStageNumberPanel();
   UpdateStageSelectFade();
 
-  for (int i = 0; i < g_InputDeviceCount; ++i) {
-    if (g_Input[i].SPACE != 0) {
-      g_SelectLeaving = 1;
-      g_SelectStage = SELECT_LEAVE;
-    }
+  if (AnyDeviceHolds(&InputState::SPACE)) {
+    g_SelectLeaving = 1;
+    g_SelectStage = SELECT_LEAVE;
   }
 }
 

@@ -46,15 +46,14 @@ bool SelectedStageCleared() {
 }  // namespace
 
 void UpdateStageSelectConfirm() {
-  for (int i = 0; i < g_InputDeviceCount; ++i) {
-    // Refused START is left held, so it is taken as soon as the gate opens.
-    if (g_Input[i].START != 0 && g_SelectLeaving == 0 && g_FrameTime > g_SelectLastMoveTime + CONFIRM_GATE_MS) {
-      g_SelectZoomActive = 1;
-      g_SelectLeaving = 1;
-      PlayEffect(SOUND_DECIDE);
-      g_Input[i].START = 0;
-    }
-  }
+  // Refused START is left held, so it is taken as soon as the gate opens.
+  TakeEachPress(
+      &InputState::START, [] { return g_SelectLeaving == 0 && g_FrameTime > g_SelectLastMoveTime + CONFIRM_GATE_MS; },
+      [] {
+        g_SelectZoomActive = 1;
+        g_SelectLeaving = 1;
+        PlayEffect(SOUND_DECIDE);
+      });
   if (g_SelectZoomActive != 1) return;
   g_SelectZoomSize += 20.0f;
   // The size doubles as the burst's rotation, in radians.

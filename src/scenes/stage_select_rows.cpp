@@ -103,13 +103,14 @@ void StepRow(int r) {
 
 void UpdateStageSelectRows() {
   // Nothing is cleared: a held key repeats as soon as its gate opens again.
-  for (int i = 0; i < g_InputDeviceCount; ++i) {
-    bool moved = g_Input[i].UP != 0 && StartRowMove(true);
-    if (!moved && g_Input[i].DOWN != 0) StartRowMove(false);
+  // Device by device: the first device whose key starts a move decides its way.
+  for (const InputState& device : KeptDevices()) {
+    bool moved = device.UP != 0 && StartRowMove(true);
+    if (!moved && device.DOWN != 0) StartRowMove(false);
   }
-  for (int i = 0; i < g_InputDeviceCount; ++i) {
-    bool slid = g_Input[i].RIGHT != 0 && StartSlide(true);
-    if (!slid && g_Input[i].LEFT != 0) StartSlide(false);
+  for (const InputState& device : KeptDevices()) {
+    bool slid = device.RIGHT != 0 && StartSlide(true);
+    if (!slid && device.LEFT != 0) StartSlide(false);
   }
 
   // Two steps a frame, so every row is drawn twice.

@@ -58,13 +58,11 @@ void RunTitleScene(WindowHandle) {
   StepHintPulse();
   DrawSprite(SLOT_HINT, 90.0f, 460.0f, 250.0f, 25.0f, 0.0f, 0.0f, 1.0f, 0.2f);
 
-  for (int d = 0; d < g_InputDeviceCount; ++d) {
-    if (!g_Input[d].START) continue;
+  TakeEachPress(&InputState::START, [] {
     g_TitleStartPressed = 1;
-    g_Input[d].START = 0;
     StopAllSounds();
     PlayEffect(SOUND_TITLE_START);
-  }
+  });
 
   if (g_TitleFadingIn == 1 && g_TitleStartPressed == 0) {
     g_TitleFadeAlpha -= 3;
