@@ -30,7 +30,8 @@ void TestClear() {
 
 void TestFail(const DoorOverlayRules& rules) {
   g_Failed = 1;
-  if (g_FrameTime > g_FailCheckTime + 2000u && g_FrameTime < g_FailCheckTime + rules.failHeldUntil) return;
+  if (g_FrameTime > g_FailCheckTime + FAIL_RELOAD_AFTER_MS && g_FrameTime < g_FailCheckTime + rules.failHeldUntil)
+    return;
   // A queue run below zero (a last round longer than the queue) is used up too; a stage that cannot
   // be played never fails.
   if (g_QueueLength > 0 || g_BallsInFlight != 0 || g_PlacedTotal != g_LaunchedTotal || g_Cleared == 1 ||

@@ -21,8 +21,18 @@ void SaveHowToClear() {
 }
 
 const DoorOverlayRules kHowToDoorRules = {
-    4000, 3500,  SLOT_HOWTO_INTRO_RIGHT, SLOT_HOWTO_INTRO_LEFT, SLOT_HOWTO_INTRO_SIGN, 2500, false, -350.0f,
-    5000, false, SaveHowToClear,         HandOverClear,
+    .failHeldUntil = 4000,
+    .failLeaveAfter = 3500,
+    .introRightSlot = SLOT_HOWTO_INTRO_RIGHT,
+    .introLeftSlot = SLOT_HOWTO_INTRO_LEFT,
+    .introSignSlot = SLOT_HOWTO_INTRO_SIGN,
+    .introClosingUntil = 2500,
+    .firstIntroSilent = false,
+    .introOpenStop = -350.0f,
+    .introEndAfter = 5000,
+    .drawStageNumber = false,
+    .saveClear = SaveHowToClear,
+    .leaveClear = HandOverClear,
 };
 
 }  // namespace

@@ -31,9 +31,9 @@ void RunFadeIn(int signSlot, bool drawStageNumber) {
     g_FadeInAlpha -= 3;
   }
   if (g_FadeInActive != 1) return;
-  if (g_FrameTime < g_StageStartTime + 2750u) {
-    DrawSprite(signSlot, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
-    if (drawStageNumber) DrawDoorStageNumber(320.0f, 240.0f, 0.0f, 0.0f);
+  if (g_FrameTime < g_StageStartTime + INTRO_OPENING_FROM_MS) {
+    DrawFullScreen(signSlot);
+    if (drawStageNumber) DrawDoorStageNumber(SCREEN_CENTRE_X, SCREEN_CENTRE_Y, 0.0f, 0.0f);
   }
   DrawFadeOverlay(g_FadeInAlpha);
 }

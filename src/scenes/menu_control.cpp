@@ -77,7 +77,8 @@ void UpdateMenuDecision() {
   if (zoom.sizeX <= 500.0f) zoom.sizeX += 15.0f;
   if (zoom.sizeY <= 500.0f) zoom.sizeY += 15.0f;
   if (zoom.angle >= -800.0f) zoom.angle -= 20.0f;
-  DrawSpriteRotated(SLOT_RINGS, 320.0f, 240.0f, zoom.sizeX, zoom.sizeY, zoom.angle, 0.25f, 0.0f, 0.5f, 1.0f);
+  DrawSpriteRotated(SLOT_RINGS, SCREEN_CENTRE_X, SCREEN_CENTRE_Y, zoom.sizeX, zoom.sizeY, zoom.angle, 0.25f, 0.0f, 0.5f,
+                    1.0f);
 }
 
 void UpdateMenuFades() {

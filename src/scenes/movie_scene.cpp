@@ -35,7 +35,7 @@ void RunMovieScene(WindowHandle) {
     if (g_MediaControl) MovieStop(g_MediaControl);
     SetQuadColour(0xFFFFFFFFu);
     SetNormalBlend();
-    DrawSprite(SLOT_FADE, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+    DrawFullScreen(SLOT_FADE);
     g_FrameNo = SCENE_TITLE;
   }
 }

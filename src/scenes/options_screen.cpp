@@ -48,7 +48,7 @@ namespace {
 
 // Drawn with normal blending over the pattern.
 constexpr PlacedSprite kDarkeningAndBars[] = {
-    {SLOT_BLACK, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0x78FFFFFFu},  // darkening
+    FullScreenSprite(SLOT_BLACK, 0x78FFFFFFu),  // darkening
     kTopBar,
     kBottomBar,
 };
@@ -58,11 +58,12 @@ constexpr PlacedSprite kDarkeningAndBars[] = {
 void DrawOptionsBackground() {
   // Both use the blend left in force: on the freshly cleared frame the backdrop looks the same either way.
   SetQuadColour(0xFFFF0000u);
-  DrawSprite(SLOT_MENU_BACK, 400.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(SLOT_MENU_BACK, 400.0f, SCREEN_CENTRE_Y, SCREEN_HALF_WIDTH, SCREEN_HALF_HEIGHT, 0.0f, 0.0f, 1.0f, 1.0f);
   SetQuadColour(0x3CFFFFFFu);
   float s = g_OptionBackScroll;
   // 180 is radians, not degrees: the pattern lies turned by about 233 degrees.
-  DrawSpriteRotated(OPTIONS_SLOT_BACK, 320.0f, 240.0f, 720.0f, 320.0f, 180.0f, 0.0f, s, 1.0f, 1.0f + s);
+  DrawSpriteRotated(OPTIONS_SLOT_BACK, SCREEN_CENTRE_X, SCREEN_CENTRE_Y, 720.0f, 320.0f, 180.0f, 0.0f, s, 1.0f,
+                    1.0f + s);
   SetNormalBlend();
   g_OptionBackScroll += 0.001f;
 

@@ -51,7 +51,7 @@ void RunTitleScene(WindowHandle) {
   DeviceClear(0xFF000000u);
 
   SetQuadColour(0xFFFFFFFFu);
-  DrawSprite(TITLE_SLOT_TITLE, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawFullScreen(TITLE_SLOT_TITLE);
 
   SetQuadColour(AlphaWhite(g_HintPulseAlpha));
   SetAdditiveBlend();

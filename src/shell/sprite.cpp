@@ -185,10 +185,14 @@ void DrawPlacedSprite(const PlacedSprite& sprite) {
              sprite.v1);
 }
 
+void DrawFullScreen(int slot) {
+  DrawSprite(slot, SCREEN_CENTRE_X, SCREEN_CENTRE_Y, SCREEN_HALF_WIDTH, SCREEN_HALF_HEIGHT, 0.0f, 0.0f, 1.0f, 1.0f);
+}
+
 void DrawFadeOverlay(int32_t alpha) {
   SetQuadColour(AlphaWhite(alpha));
   SetNormalBlend();
-  DrawSprite(SLOT_FADE, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawFullScreen(SLOT_FADE);
   SetQuadColour(0xFFFFFFFFu);
 }
 
