@@ -81,16 +81,7 @@ void RunHowToScene(WindowHandle) {
   UpdateHowToStartDelay();
   if (g_StageRunning) {
     LoadHowToStage();
-    DrawStageBackground();
-    DrawBlocks();
-    DrawBalls();
-    DrawLauncher();
-    DrawStageNumber();
-    DrawQueueHud();
-    DrawAimPreview();
-    DrawBlockBursts();
-    DrawBallBursts();
-    DrawReplayDot();
+    DrawStageField();
     UpdateHowToRules();
     DrawHowToMessagePanel();
     DrawHowToDoorOverlays();
