@@ -10,6 +10,7 @@
 #include "shell/shared_pictures.h"
 #include "shell/sound.h"
 #include "shell/sound_slots.h"
+#include "shell/sprite.h"
 
 namespace {
 
@@ -35,6 +36,12 @@ const DoorOverlayRules kHowToDoorRules = {
     .leaveClear = HandOverClear,
 };
 
+// The how-to sign under the fade-in, full screen.
+void DrawClosedHowToSign() { DrawFullScreen(SLOT_HOWTO_INTRO_SIGN); }
+
+// The how-to leaves for any value of the leave flag but 0.
+constexpr SceneFade kHowToFade = PlayFade(DrawClosedHowToSign, true);
+
 }  // namespace
 
 void HandOverClear() {
@@ -49,8 +56,7 @@ void HandOverClear() {
 void DrawHowToDoorOverlays() { RunDoorOverlays(kHowToDoorRules); }
 
 void UpdateHowToFades() {
-  RunFadeIn(SLOT_HOWTO_INTRO_SIGN, false);
-  if (!g_LeaveStage || !StepFadeOut()) return;
+  if (!StepSceneFade(kHowToFade)) return;
   StopAllSounds();
   PlayMusic(MUSIC_MENU);
   g_FrameNo = SCENE_MENU;

@@ -6,6 +6,7 @@
 #include "shell/input.h"
 #include "shell/main_window.h"
 #include "shell/scene_codes.h"
+#include "shell/scene_fade.h"
 #include "shell/shared_pictures.h"
 #include "shell/sound.h"
 #include "shell/sound_slots.h"
@@ -47,6 +48,10 @@ void StartTurn(int32_t step) {
 
 bool CanTurn() { return g_MenuTurning == 0 && g_MenuDeciding == 0; }
 
+// A turn drops the alpha to 0 (the panels' step), so the fade-in ends before it draws; out by 5 a frame.
+constexpr SceneFade kMenuFade =
+    OneOverlayFade(&g_MenuFadeAlpha, &g_MenuFadingIn, &g_MenuLeaving, FADE_IN_ENDS_BEFORE_DRAW, 5, FADE_OUT_UNCAPPED);
+
 }  // namespace
 
 void UpdateMenuCursor() {
@@ -82,19 +87,7 @@ void UpdateMenuDecision() {
 }
 
 void UpdateMenuFades() {
-  if (g_MenuFadingIn == 1 && g_MenuLeaving == 0) {
-    g_MenuFadeAlpha -= 3;
-    if (g_MenuFadeAlpha <= 0) {
-      g_MenuFadeAlpha = 0;
-      g_MenuFadingIn = 0;
-    }
-    DrawFadeOverlay(g_MenuFadeAlpha);
-  }
-  if (g_MenuLeaving == 1) {
-    g_MenuFadeAlpha += 5;
-    DrawFadeOverlay(g_MenuFadeAlpha);
-  }
-  if (g_MenuFadeAlpha < 255) return;
+  if (!StepSceneFade(kMenuFade)) return;
 
   g_MenuDeciding = 0;
   switch (g_MenuCursor) {

@@ -12,6 +12,7 @@
 #include "shell/input.h"
 #include "shell/option_values.h"
 #include "shell/scene_codes.h"
+#include "shell/scene_fade.h"
 #include "shell/shared_pictures.h"
 #include "shell/sound.h"
 #include "shell/sound_slots.h"
@@ -52,6 +53,9 @@ constexpr PlacedSprite kDarkeningAndBars[] = {
     kTopBar,
     kBottomBar,
 };
+
+constexpr SceneFade kOptionsFade = OneOverlayFade(&g_OptionFadeAlpha, &g_OptionFadingIn, &g_OptionLeaving,
+                                                  FADE_IN_ENDS_AFTER_DRAW, 3, FADE_OUT_UNCAPPED);
 
 }  // namespace
 
@@ -134,22 +138,9 @@ void UpdateOptionsBack() {
 }
 
 void UpdateOptionsFade() {
-  if (g_OptionFadingIn == 1 && g_OptionLeaving == 0) {
-    g_OptionFadeAlpha -= 3;
-    DrawFadeOverlay(g_OptionFadeAlpha);
-    if (g_OptionFadeAlpha <= 0) {
-      g_OptionFadingIn = 0;
-      g_OptionFadeAlpha = 0;
-    }
-  }
-  if (g_OptionLeaving == 1) {
-    g_OptionFadeAlpha += 3;
-    DrawFadeOverlay(g_OptionFadeAlpha);
-  }
-  if (g_OptionFadeAlpha >= 255) {
-    if (g_OptionValue[OPTION_RESET_PROGRESS] == OPTION_RESET_PROGRESS_ON) WriteProgressReset(g_OptionResetValue);
-    StopAllSounds();
-    PlayMusic(MUSIC_MENU);
-    g_FrameNo = SCENE_MENU;
-  }
+  if (!StepSceneFade(kOptionsFade)) return;
+  if (g_OptionValue[OPTION_RESET_PROGRESS] == OPTION_RESET_PROGRESS_ON) WriteProgressReset(g_OptionResetValue);
+  StopAllSounds();
+  PlayMusic(MUSIC_MENU);
+  g_FrameNo = SCENE_MENU;
 }
