@@ -89,11 +89,5 @@ void RunHowToScene(WindowHandle) {
     RunHowToScript();
     UpdateHowToFades();
   }
-  TakeEachPress(&InputState::SPACE, [] {
-    g_StageLoadPending = 1;
-    g_LeaveStage = 1;
-    g_HowToScriptIndex = 0;
-    g_HowToMessageIndex = 0;
-    g_HowToScriptActive = 0;
-  });
+  TakeEachPress(&InputState::SPACE, EndTutorial);
 }
