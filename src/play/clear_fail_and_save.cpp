@@ -29,7 +29,7 @@ void TestClear() {
 
 void TestFail(uint32_t heldUntil) {
   g_Failed = 1;
-  if (g_FrameTime > g_FailCheckTime + 2000u && g_FrameTime < g_FailCheckTime + heldUntil) return;
+  if (g_FrameTime > g_FailCheckTime + FAIL_RELOAD_AFTER_MS && g_FrameTime < g_FailCheckTime + heldUntil) return;
   // A queue run below zero (a last round longer than the queue) is used up too; a stage that cannot
   // be played never fails.
   if (g_QueueLength > 0 || g_BallsInFlight != 0 || g_PlacedTotal != g_LaunchedTotal || g_Cleared == 1 ||

@@ -19,14 +19,9 @@
 
 namespace {
 
-bool SpaceHeld() {
-  for (int d = 0; d < g_InputDeviceCount; ++d)
-    if (g_Input[d].SPACE) return true;
-  return false;
-}
-
 void DrawSign(int slot) {
-  DrawSprite(slot, 320.0f + g_ShakeX, 240.0f + g_ShakeY, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(slot, SCREEN_CENTRE_X + g_ShakeX, SCREEN_CENTRE_Y + g_ShakeY, SCREEN_HALF_WIDTH, SCREEN_HALF_HEIGHT, 0.0f,
+             0.0f, 1.0f, 1.0f);
 }
 
 void RunClearOverlay(const DoorOverlayRules& rules) {
@@ -35,16 +30,16 @@ void RunClearOverlay(const DoorOverlayRules& rules) {
   DrawSprite(SLOT_CLEAR_DOWN, g_ClearDoorX, 480.0f - y, 321.0f, 241.75f, 0.0f, 0.0f, 1.0f, 1.0f);
   if (y >= 210.0f && y <= 230.0f) g_ShakeTrigger = 1;
   if (y >= 230.0f) {
-    y = 240.0f;
+    y = SCREEN_CENTRE_Y;
     DrawSign(SLOT_CLEAR_SIGN);
-  } else if (g_FrameTime > g_TargetSeenTime + 100u) {
+  } else if (g_FrameTime > g_TargetSeenTime + CLEAR_DOORS_CLOSE_AFTER_MS) {
     y += 20.0f;
   }
   g_ClearDoorY = y;
 
-  bool space = SpaceHeld();
-  if ((g_FrameTime > g_TargetSeenTime + 2500u || space) && g_ClearSaved == 0) rules.saveClear();
-  if (g_FrameTime > g_TargetSeenTime + 3000u || space) {
+  bool space = AnyDeviceHolds(&InputState::SPACE);
+  if ((g_FrameTime > g_TargetSeenTime + CLEAR_SAVE_AFTER_MS || space) && g_ClearSaved == 0) rules.saveClear();
+  if (g_FrameTime > g_TargetSeenTime + CLEAR_LEAVE_AFTER_MS || space) {
     g_Cleared = 0;
     g_ClearDoorX = 320.0f;
     g_ClearDoorY = -240.0f;
@@ -55,19 +50,19 @@ void RunClearOverlay(const DoorOverlayRules& rules) {
 
 void RunFailOverlay(const DoorOverlayRules& rules) {
   float y = g_MissDoorY;
-  DrawSprite(SLOT_MISS_UP, g_MissDoorX, y, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 0.98f);
-  DrawSprite(SLOT_MISS_DOWN, g_MissDoorX, 480.0f - y, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(SLOT_MISS_UP, g_MissDoorX, y, SCREEN_HALF_WIDTH, SCREEN_HALF_HEIGHT, 0.0f, 0.0f, 1.0f, 0.98f);
+  DrawSprite(SLOT_MISS_DOWN, g_MissDoorX, 480.0f - y, SCREEN_HALF_WIDTH, SCREEN_HALF_HEIGHT, 0.0f, 0.0f, 1.0f, 1.0f);
   if (y >= 210.0f && y <= 230.0f) g_ShakeTrigger = 1;
   if (y >= 230.0f) {
-    y = 240.0f;
+    y = SCREEN_CENTRE_Y;
     DrawSign(SLOT_MISS_SIGN);
   } else {
     y += 20.0f;
   }
   g_MissDoorY = y;
 
-  bool space = SpaceHeld();
-  if ((g_FrameTime > g_FailCheckTime + 2000u && g_FailReloadDone == 0) || space) {
+  bool space = AnyDeviceHolds(&InputState::SPACE);
+  if ((g_FrameTime > g_FailCheckTime + FAIL_RELOAD_AFTER_MS && g_FailReloadDone == 0) || space) {
     g_StageLoadPending = 1;
     g_FailReloadDone = 1;
   }
@@ -95,14 +90,14 @@ void RunIntroOverlay(const DoorOverlayRules& rules) {
         g_FirstIntro = 0;
     }
     if (x >= 310.0f) {
-      x = 320.0f;
+      x = SCREEN_CENTRE_X;
       DrawSign(rules.introSignSlot);
     } else {
       x += 20.0f;
     }
   }
-  bool space = SpaceHeld();
-  if ((g_FrameTime > t + 2750u && g_FrameTime < t + 3500u) || space) {
+  bool space = AnyDeviceHolds(&InputState::SPACE);
+  if ((g_FrameTime > t + INTRO_OPENING_FROM_MS && g_FrameTime < t + INTRO_OPENING_UNTIL_MS) || space) {
     if (x <= -310.0f)
       x = rules.introOpenStop;
     else
@@ -136,7 +131,18 @@ void DrawDoorStageNumber(float x, float y, float shakeX, float shakeY) {
 }
 
 const DoorOverlayRules g_StageDoorRules = {
-    3500, 3000, SLOT_INTRO_RIGHT, SLOT_INTRO_LEFT, SLOT_INTRO_SIGN, 2750, true, -320.0f, 3500, true, SaveClear, nullptr,
+    .failHeldUntil = 3500,
+    .failLeaveAfter = 3000,
+    .introRightSlot = SLOT_INTRO_RIGHT,
+    .introLeftSlot = SLOT_INTRO_LEFT,
+    .introSignSlot = SLOT_INTRO_SIGN,
+    .introClosingUntil = INTRO_OPENING_FROM_MS,  // closing until they open
+    .firstIntroSilent = true,
+    .introOpenStop = -320.0f,
+    .introEndAfter = INTRO_OPENING_UNTIL_MS,  // gone once open
+    .drawStageNumber = true,
+    .saveClear = SaveClear,
+    .leaveClear = nullptr,
 };
 
 void RunDoorOverlays(const DoorOverlayRules& rules) {

@@ -2,10 +2,22 @@
 #pragma once
 #include <cstdint>
 
+#include "play/clear_fail_and_save.h"
+#include "play/stage_state.h"
+#include "shell/scene_fade.h"
+
+// The doors' times that both scenes share, in ms after their stamps: g_TargetSeenTime for the clear
+// doors, g_FailCheckTime for the miss doors, g_StageStartTime for the intro doors.
+constexpr uint32_t CLEAR_DOORS_CLOSE_AFTER_MS = 100;
+constexpr uint32_t CLEAR_SAVE_AFTER_MS = 2500;    // the save step, behind the closed clear doors
+constexpr uint32_t CLEAR_LEAVE_AFTER_MS = 3000;   // the clear's leave step: the doors go, a stage is loaded
+constexpr uint32_t INTRO_OPENING_FROM_MS = 2750;  // the intro doors open; the fade-in's sign shows until here
+constexpr uint32_t INTRO_OPENING_UNTIL_MS = 3500;
+
 // What tells one scene's doors from the other's: timings (ms after their stamp), pictures, and what
 // happens behind the closed clear doors.
 struct DoorOverlayRules {
-  uint32_t failHeldUntil;   // the miss doors stay up from 2000 ms to this
+  uint32_t failHeldUntil;   // the miss doors stay up from FAIL_RELOAD_AFTER_MS to this
   uint32_t failLeaveAfter;  // the miss doors' leave step
   int introRightSlot;
   int introLeftSlot;
@@ -25,8 +37,18 @@ void RunDoorOverlays(const DoorOverlayRules& rules);
 // The stage number and its label as the closed intro doors show them, the left door at x.
 void DrawDoorStageNumber(float x, float y, float shakeX, float shakeY);
 
-// One step of the fade-in: while it runs, the closed intro sign (with the stage number if asked) lies
-// under the fading overlay for the first 2750 ms after the stage load.
-void RunFadeIn(int signSlot, bool drawStageNumber);
-// One step of the fade-out, drawn; true once it is fully opaque.
-bool StepFadeOut();
+// The fade of both scenes, over the stage-play state: two overlays, the fade-out held at 255, and the
+// scene's closed intro sign (drawn by underlay) under the fade-in until the intro doors open.
+constexpr SceneFade PlayFade(void (*underlay)(), bool leavingWhenSet) {
+  return {.inAlpha = &g_FadeInAlpha,
+          .fadingIn = &g_FadeInActive,
+          .inEnd = FADE_IN_ENDS_BEFORE_STEP,
+          .underlay = underlay,
+          .underlayStamp = &g_StageStartTime,
+          .underlayMs = INTRO_OPENING_FROM_MS,
+          .outAlpha = &g_FadeOutAlpha,
+          .leaving = &g_LeaveStage,
+          .leavingWhenSet = leavingWhenSet,
+          .outStep = 3,
+          .outCap = FADE_OUT_CAPPED_BEFORE_STEP};
+}

@@ -37,7 +37,8 @@ void DrawStageBackground() {
   }
   DrawSpriteRotated(STAGE_SLOT_LAYERS, 550.0f, 145.0f, 180.0f, 180.0f, g_BackSpinAngle, 0.0f, 0.0f, 1.0f, 0.7f);
   DrawSprite(STAGE_SLOT_LAYERS, 550.0f, 420.0f, 100.0f, 100.0f, g_BackScrollU, 0.7f, g_BackScrollU + 1.0f, 1.0f);
-  DrawSprite(STAGE_SLOT_FRAME, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.005f, 1.0f, 1.0f);
+  DrawSprite(STAGE_SLOT_FRAME, SCREEN_CENTRE_X, SCREEN_CENTRE_Y, SCREEN_HALF_WIDTH, SCREEN_HALF_HEIGHT, 0.0f, 0.005f,
+             1.0f, 1.0f);
 }
 
 void DrawBlocks() {

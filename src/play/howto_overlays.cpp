@@ -10,6 +10,7 @@
 #include "shell/shared_pictures.h"
 #include "shell/sound.h"
 #include "shell/sound_slots.h"
+#include "shell/sprite.h"
 
 namespace {
 
@@ -21,9 +22,25 @@ void SaveHowToClear() {
 }
 
 const DoorOverlayRules kHowToDoorRules = {
-    4000, 3500,  SLOT_HOWTO_INTRO_RIGHT, SLOT_HOWTO_INTRO_LEFT, SLOT_HOWTO_INTRO_SIGN, 2500, false, -350.0f,
-    5000, false, SaveHowToClear,         HandOverClear,
+    .failHeldUntil = 4000,
+    .failLeaveAfter = 3500,
+    .introRightSlot = SLOT_HOWTO_INTRO_RIGHT,
+    .introLeftSlot = SLOT_HOWTO_INTRO_LEFT,
+    .introSignSlot = SLOT_HOWTO_INTRO_SIGN,
+    .introClosingUntil = 2500,
+    .firstIntroSilent = false,
+    .introOpenStop = -350.0f,
+    .introEndAfter = 5000,
+    .drawStageNumber = false,
+    .saveClear = SaveHowToClear,
+    .leaveClear = HandOverClear,
 };
+
+// The how-to sign under the fade-in, full screen.
+void DrawClosedHowToSign() { DrawFullScreen(SLOT_HOWTO_INTRO_SIGN); }
+
+// The how-to leaves for any value of the leave flag but 0.
+constexpr SceneFade kHowToFade = PlayFade(DrawClosedHowToSign, true);
 
 }  // namespace
 
@@ -39,8 +56,7 @@ void HandOverClear() {
 void DrawHowToDoorOverlays() { RunDoorOverlays(kHowToDoorRules); }
 
 void UpdateHowToFades() {
-  RunFadeIn(SLOT_HOWTO_INTRO_SIGN, false);
-  if (!g_LeaveStage || !StepFadeOut()) return;
+  if (!StepSceneFade(kHowToFade)) return;
   StopAllSounds();
   PlayMusic(MUSIC_MENU);
   g_FrameNo = SCENE_MENU;

@@ -98,9 +98,10 @@ void UpdateHowToRules() {
   if (!g_IntroActive && !g_Cleared && !g_Failed) {
     MoveBalls();
 
-    for (int d = 0; d < g_InputDeviceCount; ++d) {
+    // The script's keys act once for each kept device, as a held key of each would.
+    for (InputState& in : KeptDevices()) {
       Aim();
-      Acknowledge(g_Input[d]);
+      Acknowledge(in);
       if (g_HowToKeys[kKeyShot] && g_BallsInFlight == 0 && g_FrameTime - g_LastShotTime >= kPlaceDebounce &&
           g_PlacedTotal < g_PlaceLimit && g_PlacedTotal < BALL_COUNT)
         PlaceShot();
@@ -108,12 +109,12 @@ void UpdateHowToRules() {
 
     SoundRoundComplete();
 
-    for (int d = 0; d < g_InputDeviceCount; ++d) {
+    for ([[maybe_unused]] const InputState& in : KeptDevices()) {
       if (g_HowToKeys[kKeyTakeBack] && g_PlacedInRound > 0 && g_FrameTime - g_LastShotTime >= kTakeBackDebounce)
         TakeBackShot();
     }
 
-    for (int d = 0; d < g_InputDeviceCount; ++d) {
+    for ([[maybe_unused]] const InputState& in : KeptDevices()) {
       if (g_HowToKeys[kKeyShot] && RoundComplete() && g_FrameTime - g_LastShotTime >= kLaunchDebounce)
         LaunchRound(true);
     }

@@ -81,16 +81,7 @@ void RunHowToScene(WindowHandle) {
   UpdateHowToStartDelay();
   if (g_StageRunning) {
     LoadHowToStage();
-    DrawStageBackground();
-    DrawBlocks();
-    DrawBalls();
-    DrawLauncher();
-    DrawStageNumber();
-    DrawQueueHud();
-    DrawAimPreview();
-    DrawBlockBursts();
-    DrawBallBursts();
-    DrawReplayDot();
+    DrawStageField();
     UpdateHowToRules();
     DrawHowToMessagePanel();
     DrawHowToDoorOverlays();
@@ -98,14 +89,5 @@ void RunHowToScene(WindowHandle) {
     RunHowToScript();
     UpdateHowToFades();
   }
-  for (int d = 0; d < g_InputDeviceCount; ++d) {
-    InputState& in = g_Input[d];
-    if (!in.SPACE) continue;
-    in.SPACE = 0;
-    g_StageLoadPending = 1;
-    g_LeaveStage = 1;
-    g_HowToScriptIndex = 0;
-    g_HowToMessageIndex = 0;
-    g_HowToScriptActive = 0;
-  }
+  TakeEachPress(&InputState::SPACE, EndTutorial);
 }

@@ -82,14 +82,6 @@ void ShowMessage() {
   }
 }
 
-void EndTutorial() {
-  g_StageLoadPending = 1;
-  g_LeaveStage = 1;
-  g_HowToScriptIndex = 0;
-  g_HowToMessageIndex = 0;
-  g_HowToScriptActive = 0;
-}
-
 // Tap (argument 0): pressed for one frame, released on the next. Hold: pressed on every other frame
 // until the aim, truncated, is the argument.
 void PressKey(int32_t key, int32_t argument) {
@@ -128,6 +120,14 @@ void NextStage(int32_t argument) {
 }
 
 }  // namespace
+
+void EndTutorial() {
+  g_StageLoadPending = 1;
+  g_LeaveStage = 1;
+  g_HowToScriptIndex = 0;
+  g_HowToMessageIndex = 0;
+  g_HowToScriptActive = 0;
+}
 
 void TrimToWholeCharacters(char* line) {
   size_t length = std::strlen(line);

@@ -13,6 +13,9 @@ void RunHowToScript();
 void UpdateHowToFades();
 
 void ExecHowToCommand(int32_t command, int32_t argument);
+// Leaves the tutorial (SPACE, or the script's end): the stage is loaded again with its intro under the
+// fade-out, and the script starts over at its first entry next time.
+void EndTutorial();
 // Reads the script and the message file; entries and lines they do not supply are zero and empty.
 void ReadHowToFiles();
 // Lines in the message block starting at line first: 1 to 3, fewer when a line begins with "//".

@@ -23,7 +23,7 @@ float ItemOffset(int item) { return static_cast<float>(2 * item - 3) * g_PauseIt
 void DrawMenu() {
   SetNormalBlend();
   SetQuadColour(0x78FFFFFFu);
-  DrawSprite(SLOT_BLACK, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawFullScreen(SLOT_BLACK);
   SetQuadColour(0xFFFFFFFFu);
 
   float r = g_PauseRingSize;
@@ -31,18 +31,20 @@ void DrawMenu() {
   for (int i = 0; i < kItems; ++i) {
     float at = ItemOffset(i);
     SetNormalBlend();
-    DrawSpriteRotated(SLOT_RINGS, 320.0f + at, 240.0f + at, r, r, g_PauseRingAngle * g_DegToRad, 0.0f, 0.0f, 0.25f,
-                      1.0f);
+    DrawSpriteRotated(SLOT_RINGS, SCREEN_CENTRE_X + at, SCREEN_CENTRE_Y + at, r, r, g_PauseRingAngle * g_DegToRad, 0.0f,
+                      0.0f, 0.25f, 1.0f);
     SetAdditiveBlend();
     if (g_PausePhase >= 1 && g_PauseFlashActive == 0) {
       float spin = g_PauseRingAngle * g_PauseSpin * g_DegToRad;
-      DrawSpriteRotated(SLOT_RINGS, 320.0f + h, 240.0f + h, r / 2.0f, r / 2.0f, spin, 0.5f, 0.0f, 0.75f, 1.0f);
-      DrawSpriteRotated(SLOT_RINGS, 320.0f + h, 240.0f + h, r / 2.0f - 5.0f, r / 2.0f - 5.0f, spin, 0.5f, 0.0f, 0.75f,
-                        1.0f);
+      DrawSpriteRotated(SLOT_RINGS, SCREEN_CENTRE_X + h, SCREEN_CENTRE_Y + h, r / 2.0f, r / 2.0f, spin, 0.5f, 0.0f,
+                        0.75f, 1.0f);
+      DrawSpriteRotated(SLOT_RINGS, SCREEN_CENTRE_X + h, SCREEN_CENTRE_Y + h, r / 2.0f - 5.0f, r / 2.0f - 5.0f, spin,
+                        0.5f, 0.0f, 0.75f, 1.0f);
     }
     SetQuadColour(AlphaWhite(g_PauseItemAlpha[i]));
     float row = static_cast<float>(i + 6);
-    DrawSprite(SLOT_CAPTIONS, 320.0f + at, 240.0f + at, 75.0f, 20.0f, 0.0f, row / 14.0f, 1.0f, (row + 1.0f) / 14.0f);
+    DrawSprite(SLOT_CAPTIONS, SCREEN_CENTRE_X + at, SCREEN_CENTRE_Y + at, 75.0f, 20.0f, 0.0f, row / 14.0f, 1.0f,
+               (row + 1.0f) / 14.0f);
     SetQuadColour(0xFFFFFFFFu);
   }
 }
@@ -117,8 +119,7 @@ void MoveCursor(float step, int by) {
 }
 
 void HandleInput() {
-  for (int d = 0; d < g_InputDeviceCount; ++d) {
-    InputState& in = g_Input[d];
+  for (InputState& in : KeptDevices()) {
     if (in.START && g_PauseCursorCount == 0.0f) Confirm(in);
     if (in.UP && !g_LeaveStage && g_PauseCursorCount == 0.0f && g_PauseSelection > 0) MoveCursor(-12.3f, -1);
     if (in.DOWN && !g_LeaveStage && g_PauseCursorCount == 0.0f && g_PauseSelection < kItems - 1) MoveCursor(12.3f, 1);
@@ -145,8 +146,8 @@ void UpdatePauseMenu() {
     int sel = g_PauseSelection < 0 ? 0 : g_PauseSelection > kItems - 1 ? kItems - 1 : g_PauseSelection;
     float at = ItemOffset(sel);
     SetAdditiveBlend();
-    DrawSpriteRotated(SLOT_RINGS, 320.0f + at, 240.0f + at, g_PauseFlashSize, g_PauseFlashSize, g_PauseFlashSize, 0.0f,
-                      0.0f, 0.25f, 1.0f);
+    DrawSpriteRotated(SLOT_RINGS, SCREEN_CENTRE_X + at, SCREEN_CENTRE_Y + at, g_PauseFlashSize, g_PauseFlashSize,
+                      g_PauseFlashSize, 0.0f, 0.0f, 0.25f, 1.0f);
     if (g_PauseFlashSize >= 800.0f) {
       g_PauseFlashSize = 0.0f;
       g_PauseFlashActive = 0;

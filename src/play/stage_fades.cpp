@@ -5,12 +5,21 @@
 #include "play/stage_state.h"
 #include "play/stage_steps.h"
 #include "shell/frame.h"
+#include "shell/scene_fade.h"
 #include "shell/shared_pictures.h"
 #include "shell/sound.h"
 #include "shell/sound_slots.h"
 #include "shell/sprite.h"
 
 namespace {
+
+// The closed intro sign with the stage number, where the closed intro doors show them, without the shake.
+void DrawClosedIntroSign() {
+  DrawFullScreen(SLOT_INTRO_SIGN);
+  DrawDoorStageNumber(SCREEN_CENTRE_X, SCREEN_CENTRE_Y, 0.0f, 0.0f);
+}
+
+constexpr SceneFade kStageFade = PlayFade(DrawClosedIntroSign, false);
 
 // Where the fade-out leads. The ending takes precedence; otherwise the scene chosen when leaving
 // started, and stage select for a leave nobody chose, so the fade never ends on a black screen.
@@ -23,33 +32,8 @@ uint8_t LeaveDestination() {
 
 }  // namespace
 
-void RunFadeIn(int signSlot, bool drawStageNumber) {
-  if (g_FadeInAlpha <= 0) {
-    g_FadeInAlpha = 0;
-    g_FadeInActive = 0;
-  } else {
-    g_FadeInAlpha -= 3;
-  }
-  if (g_FadeInActive != 1) return;
-  if (g_FrameTime < g_StageStartTime + 2750u) {
-    DrawSprite(signSlot, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
-    if (drawStageNumber) DrawDoorStageNumber(320.0f, 240.0f, 0.0f, 0.0f);
-  }
-  DrawFadeOverlay(g_FadeInAlpha);
-}
-
-bool StepFadeOut() {
-  if (g_FadeOutAlpha >= 255)
-    g_FadeOutAlpha = 255;
-  else
-    g_FadeOutAlpha += 3;
-  DrawFadeOverlay(g_FadeOutAlpha);
-  return g_FadeOutAlpha >= 255;
-}
-
 void UpdateStageFades() {
-  RunFadeIn(SLOT_INTRO_SIGN, true);
-  if (g_LeaveStage != 1 || !StepFadeOut()) return;
+  if (!StepSceneFade(kStageFade)) return;
   uint8_t destination = LeaveDestination();
   g_FrameNo = destination;
   StopAllSounds();

@@ -29,8 +29,7 @@ void Aim(const InputState& in) {
   if (g_AimAngle > 350.0f) g_AimAngle = 350.0f;
 }
 
-void OpenPauseMenu(InputState& in) {
-  in.START = 0;
+void OpenPauseMenu() {
   g_Paused = 1;
   g_PauseSelection = 0;
   g_PausePhase = 0;
@@ -144,8 +143,8 @@ void UpdateStageRules() {
   if (!g_IntroActive && !g_Cleared && !g_Failed && !g_Paused) {
     MoveBalls();
 
-    for (int d = 0; d < g_InputDeviceCount; ++d) {
-      InputState& in = g_Input[d];
+    // Device by device: the aim keys of every device add up, and each device places its own shot.
+    for (InputState& in : KeptDevices()) {
       Aim(in);
       if (in.UP && g_BallsInFlight == 0 && g_FrameTime - g_LastShotTime >= kPlaceDebounce &&
           g_PlacedTotal < g_PlaceLimit && g_PlacedTotal < BALL_COUNT) {
@@ -156,31 +155,20 @@ void UpdateStageRules() {
 
     SoundRoundComplete();
 
-    for (int d = 0; d < g_InputDeviceCount; ++d) {
-      InputState& in = g_Input[d];
-      if (in.DOWN && g_PlacedInRound > 0 && g_FrameTime - g_LastShotTime >= kTakeBackDebounce) {
-        in.DOWN = 0;
-        TakeBackShot();
-      }
-    }
-
-    for (int d = 0; d < g_InputDeviceCount; ++d) {
-      InputState& in = g_Input[d];
-      if (in.UP && RoundComplete() && g_FrameTime - g_LastShotTime >= kLaunchDebounce) {
-        in.UP = 0;
-        LaunchRound(false);
-      }
-    }
+    TakeEachPress(
+        &InputState::DOWN, [] { return g_PlacedInRound > 0 && g_FrameTime - g_LastShotTime >= kTakeBackDebounce; },
+        TakeBackShot);
+    TakeEachPress(
+        &InputState::UP, [] { return RoundComplete() && g_FrameTime - g_LastShotTime >= kLaunchDebounce; },
+        [] { LaunchRound(false); });
 
     CollideWalls(g_StageWalls);
     CollideBlockFaces();
     FixCorners();
 
     // No pause while the scene is leaving: its choice would change where the fade-out goes.
-    for (int d = 0; d < g_InputDeviceCount; ++d) {
-      InputState& in = g_Input[d];
-      if (in.START && !g_LeaveStage) OpenPauseMenu(in);
-    }
+    TakeEachPress(
+        &InputState::START, [] { return !g_LeaveStage; }, OpenPauseMenu);
   }
 
   if (g_Cleared == 1 && g_ClearBurstDone == 0) ExplodeAllCells();

@@ -89,12 +89,7 @@ void UpdateStageStartDelay() {
   }
 }
 
-void RunStageScene(WindowHandle) {
-  if (g_SceneFrame++ == 0) PlayMusic(MUSIC_STAGE);
-  UpdateStageStartDelay();
-  if (g_StageRunning != 1) return;
-
-  LoadStage();
+void DrawStageField() {
   DrawStageBackground();
   DrawBlocks();
   DrawBalls();
@@ -105,6 +100,15 @@ void RunStageScene(WindowHandle) {
   DrawBlockBursts();
   DrawBallBursts();
   DrawReplayDot();
+}
+
+void RunStageScene(WindowHandle) {
+  if (g_SceneFrame++ == 0) PlayMusic(MUSIC_STAGE);
+  UpdateStageStartDelay();
+  if (g_StageRunning != 1) return;
+
+  LoadStage();
+  DrawStageField();
   UpdateStageRules();
   UpdatePauseMenu();
   UpdateStageOverlays();

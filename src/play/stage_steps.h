@@ -16,6 +16,9 @@ void EndLeftoverOverlays();
 
 // Steps.
 void LoadStage();
+// The field: the ten drawing steps from DrawStageBackground to DrawReplayDot, in that order. The how-to
+// scene draws its field with it too.
+void DrawStageField();
 void DrawStageBackground();
 void DrawBlocks();
 void DrawBalls();

@@ -14,6 +14,7 @@
 #include "shell/input.h"
 #include "shell/main_window.h"
 #include "shell/scene_codes.h"
+#include "shell/scene_fade.h"
 #include "shell/shared_pictures.h"
 #include "shell/sound.h"
 #include "shell/sound_slots.h"
@@ -27,6 +28,15 @@ PELLOX_GLOBAL(g_EndingFadingIn);
 PELLOX_GLOBAL(g_EndingFadeAlpha);
 PELLOX_GLOBAL(g_EndingLeave);
 PELLOX_GLOBAL(g_EndingClearValue);
+
+namespace {
+
+// A fade-out that began mid fade-in can overshoot 255 by 5 a frame; held there so the last frame is not
+// drawn with the overshoot's low byte, an almost transparent overlay.
+constexpr SceneFade kEndingFade = OneOverlayFade(&g_EndingFadeAlpha, &g_EndingFadingIn, &g_EndingLeave,
+                                                 FADE_IN_ENDS_AFTER_DRAW, 5, FADE_OUT_CAPPED_AFTER_STEP);
+
+}  // namespace
 
 void InitEndingScene(WindowHandle window) {
   for (const SlotPicture& picture : kEndingPictures)
@@ -64,9 +74,7 @@ void RunEndingScene(WindowHandle) {
   DrawLetterboxBars();
   DrawEndingFade();
   // Taken after the drawing, so the fade-out starts in the next frame.
-  for (int i = 0; i < g_InputDeviceCount; ++i) {
-    if (g_Input[i].START != 0) g_EndingLeave = 1;
-  }
+  if (AnyDeviceHolds(&InputState::START)) g_EndingLeave = 1;
 }
 
 void DrawEndingBackground() {
@@ -82,23 +90,7 @@ void DrawLetterboxBars() {
 }
 
 void DrawEndingFade() {
-  if (g_EndingFadingIn == 1 && g_EndingLeave == 0) {
-    g_EndingFadeAlpha -= 3;
-    DrawFadeOverlay(g_EndingFadeAlpha);
-    if (g_EndingFadeAlpha <= 0) {
-      g_EndingFadingIn = 0;
-      g_EndingFadeAlpha = 0;
-    }
-  }
-  if (g_EndingLeave == 1) {
-    g_EndingFadeAlpha += 5;
-    // A fade-out that began mid fade-in can overshoot 255; held there so the last frame is not drawn with
-    // the overshoot's low byte, an almost transparent overlay.
-    if (g_EndingFadeAlpha > 255) g_EndingFadeAlpha = 255;
-    DrawFadeOverlay(g_EndingFadeAlpha);
-  }
-  if (g_EndingFadeAlpha >= 255) {
-    WriteProgressReset(g_EndingClearValue);
-    g_FrameNo = SCENE_TITLE;  // the ending's music plays on until the title starts its own
-  }
+  if (!StepSceneFade(kEndingFade)) return;
+  WriteProgressReset(g_EndingClearValue);
+  g_FrameNo = SCENE_TITLE;  // the ending's music plays on until the title starts its own
 }

@@ -45,9 +45,10 @@ void DrawStaffRoll() {
   SetQuadColour(AlphaWhite(g_StaffAlpha));
   if (g_StaffLine == STAFF_LINE_COUNT) g_EndingLeave = 1;
   if (g_StaffLine == STAFF_CREDITS_LINE) {
-    DrawSprite(ENDING_SLOT_CREDITS, 320.0f, 240.0f, 240.0f, 180.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+    DrawSprite(ENDING_SLOT_CREDITS, SCREEN_CENTRE_X, SCREEN_CENTRE_Y, 240.0f, 180.0f, 0.0f, 0.0f, 1.0f, 1.0f);
   } else if (g_StaffLine < STAFF_LINE_COUNT) {
     float n = static_cast<float>(g_StaffLine);
-    DrawSprite(ENDING_SLOT_STAFF, 320.0f, 240.0f, 320.0f, 40.0f, 0.0f, n / 13.0f, 1.0f, (n + 1.0f) / 13.0f);
+    DrawSprite(ENDING_SLOT_STAFF, SCREEN_CENTRE_X, SCREEN_CENTRE_Y, SCREEN_HALF_WIDTH, 40.0f, 0.0f, n / 13.0f, 1.0f,
+               (n + 1.0f) / 13.0f);
   }
 }

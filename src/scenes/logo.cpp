@@ -38,7 +38,7 @@ void InitLogoScene(WindowHandle window) {
 void RunLogoScene(WindowHandle) {
   DeviceClear(0xFF000000u);
   SetQuadColour(AlphaWhite(g_LogoAlpha));
-  DrawSprite(LOGO_SLOT_LOGO, 320.0f, 240.0f, 168.9f, 87.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(LOGO_SLOT_LOGO, SCREEN_CENTRE_X, SCREEN_CENTRE_Y, 168.9f, 87.0f, 0.0f, 0.0f, 1.0f, 1.0f);
 
   if (g_LogoAlpha >= 255) g_LogoAlphaStep = -g_LogoAlphaStep;
   g_LogoAlpha += g_LogoAlphaStep;
@@ -46,10 +46,8 @@ void RunLogoScene(WindowHandle) {
     SetQuadColour(0xFFFFFFFFu);
     g_FrameNo = SCENE_MOVIE;
   }
-  for (int i = 0; i < g_InputDeviceCount; ++i) {
-    if (g_Input[i].START != 0) {
-      SetQuadColour(0xFFFFFFFFu);
-      g_FrameNo = SCENE_MOVIE;
-    }
+  if (AnyDeviceHolds(&InputState::START)) {
+    SetQuadColour(0xFFFFFFFFu);
+    g_FrameNo = SCENE_MOVIE;
   }
 }

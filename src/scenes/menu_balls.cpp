@@ -40,7 +40,7 @@ bool ReadBallRecord(std::FILE* file, MenuSprite* ball) {
 void DrawBall(int slot, const MenuSprite& ball, float halfSize) {
   float u0 = static_cast<float>(ball.column) / 4.0f;
   float u1 = static_cast<float>(ball.column + 1) / 4.0f;
-  DrawSprite(slot, 640.0f + ball.x, 240.0f + ball.y, halfSize, halfSize, u0, 0.0f, u1, 1.0f);
+  DrawSprite(slot, 640.0f + ball.x, SCREEN_CENTRE_Y + ball.y, halfSize, halfSize, u0, 0.0f, u1, 1.0f);
 }
 
 void PlaceBall(MenuSprite* ball) {

@@ -6,6 +6,7 @@
 #include "shell/input.h"
 #include "shell/main_window.h"
 #include "shell/scene_codes.h"
+#include "shell/scene_fade.h"
 #include "shell/shared_pictures.h"
 #include "shell/sound.h"
 #include "shell/sound_slots.h"
@@ -47,13 +48,16 @@ void StartTurn(int32_t step) {
 
 bool CanTurn() { return g_MenuTurning == 0 && g_MenuDeciding == 0; }
 
+// A turn drops the alpha to 0 (the panels' step), so the fade-in ends before it draws; out by 5 a frame.
+constexpr SceneFade kMenuFade =
+    OneOverlayFade(&g_MenuFadeAlpha, &g_MenuFadingIn, &g_MenuLeaving, FADE_IN_ENDS_BEFORE_DRAW, 5, FADE_OUT_UNCAPPED);
+
 }  // namespace
 
 void UpdateMenuCursor() {
-  for (int i = 0; i < g_InputDeviceCount; ++i)
-    if (g_Input[i].UP != 0 && CanTurn()) StartTurn(+1);
-  for (int i = 0; i < g_InputDeviceCount; ++i)
-    if (g_Input[i].DOWN != 0 && CanTurn()) StartTurn(-1);
+  // A started turn refuses every further device: one answer for all of them.
+  if (AnyDeviceHolds(&InputState::UP) && CanTurn()) StartTurn(+1);
+  if (AnyDeviceHolds(&InputState::DOWN) && CanTurn()) StartTurn(-1);
 
   if (g_MenuTurning != 1) return;
   if (++g_MenuTurnFrames < TURN_FRAMES) {
@@ -66,36 +70,24 @@ void UpdateMenuCursor() {
 }
 
 void UpdateMenuDecision() {
-  for (int i = 0; i < g_InputDeviceCount; ++i) {
-    if (g_Input[i].START != 0 && g_MenuFadingIn == 0) {
-      g_MenuDeciding = 1;
-      g_MenuLeaving = 1;
-      PlayEffect(SOUND_DECIDE);
-      g_Input[i].START = 0;
-    }
-  }
+  TakeEachPress(
+      &InputState::START, [] { return g_MenuFadingIn == 0; },
+      [] {
+        g_MenuDeciding = 1;
+        g_MenuLeaving = 1;
+        PlayEffect(SOUND_DECIDE);
+      });
   if (g_MenuDeciding != 1) return;
   MenuSprite& zoom = g_MenuPanels[2];
   if (zoom.sizeX <= 500.0f) zoom.sizeX += 15.0f;
   if (zoom.sizeY <= 500.0f) zoom.sizeY += 15.0f;
   if (zoom.angle >= -800.0f) zoom.angle -= 20.0f;
-  DrawSpriteRotated(SLOT_RINGS, 320.0f, 240.0f, zoom.sizeX, zoom.sizeY, zoom.angle, 0.25f, 0.0f, 0.5f, 1.0f);
+  DrawSpriteRotated(SLOT_RINGS, SCREEN_CENTRE_X, SCREEN_CENTRE_Y, zoom.sizeX, zoom.sizeY, zoom.angle, 0.25f, 0.0f, 0.5f,
+                    1.0f);
 }
 
 void UpdateMenuFades() {
-  if (g_MenuFadingIn == 1 && g_MenuLeaving == 0) {
-    g_MenuFadeAlpha -= 3;
-    if (g_MenuFadeAlpha <= 0) {
-      g_MenuFadeAlpha = 0;
-      g_MenuFadingIn = 0;
-    }
-    DrawFadeOverlay(g_MenuFadeAlpha);
-  }
-  if (g_MenuLeaving == 1) {
-    g_MenuFadeAlpha += 5;
-    DrawFadeOverlay(g_MenuFadeAlpha);
-  }
-  if (g_MenuFadeAlpha < 255) return;
+  if (!StepSceneFade(kMenuFade)) return;
 
   g_MenuDeciding = 0;
   switch (g_MenuCursor) {

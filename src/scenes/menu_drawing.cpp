@@ -54,12 +54,13 @@ void DrawChoicePanels() {
   float n0 = RowTop(g_MenuNoiseFrame, 4.0f), n1 = RowBottom(g_MenuNoiseFrame, 4.0f);
   float c0 = RowTop(g_MenuCursor, 4.0f), c1 = RowBottom(g_MenuCursor, 4.0f);
   // The left panel's sizes are negative in both axes, so it shows turned by half a turn.
-  DrawSprite(MENU_SLOT_NOISE, 520.0f + x0, 240.0f + y0, w0 - 8.0f, h0, 0.0f, n0, 0.05f, n1);
+  DrawSprite(MENU_SLOT_NOISE, 520.0f + x0, SCREEN_CENTRE_Y + y0, w0 - 8.0f, h0, 0.0f, n0, 0.05f, n1);
   DrawSprite(MENU_SLOT_NOISE, 120.0f + x1, 220.0f + y1, w1 + 9.0f, 0.6f * h1, 0.0f, n0, 0.05f, n1);
-  DrawSprite(SLOT_RINGS, 520.0f + x0, 240.0f + y0, w0, h0, 0.5f, 0.0f, 0.75f, 1.0f);
+  DrawSprite(SLOT_RINGS, 520.0f + x0, SCREEN_CENTRE_Y + y0, w0, h0, 0.5f, 0.0f, 0.75f, 1.0f);
   DrawSprite(SLOT_RINGS, 120.0f + x1, 220.0f + y1, w1, 0.6f * h1, 0.75f, 0.0f, 1.0f, 1.0f);
-  DrawSprite(MENU_SLOT_RIGHT_TEXT, 520.0f + x0, 240.0f + y0, w0 - 5.0f, h0, 0.0f, c0, 1.0f, c1);
-  DrawSpriteRotated(MENU_SLOT_LEFT_TEXT, 120.0f + x1, 240.0f + y1, w1 + 5.0f, h1, HALF_TURN, 0.0f, c0, 1.0f, c1);
+  DrawSprite(MENU_SLOT_RIGHT_TEXT, 520.0f + x0, SCREEN_CENTRE_Y + y0, w0 - 5.0f, h0, 0.0f, c0, 1.0f, c1);
+  DrawSpriteRotated(MENU_SLOT_LEFT_TEXT, 120.0f + x1, SCREEN_CENTRE_Y + y1, w1 + 5.0f, h1, HALF_TURN, 0.0f, c0, 1.0f,
+                    c1);
 }
 
 }  // namespace
@@ -67,7 +68,7 @@ void DrawChoicePanels() {
 void DrawMenuBackground() {
   SetNormalBlend();
   DrawPlacedSprite(kBlueBackdrop);
-  DrawPlacedSprite({SLOT_BLACK, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f, AlphaWhite(180)});  // darkening
+  DrawPlacedSprite(FullScreenSprite(SLOT_BLACK, AlphaWhite(180)));  // darkening
 
   if (g_MenuScroll >= 1.0f)
     g_MenuScroll = 0.0f;
@@ -77,9 +78,10 @@ void DrawMenuBackground() {
 
   SetAdditiveBlend();
   SetQuadColour(AlphaWhite(60));
-  DrawSprite(MENU_SLOT_BACK, 100.0f, 240.0f, 160.0f, 240.0f, 0.0f, s, 1.0f, 1.0f + s);
+  DrawSprite(MENU_SLOT_BACK, 100.0f, SCREEN_CENTRE_Y, 160.0f, SCREEN_HALF_HEIGHT, 0.0f, s, 1.0f, 1.0f + s);
   SetQuadColour(AlphaWhite(40));
-  DrawSpriteRotated(MENU_SLOT_BACK, 540.0f, 240.0f, 160.0f, 240.0f, HALF_TURN, 0.0f, s, 1.0f, 1.0f + s);
+  DrawSpriteRotated(MENU_SLOT_BACK, 540.0f, SCREEN_CENTRE_Y, 160.0f, SCREEN_HALF_HEIGHT, HALF_TURN, 0.0f, s, 1.0f,
+                    1.0f + s);
   SetNormalBlend();
   SetQuadColour(OPAQUE_WHITE);
 }
@@ -91,13 +93,13 @@ void DrawMenuRings() {
   if (g_MenuRingPulse <= 0) g_MenuRingPulseStep = -g_MenuRingPulseStep;
 
   SetQuadColour(AlphaWhite(g_MenuRingPulse));
-  DrawSprite(MENU_SLOT_RINGS, 640.0f, 240.0f, 640.0f, 640.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(MENU_SLOT_RINGS, 640.0f, SCREEN_CENTRE_Y, 640.0f, 640.0f, 0.0f, 0.0f, 1.0f, 1.0f);
   // The glow follows the ring balls as they were placed in the previous frame.
   for (const MenuSprite& ball : g_MenuRingBalls) {
     if (ball.visible != 1) continue;
     float u0 = static_cast<float>(ball.column) / 4.0f;
     float u1 = static_cast<float>(ball.column + 1) / 4.0f;
-    DrawSprite(MENU_SLOT_RING_BALLS, 640.0f + ball.x, 240.0f + ball.y, 60.0f, 60.0f, u0, 0.0f, u1, 1.0f);
+    DrawSprite(MENU_SLOT_RING_BALLS, 640.0f + ball.x, SCREEN_CENTRE_Y + ball.y, 60.0f, 60.0f, u0, 0.0f, u1, 1.0f);
   }
   SetQuadColour(OPAQUE_WHITE);
 
@@ -108,8 +110,10 @@ void DrawMenuRings() {
   float w = 1.4f * g_MenuHighlightSize[0];
   float h = 1.4f * g_MenuHighlightSize[1];
   // The spin is already in radians; the degree factor is added to it, not multiplied.
-  DrawSpriteRotated(MENU_SLOT_FRAMES, 320.0f, 240.0f, w, h, g_MenuFrameSpin + g_DegToRad, 0.0f, 0.0f, 1.0f, 1.0f);
-  DrawSpriteRotated(MENU_SLOT_FRAMES, 320.0f, 240.0f, w, h, -g_MenuFrameSpin + g_DegToRad, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSpriteRotated(MENU_SLOT_FRAMES, SCREEN_CENTRE_X, SCREEN_CENTRE_Y, w, h, g_MenuFrameSpin + g_DegToRad, 0.0f, 0.0f,
+                    1.0f, 1.0f);
+  DrawSpriteRotated(MENU_SLOT_FRAMES, SCREEN_CENTRE_X, SCREEN_CENTRE_Y, w, h, -g_MenuFrameSpin + g_DegToRad, 0.0f, 0.0f,
+                    1.0f, 1.0f);
 }
 
 void DrawMenuHighlight() {
@@ -132,23 +136,24 @@ void DrawMenuHighlight() {
   float h = g_MenuHighlightSize[1];
   SetNormalBlend();
   SetQuadColour(AlphaWhite(180));
-  DrawSpriteRotated(MENU_SLOT_HIGHLIGHT, 320.0f, 240.0f, w, h, g_MenuHighlightAngle, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSpriteRotated(MENU_SLOT_HIGHLIGHT, SCREEN_CENTRE_X, SCREEN_CENTRE_Y, w, h, g_MenuHighlightAngle, 0.0f, 0.0f, 1.0f,
+                    1.0f);
   SetQuadColour(OPAQUE_WHITE);
   SetAdditiveBlend();
-  DrawSpriteRotated(SLOT_RINGS, 320.0f, 240.0f, w - 38.0f, h - 38.0f, 45.0f * g_DegToRad + g_MenuHighlightAngle, 0.0f,
-                    0.0f, 0.25f, 1.0f);
+  DrawSpriteRotated(SLOT_RINGS, SCREEN_CENTRE_X, SCREEN_CENTRE_Y, w - 38.0f, h - 38.0f,
+                    45.0f * g_DegToRad + g_MenuHighlightAngle, 0.0f, 0.0f, 0.25f, 1.0f);
 }
 
 void DrawMenuCaption() {
   if (g_MenuSettled != 1) return;
-  DrawSprite(SLOT_CAPTIONS, 320.0f, 240.0f, 75.0f, 20.0f, 0.0f, RowTop(g_MenuCursor, 14.0f), 1.0f,
+  DrawSprite(SLOT_CAPTIONS, SCREEN_CENTRE_X, SCREEN_CENTRE_Y, 75.0f, 20.0f, 0.0f, RowTop(g_MenuCursor, 14.0f), 1.0f,
              RowBottom(g_MenuCursor, 14.0f));
 }
 
 void DrawMenuPanels() {
   SetNormalBlend();
-  DrawSprite(SLOT_BLACK, 320.0f, 30.0f, 320.0f, 40.0f, 0.0f, 0.0f, 1.0f, 1.0f);
-  DrawSprite(SLOT_BLACK, 320.0f, 450.0f, 320.0f, 40.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(SLOT_BLACK, SCREEN_CENTRE_X, 30.0f, SCREEN_HALF_WIDTH, 40.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(SLOT_BLACK, SCREEN_CENTRE_X, 450.0f, SCREEN_HALF_WIDTH, 40.0f, 0.0f, 0.0f, 1.0f, 1.0f);
 
   SetAdditiveBlend();
   SetQuadColour(AlphaWhite(g_HintPulseAlpha));

@@ -30,14 +30,12 @@ void RunMovieScene(WindowHandle) {
   PlatformSetCursorVisible(false);
   int32_t code = 0;
   if (g_MediaEvent && MovieGetEvent(g_MediaEvent, &code) && code == MOVIE_EVENT_COMPLETE) g_PresentSuspended = 0;
-  for (int i = 0; i < g_InputDeviceCount; ++i) {
-    if (g_Input[i].START != 0) g_PresentSuspended = 0;
-  }
+  if (AnyDeviceHolds(&InputState::START)) g_PresentSuspended = 0;
   if (g_PresentSuspended == 0) {
     if (g_MediaControl) MovieStop(g_MediaControl);
     SetQuadColour(0xFFFFFFFFu);
     SetNormalBlend();
-    DrawSprite(SLOT_FADE, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+    DrawFullScreen(SLOT_FADE);
     g_FrameNo = SCENE_TITLE;
   }
 }

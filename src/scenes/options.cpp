@@ -92,11 +92,12 @@ void DrawOptionItems() {
 void UpdateOptionsSelection() {
   // The selection changes only in the frame in which the cursor ring starts to move (its count is 29
   // after the first step), by the same UP-before-DOWN test.
-  for (int i = 0; i < g_InputDeviceCount; ++i) {
-    if (g_Input[i].UP != 0 && g_OptionCursor > 0 && g_OptionCursorMoveCount == 29) {
+  // Device by device: two devices holding UP move it twice.
+  for (const InputState& device : KeptDevices()) {
+    if (device.UP != 0 && g_OptionCursor > 0 && g_OptionCursorMoveCount == 29) {
       g_OptionCursor -= 1;
       PlayEffect(SOUND_TURN);
-    } else if (g_Input[i].DOWN != 0 && g_OptionCursor < 2 && g_OptionCursorMoveCount == 29) {
+    } else if (device.DOWN != 0 && g_OptionCursor < 2 && g_OptionCursorMoveCount == 29) {
       g_OptionCursor += 1;
       PlayEffect(SOUND_TURN);
     }
@@ -123,12 +124,11 @@ void UpdateOptionsSelection() {
 void OptionsStepUnused() {}
 
 void UpdateOptionToggle() {
-  for (int i = 0; i < g_InputDeviceCount; ++i) {
-    if ((g_Input[i].RIGHT != 0 || g_Input[i].LEFT != 0) && g_OptionFlipping == 0 && g_OptionZoomActive == 0 &&
-        g_OptionCursor != 2 && g_OptionCursorMoveCount == 0) {
-      g_OptionFlipping = 1;
-      PlayEffect(SOUND_FLIP);
-    }
+  // A flip, once started, refuses every further device: one answer for all of them.
+  if ((AnyDeviceHolds(&InputState::RIGHT) || AnyDeviceHolds(&InputState::LEFT)) && g_OptionFlipping == 0 &&
+      g_OptionZoomActive == 0 && g_OptionCursor != 2 && g_OptionCursorMoveCount == 0) {
+    g_OptionFlipping = 1;
+    PlayEffect(SOUND_FLIP);
   }
   if (g_OptionFlipping != 1) return;
   g_OptionFlipCount += 1;

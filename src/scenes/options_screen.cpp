@@ -12,6 +12,7 @@
 #include "shell/input.h"
 #include "shell/option_values.h"
 #include "shell/scene_codes.h"
+#include "shell/scene_fade.h"
 #include "shell/shared_pictures.h"
 #include "shell/sound.h"
 #include "shell/sound_slots.h"
@@ -48,21 +49,25 @@ namespace {
 
 // Drawn with normal blending over the pattern.
 constexpr PlacedSprite kDarkeningAndBars[] = {
-    {SLOT_BLACK, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0x78FFFFFFu},  // darkening
+    FullScreenSprite(SLOT_BLACK, 0x78FFFFFFu),  // darkening
     kTopBar,
     kBottomBar,
 };
+
+constexpr SceneFade kOptionsFade = OneOverlayFade(&g_OptionFadeAlpha, &g_OptionFadingIn, &g_OptionLeaving,
+                                                  FADE_IN_ENDS_AFTER_DRAW, 3, FADE_OUT_UNCAPPED);
 
 }  // namespace
 
 void DrawOptionsBackground() {
   // Both use the blend left in force: on the freshly cleared frame the backdrop looks the same either way.
   SetQuadColour(0xFFFF0000u);
-  DrawSprite(SLOT_MENU_BACK, 400.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(SLOT_MENU_BACK, 400.0f, SCREEN_CENTRE_Y, SCREEN_HALF_WIDTH, SCREEN_HALF_HEIGHT, 0.0f, 0.0f, 1.0f, 1.0f);
   SetQuadColour(0x3CFFFFFFu);
   float s = g_OptionBackScroll;
   // 180 is radians, not degrees: the pattern lies turned by about 233 degrees.
-  DrawSpriteRotated(OPTIONS_SLOT_BACK, 320.0f, 240.0f, 720.0f, 320.0f, 180.0f, 0.0f, s, 1.0f, 1.0f + s);
+  DrawSpriteRotated(OPTIONS_SLOT_BACK, SCREEN_CENTRE_X, SCREEN_CENTRE_Y, 720.0f, 320.0f, 180.0f, 0.0f, s, 1.0f,
+                    1.0f + s);
   SetNormalBlend();
   g_OptionBackScroll += 0.001f;
 
@@ -78,12 +83,13 @@ void DrawOptionsBackground() {
 
 void UpdateOptionsCursor() {
   g_OptionCursorAngle += 0.01f;
-  for (int i = 0; i < g_InputDeviceCount; ++i) {
-    if (g_Input[i].UP != 0 && g_OptionCursor > 0 && g_OptionCursorMoveCount == 0 && g_OptionFlipping == 0) {
+  // Device by device: the first device whose key starts a move decides its way.
+  for (const InputState& device : KeptDevices()) {
+    if (device.UP != 0 && g_OptionCursor > 0 && g_OptionCursorMoveCount == 0 && g_OptionFlipping == 0) {
       g_OptionCursorMoveCount = 30;
       g_OptionCursorStepY = -19.0f;
       g_OptionCursorStepX = g_OptionCursor == 1 ? -4.0f : 4.0f;
-    } else if (g_Input[i].DOWN != 0 && g_OptionCursor < 2 && g_OptionCursorMoveCount == 0 && g_OptionFlipping == 0) {
+    } else if (device.DOWN != 0 && g_OptionCursor < 2 && g_OptionCursorMoveCount == 0 && g_OptionFlipping == 0) {
       g_OptionCursorMoveCount = 30;
       g_OptionCursorStepY = 19.0f;
       g_OptionCursorStepX = g_OptionCursor == 1 ? -4.0f : 4.0f;
@@ -112,14 +118,13 @@ void DrawOptionDescription() {
 }
 
 void UpdateOptionsBack() {
-  for (int i = 0; i < g_InputDeviceCount; ++i) {
-    if (g_Input[i].START != 0 && g_OptionFadingIn == 0 && g_OptionCursor == 2) {
-      g_OptionZoomActive = 1;
-      g_OptionLeaving = 1;
-      PlayEffect(SOUND_DECIDE);
-      g_Input[i].START = 0;
-    }
-  }
+  TakeEachPress(
+      &InputState::START, [] { return g_OptionFadingIn == 0 && g_OptionCursor == 2; },
+      [] {
+        g_OptionZoomActive = 1;
+        g_OptionLeaving = 1;
+        PlayEffect(SOUND_DECIDE);
+      });
   if (g_OptionZoomActive != 1) return;
   if (g_OptionZoomSize <= 800.0f) {
     g_OptionZoomSize += 20.0f;
@@ -133,22 +138,9 @@ void UpdateOptionsBack() {
 }
 
 void UpdateOptionsFade() {
-  if (g_OptionFadingIn == 1 && g_OptionLeaving == 0) {
-    g_OptionFadeAlpha -= 3;
-    DrawFadeOverlay(g_OptionFadeAlpha);
-    if (g_OptionFadeAlpha <= 0) {
-      g_OptionFadingIn = 0;
-      g_OptionFadeAlpha = 0;
-    }
-  }
-  if (g_OptionLeaving == 1) {
-    g_OptionFadeAlpha += 3;
-    DrawFadeOverlay(g_OptionFadeAlpha);
-  }
-  if (g_OptionFadeAlpha >= 255) {
-    if (g_OptionValue[OPTION_RESET_PROGRESS] == OPTION_RESET_PROGRESS_ON) WriteProgressReset(g_OptionResetValue);
-    StopAllSounds();
-    PlayMusic(MUSIC_MENU);
-    g_FrameNo = SCENE_MENU;
-  }
+  if (!StepSceneFade(kOptionsFade)) return;
+  if (g_OptionValue[OPTION_RESET_PROGRESS] == OPTION_RESET_PROGRESS_ON) WriteProgressReset(g_OptionResetValue);
+  StopAllSounds();
+  PlayMusic(MUSIC_MENU);
+  g_FrameNo = SCENE_MENU;
 }

@@ -69,11 +69,9 @@ void RunStageSelectScene(WindowHandle) {
   DrawStageNumberPanel();
   UpdateStageSelectFade();
 
-  for (int i = 0; i < g_InputDeviceCount; ++i) {
-    if (g_Input[i].SPACE != 0) {
-      g_SelectLeaving = 1;
-      g_SelectStage = SELECT_LEAVE;
-    }
+  if (AnyDeviceHolds(&InputState::SPACE)) {
+    g_SelectLeaving = 1;
+    g_SelectStage = SELECT_LEAVE;
   }
 }
 
@@ -83,7 +81,7 @@ void DrawStageSelectBackground() {
 
   SetNormalBlend();
   DrawPlacedSprite(kBlueBackdrop);
-  DrawPlacedSprite({SLOT_BLACK, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0x7DFFFFFFu});  // darkening
+  DrawPlacedSprite(FullScreenSprite(SLOT_BLACK, 0x7DFFFFFFu));  // darkening
 
   if (g_SelectBandScroll >= 1.0f)
     g_SelectBandScroll = 0.0f;
@@ -95,10 +93,10 @@ void DrawStageSelectBackground() {
   for (int i = 0; i < 3; ++i) {
     float fi = static_cast<float>(i);
     SetQuadColour(AlphaWhite(128 - 50 * i));
-    DrawSprite(SELECT_SLOT_BANDS, 320.0f, 120.0f - 20.0f * fi, 320.0f, 10.0f, s + 0.2f * fi, 0.0f, 1.0f + s + 0.2f * fi,
-               1.0f);
-    DrawSpriteRotated(SELECT_SLOT_BANDS, 320.0f, 360.0f + 20.0f * fi, 320.0f, 10.0f, 180.0f * g_DegToRad, s + 0.1f * fi,
-                      0.0f, 1.0f + s + 0.1f * fi, 1.0f);
+    DrawSprite(SELECT_SLOT_BANDS, SCREEN_CENTRE_X, 120.0f - 20.0f * fi, SCREEN_HALF_WIDTH, 10.0f, s + 0.2f * fi, 0.0f,
+               1.0f + s + 0.2f * fi, 1.0f);
+    DrawSpriteRotated(SELECT_SLOT_BANDS, SCREEN_CENTRE_X, 360.0f + 20.0f * fi, SCREEN_HALF_WIDTH, 10.0f,
+                      180.0f * g_DegToRad, s + 0.1f * fi, 0.0f, 1.0f + s + 0.1f * fi, 1.0f);
   }
 
   // The hint changes row only at the pulse's low end, while it is nearly invisible.

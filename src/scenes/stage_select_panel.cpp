@@ -7,6 +7,7 @@
 #include "shell/global_registry.h"
 #include "shell/input.h"
 #include "shell/scene_codes.h"
+#include "shell/scene_fade.h"
 #include "shell/shared_pictures.h"
 #include "shell/sound.h"
 #include "shell/sound_slots.h"
@@ -32,6 +33,15 @@ namespace {
 constexpr uint32_t CONFIRM_GATE_MS = 300;
 constexpr uint32_t PANEL_FRAME_MS = 30;
 
+// Two overlays; the fade-in has no flag and is drawn in every frame, at 0 once it is over.
+constexpr SceneFade kStageSelectFade = {.inAlpha = &g_SelectFadeInAlpha,
+                                        .fadingIn = nullptr,
+                                        .inEnd = FADE_IN_ENDS_BEFORE_STEP,
+                                        .outAlpha = &g_SelectFadeOutAlpha,
+                                        .leaving = &g_SelectLeaving,
+                                        .outStep = 3,
+                                        .outCap = FADE_OUT_CAPPED_AFTER_STEP};
+
 // One cell of the digit strip in the lower half of animation row f.
 void DrawDigit(float cx, int32_t digit, float f) {
   float d = static_cast<float>(digit);
@@ -46,15 +56,14 @@ bool SelectedStageCleared() {
 }  // namespace
 
 void UpdateStageSelectConfirm() {
-  for (int i = 0; i < g_InputDeviceCount; ++i) {
-    // Refused START is left held, so it is taken as soon as the gate opens.
-    if (g_Input[i].START != 0 && g_SelectLeaving == 0 && g_FrameTime > g_SelectLastMoveTime + CONFIRM_GATE_MS) {
-      g_SelectZoomActive = 1;
-      g_SelectLeaving = 1;
-      PlayEffect(SOUND_DECIDE);
-      g_Input[i].START = 0;
-    }
-  }
+  // Refused START is left held, so it is taken as soon as the gate opens.
+  TakeEachPress(
+      &InputState::START, [] { return g_SelectLeaving == 0 && g_FrameTime > g_SelectLastMoveTime + CONFIRM_GATE_MS; },
+      [] {
+        g_SelectZoomActive = 1;
+        g_SelectLeaving = 1;
+        PlayEffect(SOUND_DECIDE);
+      });
   if (g_SelectZoomActive != 1) return;
   g_SelectZoomSize += 20.0f;
   // The size doubles as the burst's rotation, in radians.
@@ -94,18 +103,7 @@ void DrawStageNumberPanel() {
 }
 
 void UpdateStageSelectFade() {
-  if (g_SelectFadeInAlpha > 0)
-    g_SelectFadeInAlpha -= 3;
-  else
-    g_SelectFadeInAlpha = 0;
-  DrawFadeOverlay(g_SelectFadeInAlpha);
-
-  if (g_SelectLeaving != 1) return;
-  g_SelectFadeOutAlpha += 3;
-  if (g_SelectFadeOutAlpha >= 255) g_SelectFadeOutAlpha = 255;
-  DrawFadeOverlay(g_SelectFadeOutAlpha);
-  if (g_SelectFadeOutAlpha != 255) return;
-
+  if (!StepSceneFade(kStageSelectFade)) return;
   if (g_SelectStage < 50) {
     g_StageNo = g_SelectStage;
     g_FrameNo = SCENE_STAGE;

@@ -95,21 +95,22 @@ void StepRow(int r) {
   if (g_SelectRowY[r] <= -700.0f) g_SelectRowY[r] = 740.0f;
 
   float fr = static_cast<float>(r);
-  DrawSprite(SELECT_SLOT_ROWS, 320.0f, g_SelectRowY[r], 320.0f, g_SelectRowHalfHeight[r], g_SelectScrollU, fr / 3.0f,
-             1.0f + g_SelectScrollU, (fr + 1.0f) / 3.0f);
+  DrawSprite(SELECT_SLOT_ROWS, SCREEN_CENTRE_X, g_SelectRowY[r], SCREEN_HALF_WIDTH, g_SelectRowHalfHeight[r],
+             g_SelectScrollU, fr / 3.0f, 1.0f + g_SelectScrollU, (fr + 1.0f) / 3.0f);
 }
 
 }  // namespace
 
 void UpdateStageSelectRows() {
   // Nothing is cleared: a held key repeats as soon as its gate opens again.
-  for (int i = 0; i < g_InputDeviceCount; ++i) {
-    bool moved = g_Input[i].UP != 0 && StartRowMove(true);
-    if (!moved && g_Input[i].DOWN != 0) StartRowMove(false);
+  // Device by device: the first device whose key starts a move decides its way.
+  for (const InputState& device : KeptDevices()) {
+    bool moved = device.UP != 0 && StartRowMove(true);
+    if (!moved && device.DOWN != 0) StartRowMove(false);
   }
-  for (int i = 0; i < g_InputDeviceCount; ++i) {
-    bool slid = g_Input[i].RIGHT != 0 && StartSlide(true);
-    if (!slid && g_Input[i].LEFT != 0) StartSlide(false);
+  for (const InputState& device : KeptDevices()) {
+    bool slid = device.RIGHT != 0 && StartSlide(true);
+    if (!slid && device.LEFT != 0) StartSlide(false);
   }
 
   // Two steps a frame, so every row is drawn twice.
@@ -129,8 +130,8 @@ void DrawStageSelectArrows() {
   for (int k = 0; k < 3; ++k) {
     float fk = static_cast<float>(k);
     SetQuadColour(AlphaWhite(g_SelectArrowAlpha[k]));
-    DrawSprite(SELECT_SLOT_CHEVRONS, 320.0f, 150.0f - 30.0f * fk, 35.0f, 35.0f, 0.5f, 0.0f, 0.75f, 1.0f);
-    DrawSprite(SELECT_SLOT_CHEVRONS, 320.0f, 330.0f + 30.0f * fk, 35.0f, 35.0f, 0.75f, 0.0f, 1.0f, 1.0f);
+    DrawSprite(SELECT_SLOT_CHEVRONS, SCREEN_CENTRE_X, 150.0f - 30.0f * fk, 35.0f, 35.0f, 0.5f, 0.0f, 0.75f, 1.0f);
+    DrawSprite(SELECT_SLOT_CHEVRONS, SCREEN_CENTRE_X, 330.0f + 30.0f * fk, 35.0f, 35.0f, 0.75f, 0.0f, 1.0f, 1.0f);
     g_SelectArrowAlpha[k] -= 5;
     if (g_SelectArrowAlpha[k] <= 0) g_SelectArrowAlpha[k] = 255;
   }

@@ -9,6 +9,7 @@
 #include "shell/input.h"
 #include "shell/main_window.h"
 #include "shell/scene_codes.h"
+#include "shell/scene_fade.h"
 #include "shell/shared_pictures.h"
 #include "shell/sound.h"
 #include "shell/sound_slots.h"
@@ -26,6 +27,10 @@ namespace {
 // The title picture is this scene's alone; other scenes load their own into its slot.
 enum TitleSlot : int { TITLE_SLOT_TITLE = 5 };
 constexpr SlotPicture kTitlePicture = {TITLE_SLOT_TITLE, "img/title.png"};
+
+// START during the fade-in turns the overlay back up from where it stands.
+constexpr SceneFade kTitleFade = OneOverlayFade(&g_TitleFadeAlpha, &g_TitleFadingIn, &g_TitleStartPressed,
+                                                FADE_IN_ENDS_AFTER_DRAW, 3, FADE_OUT_UNCAPPED);
 
 }  // namespace
 
@@ -51,37 +56,22 @@ void RunTitleScene(WindowHandle) {
   DeviceClear(0xFF000000u);
 
   SetQuadColour(0xFFFFFFFFu);
-  DrawSprite(TITLE_SLOT_TITLE, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawFullScreen(TITLE_SLOT_TITLE);
 
   SetQuadColour(AlphaWhite(g_HintPulseAlpha));
   SetAdditiveBlend();
   StepHintPulse();
   DrawSprite(SLOT_HINT, 90.0f, 460.0f, 250.0f, 25.0f, 0.0f, 0.0f, 1.0f, 0.2f);
 
-  for (int d = 0; d < g_InputDeviceCount; ++d) {
-    if (!g_Input[d].START) continue;
+  TakeEachPress(&InputState::START, [] {
     g_TitleStartPressed = 1;
-    g_Input[d].START = 0;
     StopAllSounds();
     PlayEffect(SOUND_TITLE_START);
-  }
+  });
 
-  if (g_TitleFadingIn == 1 && g_TitleStartPressed == 0) {
-    g_TitleFadeAlpha -= 3;
-    DrawFadeOverlay(g_TitleFadeAlpha);
-    if (g_TitleFadeAlpha <= 0) {
-      g_TitleFadingIn = 0;
-      g_TitleFadeAlpha = 0;
-    }
-  }
-  if (g_TitleStartPressed == 1) {
-    g_TitleFadeAlpha += 3;
-    DrawFadeOverlay(g_TitleFadeAlpha);
-  }
-  if (g_TitleFadeAlpha >= 255) {
-    g_TitleStartPressed = 0;
-    StopAllSounds();
-    PlayMusic(MUSIC_MENU);
-    g_FrameNo = SCENE_MENU;
-  }
+  if (!StepSceneFade(kTitleFade)) return;
+  g_TitleStartPressed = 0;
+  StopAllSounds();
+  PlayMusic(MUSIC_MENU);
+  g_FrameNo = SCENE_MENU;
 }

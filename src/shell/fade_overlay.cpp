@@ -7,6 +7,6 @@
 void DrawFadeOverlay(int32_t alpha) {
   SetQuadColour(AlphaWhite(alpha));
   SetNormalBlend();
-  DrawSprite(SLOT_FADE, 320.0f, 240.0f, 320.0f, 240.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawFullScreen(SLOT_FADE);
   SetQuadColour(0xFFFFFFFFu);
 }

@@ -69,21 +69,28 @@ bool InitInput() {
 }
 
 void PollInput(WindowHandle) {
-  for (int i = 0; i < g_InputDeviceCount; ++i) {
+  std::span<InputState> devices = KeptDevices();
+  for (size_t i = 0; i < devices.size(); ++i) {
     InputEvent ev;
-    while (InputReadEvent(i, &ev)) {
-      if (int32_t* field = FieldOf(g_Input[i], ev.appId)) *field = ev.data;
+    while (InputReadEvent(static_cast<int>(i), &ev)) {
+      if (int32_t* field = FieldOf(devices[i], ev.appId)) *field = ev.data;
     }
   }
 }
 
+bool AnyDeviceHolds(int32_t InputState::*action) {
+  for (const InputState& device : KeptDevices())
+    if (device.*action != 0) return true;
+  return false;
+}
+
 void ClearPendingInput(bool alsoButton3) {
-  for (int i = 0; i < g_InputDeviceCount; ++i) {
-    g_Input[i].BUTTON_1 = 0;
-    g_Input[i].BUTTON_2 = 0;
-    g_Input[i].START = 0;
-    g_Input[i].END = 0;
-    if (alsoButton3) g_Input[i].BUTTON_3 = 0;
+  for (InputState& device : KeptDevices()) {
+    device.BUTTON_1 = 0;
+    device.BUTTON_2 = 0;
+    device.START = 0;
+    device.END = 0;
+    if (alsoButton3) device.BUTTON_3 = 0;
   }
 }
 

@@ -183,6 +183,10 @@ void DrawPlacedSprite(const PlacedSprite& sprite) {
              sprite.v1);
 }
 
+void DrawFullScreen(int slot) {
+  DrawSprite(slot, SCREEN_CENTRE_X, SCREEN_CENTRE_Y, SCREEN_HALF_WIDTH, SCREEN_HALF_HEIGHT, 0.0f, 0.0f, 1.0f, 1.0f);
+}
+
 int32_t CreateGameFont() {
   g_Font = FontCreate(16, 13, "HGSゴシックE");
   return g_Font ? 0 : E_FAIL;

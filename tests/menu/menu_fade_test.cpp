@@ -51,6 +51,21 @@ TEST_P(MenuExitTest, FadesOutFor51FramesThenLeavesByCursor) {
 INSTANTIATE_TEST_SUITE_P(Choices, MenuExitTest,
                          ::testing::Values(ExitCase{0, 60}, ExitCase{1, 70}, ExitCase{2, 80}, ExitCase{3, 0}));
 
+TEST_F(MenuFadeTest, EachKeyboardsStartIsTakenWhileOneTurnServesThemAll) {
+  g_InputDeviceCount = 2;
+  g_Input[1] = InputState{};
+  RunFrames(85);
+  fake::g_Records.clear();
+  g_Input[0].START = g_Input[1].START = 0x80;
+  g_Input[0].UP = g_Input[1].UP = 0x80;
+  RunFrames(1);
+  EXPECT_EQ(fake::Sounds(), (std::vector<std::string>{Played(SOUND_TURN), Played(SOUND_DECIDE), Played(SOUND_DECIDE)}))
+      << "one turn, one decision sound for each keyboard";
+  EXPECT_EQ(g_Input[0].START, 0);
+  EXPECT_EQ(g_Input[1].START, 0);
+  EXPECT_EQ(g_MenuCursor, 1);
+}
+
 TEST_F(MenuFadeTest, TurnDuringTheFadeInEndsIt) {
   RunFrames(10);
   Tap(&InputState::UP);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "shell/frame.h"
 #include "support/headless_game.h"
 
@@ -114,6 +116,52 @@ TEST_F(InputTest, ClearPendingInputClearsTheDecisionKeysOfEveryKeyboard) {
       EXPECT_EQ(s.BUTTON_4, 11);
     }
     EXPECT_EQ(g_Input[2].START, 5);  // beyond the kept devices nothing is touched
+  }
+}
+
+TEST_F(InputTest, AnyDeviceHoldsAsksOnlyTheKeptDevices) {
+  StartIdle(2);
+  EXPECT_FALSE(AnyDeviceHolds(&InputState::SPACE));
+  g_Input[1].SPACE = 0x80;
+  EXPECT_TRUE(AnyDeviceHolds(&InputState::SPACE));
+  EXPECT_FALSE(AnyDeviceHolds(&InputState::START));
+  g_Input[1].SPACE = 0;
+  g_Input[2].SPACE = 0x80;  // beyond the kept devices
+  EXPECT_FALSE(AnyDeviceHolds(&InputState::SPACE));
+  for (int32_t count : {-1, 11}) {
+    g_InputDeviceCount = count;  // as --set could leave it: the loops stay within the records
+    EXPECT_EQ(KeptDevices().size(), count < 0 ? 0u : 10u);
+  }
+}
+
+TEST_F(InputTest, TakeEachPressTakesDeviceByDeviceWhileAccepted) {
+  StartIdle(3);
+  using Starts = std::vector<int32_t>;
+  static int s_Allowed;
+  static std::vector<Starts> s_Seen;  // the three START fields as each take saw them
+  struct Case {
+    int allowed;  // how many takes accept() lets through
+    std::vector<Starts> seen;
+    Starts after;
+  } cases[] = {
+      {3, {{0, 0, 0x80}, {0, 0, 0}}, {0, 0, 0}},  // each holder in device order, its press consumed first
+      {1, {{0, 0, 0x80}}, {0, 0, 0x80}},          // accept() is asked again after each take
+      {0, {}, {0x80, 0, 0x80}},                   // a refused press stays held
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.allowed);
+    g_Input[0].START = g_Input[2].START = 0x80;
+    g_Input[1].START = 0;
+    s_Allowed = c.allowed;
+    s_Seen.clear();
+    TakeEachPress(
+        &InputState::START, [] { return s_Allowed > 0; },
+        [] {
+          --s_Allowed;
+          s_Seen.push_back({g_Input[0].START, g_Input[1].START, g_Input[2].START});
+        });
+    EXPECT_EQ(s_Seen, c.seen);
+    EXPECT_EQ((Starts{g_Input[0].START, g_Input[1].START, g_Input[2].START}), c.after);
   }
 }
 

@@ -46,6 +46,18 @@ INSTANTIATE_TEST_SUITE_P(Exits, StageSelectExitTest,
                                                "start_and_space", true, true, 50, {StoppedAll(), Played(MUSIC_MENU)}}),
                          [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
 
+TEST_F(StageSelectTest, OnlyTheFirstKeyboardsStartIsTakenTheOtherStaysHeld) {
+  g_InputDeviceCount = 2;
+  g_Input[1] = InputState{};
+  RunFrameAt(20000);
+  fake::g_Records.clear();
+  g_Input[0].START = g_Input[1].START = 0x80;
+  RunFrameAt(21000);
+  EXPECT_EQ(Count(Played(SOUND_DECIDE)), 1);
+  EXPECT_EQ(g_Input[0].START, 0);
+  EXPECT_EQ(g_Input[1].START, 0x80) << "the scene is already leaving when the second is asked";
+}
+
 TEST_F(StageSelectTest, FirstFrameStartsTheStageSelectMusic) {
   RunFrames(2);
   EXPECT_EQ(fake::Sounds(), std::vector<std::string>{Played(MUSIC_STAGE_SELECT)});

@@ -1,0 +1,56 @@
+// The one step of every scene's fade-in and fade-out, as each scene's record describes them.
+#include "shell/scene_fade.h"
+
+#include "shell/frame.h"
+#include "shell/sprite.h"
+
+namespace {
+
+constexpr int32_t FADE_IN_STEP = 3;
+constexpr int32_t FADE_OPAQUE = 255;
+
+void EndFadeIn(const SceneFade& fade) {
+  *fade.inAlpha = 0;
+  if (fade.fadingIn) *fade.fadingIn = 0;
+}
+
+void DrawFadeIn(const SceneFade& fade) {
+  if (fade.underlay && g_FrameTime < *fade.underlayStamp + fade.underlayMs) fade.underlay();
+  DrawFadeOverlay(*fade.inAlpha);
+}
+
+void StepFadeIn(const SceneFade& fade) {
+  int32_t& alpha = *fade.inAlpha;
+  if (fade.inEnd == FADE_IN_ENDS_BEFORE_STEP) {
+    if (alpha <= 0)
+      EndFadeIn(fade);
+    else
+      alpha -= FADE_IN_STEP;
+    if (!fade.fadingIn || *fade.fadingIn == 1) DrawFadeIn(fade);
+    return;
+  }
+  alpha -= FADE_IN_STEP;
+  if (fade.inEnd == FADE_IN_ENDS_BEFORE_DRAW && alpha <= 0) EndFadeIn(fade);
+  DrawFadeIn(fade);
+  if (fade.inEnd == FADE_IN_ENDS_AFTER_DRAW && alpha <= 0) EndFadeIn(fade);
+}
+
+void StepFadeOut(const SceneFade& fade) {
+  int32_t& alpha = *fade.outAlpha;
+  if (fade.outCap == FADE_OUT_CAPPED_BEFORE_STEP && alpha >= FADE_OPAQUE)
+    alpha = FADE_OPAQUE;
+  else
+    alpha += fade.outStep;
+  if (fade.outCap == FADE_OUT_CAPPED_AFTER_STEP && alpha >= FADE_OPAQUE) alpha = FADE_OPAQUE;
+  DrawFadeOverlay(alpha);
+}
+
+}  // namespace
+
+bool StepSceneFade(const SceneFade& fade) {
+  const bool oneAlpha = fade.outAlpha == fade.inAlpha;
+  if (!oneAlpha || (*fade.fadingIn == 1 && *fade.leaving == 0)) StepFadeIn(fade);
+  const bool leaving = fade.leavingWhenSet ? *fade.leaving != 0 : *fade.leaving == 1;
+  if (leaving) StepFadeOut(fade);
+  return (oneAlpha || leaving) && *fade.outAlpha >= FADE_OPAQUE;
+}
