@@ -2,16 +2,13 @@
 // whose end resets the progress record and returns to the title.
 #include "scenes/ending.h"
 
-#include <cstring>
-
 #include "platform/device.h"
-#include "scenes/ending_pictures.h"
 #include "scenes/option_values.h"
 #include "shell/frame.h"
 #include "shell/global_registry.h"
 #include "shell/graphics.h"
 #include "shell/input.h"
-#include "shell/main_window.h"
+#include "shell/pictures.h"
 #include "shell/scene_codes.h"
 #include "shell/scenes.h"
 #include "shell/shared_pictures.h"
@@ -29,9 +26,7 @@ PELLOX_GLOBAL(g_EndingLeave);
 PELLOX_GLOBAL(g_EndingClearValue);
 
 void InitEndingScene(WindowHandle window) {
-  for (const SlotPicture& picture : kEndingPictures)
-    if (LoadTexture(picture.slot, picture.path, COLOUR_KEY_GREEN) != 0)
-      ShowError(window, "%sをテクスチャとして読み込めませんでした", std::strrchr(picture.path, '/') + 1);
+  LoadSlotPictures(window, kEndingPictures);
   SetSceneRenderStates();
 
   g_StaffAlpha = 0;

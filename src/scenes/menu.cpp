@@ -2,12 +2,12 @@
 #include "scenes/menu.h"
 
 #include "platform/device.h"
-#include "scenes/menu_pictures.h"
 #include "shell/frame.h"
 #include "shell/global_registry.h"
 #include "shell/graphics.h"
 #include "shell/input.h"
 #include "shell/main_window.h"
+#include "shell/pictures.h"
 #include "shell/scene_codes.h"
 #include "shell/scenes.h"
 #include "shell/sound.h"

@@ -2,6 +2,7 @@
 #include "shell/frame.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "platform/clock.h"
 #include "platform/debug.h"
@@ -62,6 +63,8 @@ constexpr bool ScenesInCodeOrder() {
 static_assert(ScenesInCodeOrder(), "the switch finds a scene at its code / SCENE_CODE_STEP");
 
 }  // namespace
+
+int SceneCount() { return static_cast<int>(std::size(kScenes)); }
 
 void RunFrame(WindowHandle window) {
   g_FrameTime = PlatformTimeMs();
