@@ -269,7 +269,6 @@ bool WriteEffects(const std::string& gameDir) {
     Samples (*make)();
     double peak;
   };
-  // Frequent sounds (bounces, cursor) sit lower than the ones that mark a moment.
   const Effect effects[] = {
 #define EFFECT(slot, number, file, synthesis, peak) {file, synthesis, peak},
 #include "shell/content_manifest.def"
