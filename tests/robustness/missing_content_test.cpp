@@ -22,6 +22,7 @@
 #include "play/stage_globals.h"
 #include "run_headless.h"
 #include "shell/frame.h"
+#include "shell/movie.h"
 #include "shell/scene_codes.h"
 #include "support/content_manifest.h"
 #include "support/headless_game.h"

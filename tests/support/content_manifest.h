@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "shell/movie.h"
 #include "shell/pictures.h"
 #include "shell/scene_codes.h"
 #include "shell/sound_slots.h"
@@ -34,10 +33,6 @@ inline constexpr MadeSound kMadeEffects[] = {
 };
 inline constexpr MadeSound kMadeTunes[] = {
 #define TUNE(slot, number, file, ...) {slot, file},
-#include "shell/content_manifest.def"
-};
-inline constexpr const char* kMadeMovies[] = {
-#define MOVIE(name, file, ...) file,
 #include "shell/content_manifest.def"
 };
 // clang-format on
