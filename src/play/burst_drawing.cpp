@@ -1,8 +1,8 @@
 // The bursts of broken blocks and of spent balls; a spent ball leaves play when its burst ends.
-#include "play/stage_pictures.h"
 #include "play/stage_state.h"
 #include "play/stage_steps.h"
 #include "shell/graphics.h"
+#include "shell/pictures.h"
 #include "shell/sprite.h"
 
 void DrawBlockBursts() {

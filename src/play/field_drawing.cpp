@@ -1,11 +1,11 @@
 // The field's first drawing steps: the two background layers under the frame picture, the blocks with
 // their shimmer, and the balls with their trails. The shimmer and the trail shift are advanced here.
 #include "play/field_state.h"
-#include "play/stage_pictures.h"
 #include "play/stage_state.h"
 #include "play/stage_steps.h"
 #include "shell/frame.h"
 #include "shell/graphics.h"
+#include "shell/pictures.h"
 #include "shell/sprite.h"
 
 namespace {

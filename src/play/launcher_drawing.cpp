@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "play/aim_state.h"
-#include "play/stage_pictures.h"
 #include "play/stage_state.h"
 #include "play/stage_steps.h"
 #include "shell/graphics.h"
+#include "shell/pictures.h"
 #include "shell/sprite.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // the SET button, the round's slots with the launch-ready pulse, and covers over unused slots.
 #include "play/aim_state.h"
 #include "play/stage_globals.h"
-#include "play/stage_pictures.h"
 #include "play/stage_state.h"
 #include "play/stage_steps.h"
 #include "shell/graphics.h"
+#include "shell/pictures.h"
 #include "shell/sprite.h"
 
 namespace {

@@ -2,17 +2,14 @@
 // whose end resets the progress record and returns to the title.
 #include "scenes/ending.h"
 
-#include <cstring>
-
 #include "platform/device.h"
-#include "scenes/ending_pictures.h"
 #include "scenes/option_values.h"
 #include "scenes/scenes.h"
 #include "shell/frame.h"
 #include "shell/global_registry.h"
 #include "shell/graphics.h"
 #include "shell/input.h"
-#include "shell/main_window.h"
+#include "shell/pictures.h"
 #include "shell/scene_codes.h"
 #include "shell/scene_fade.h"
 #include "shell/shared_pictures.h"
@@ -39,9 +36,7 @@ constexpr SceneFade kEndingFade = OneOverlayFade(&g_EndingFadeAlpha, &g_EndingFa
 }  // namespace
 
 void InitEndingScene(WindowHandle window) {
-  for (const SlotPicture& picture : kEndingPictures)
-    if (LoadTexture(picture.slot, picture.path, COLOUR_KEY_GREEN) != 0)
-      ShowError(window, "%sをテクスチャとして読み込めませんでした", std::strrchr(picture.path, '/') + 1);
+  LoadSlotPictures(window, kEndingPictures);
   SetSceneRenderStates();
 
   g_StaffAlpha = 0;

@@ -1,10 +1,10 @@
 // The staff roll: thirteen lines, each fading in, holding, fading out and pausing; line 11 is the
 // credits image, and reaching line 13 ends the scene.
 #include "scenes/ending.h"
-#include "scenes/ending_pictures.h"
 #include "shell/frame.h"
 #include "shell/global_registry.h"
 #include "shell/graphics.h"
+#include "shell/pictures.h"
 #include "shell/sprite.h"
 
 int32_t g_StaffLine = 0;

@@ -7,7 +7,6 @@
 #include "shell/global_registry.h"
 #include "shell/graphics.h"
 #include "shell/input.h"
-#include "shell/main_window.h"
 #include "shell/scene_codes.h"
 #include "shell/shared_pictures.h"
 #include "shell/sprite.h"
@@ -17,19 +16,8 @@ int32_t g_LogoAlphaStep = 1;
 PELLOX_GLOBAL(g_LogoAlpha);
 PELLOX_GLOBAL(g_LogoAlphaStep);
 
-namespace {
-
-// The logo keys out white; the title scene later loads its black picture into the same slot.
-enum LogoSlot : int { LOGO_SLOT_LOGO = 0 };
-constexpr SlotPicture kLogoPicture = {LOGO_SLOT_LOGO, "img/logo.bmp"};
-
-}  // namespace
-
 void InitLogoScene(WindowHandle window) {
-  if (LoadTexture(kLogoPicture.slot, kLogoPicture.path, COLOUR_KEY_WHITE) != 0)
-    ShowError(window, "logo.bmp をテクスチャとして読み込めませんでした");
-  if (LoadTexture(kFadePicture.slot, kFadePicture.path, COLOUR_KEY_GREEN) != 0)
-    ShowError(window, "nowをテクスチャとして読み込めませんでした");
+  LoadSlotPictures(window, kLogoPictures);
   SetSceneRenderStates();
   // No input is cleared here: the movie start does that.
   g_FrameNo = SCENE_LOGO_FRAMES;

@@ -5,8 +5,8 @@
 
 #include "platform/files.h"
 #include "scenes/menu.h"
-#include "scenes/menu_pictures.h"
 #include "shell/global_registry.h"
+#include "shell/pictures.h"
 #include "shell/sprite.h"
 #include "shell/text_reader.h"
 

@@ -1,9 +1,9 @@
 // The menu's drawing steps: background columns, the pulsing rings, the highlight, the caption and the panels.
 #include "scenes/hint_pulse.h"
 #include "scenes/menu.h"
-#include "scenes/menu_pictures.h"
 #include "shell/global_registry.h"
 #include "shell/graphics.h"
+#include "shell/pictures.h"
 #include "shell/shared_pictures.h"
 #include "shell/sprite.h"
 

@@ -18,7 +18,7 @@
 void InitMovieScene(WindowHandle) {
   // A START held over from the logo must not end the movie at once.
   ClearPendingInput(false);
-  PlayMovie("mov/logo.mpg");
+  PlayMovie(kLogoMovie);
   g_PresentSuspended = 1;
   // Keeps the flip chain on the buffer the movie expects, whichever buffer the logo's presents left in front.
   bool oddCount = (g_PresentCount & 1) != 0;

@@ -4,7 +4,6 @@
 
 #include "platform/device.h"
 #include "scenes/option_values.h"
-#include "scenes/options_pictures.h"
 #include "scenes/scenes.h"
 #include "shell/frame.h"
 #include "shell/global_registry.h"
@@ -12,6 +11,7 @@
 #include "shell/input.h"
 #include "shell/main_window.h"
 #include "shell/option_values.h"
+#include "shell/pictures.h"
 #include "shell/scene_codes.h"
 #include "shell/shared_pictures.h"
 #include "shell/sound.h"

@@ -2,10 +2,10 @@
 // selection and its cleared mark, and the fades lead into play or back to the menu.
 #include "play/stage_globals.h"
 #include "scenes/stage_select.h"
-#include "scenes/stage_select_pictures.h"
 #include "shell/frame.h"
 #include "shell/global_registry.h"
 #include "shell/input.h"
+#include "shell/pictures.h"
 #include "shell/scene_codes.h"
 #include "shell/scene_fade.h"
 #include "shell/shared_pictures.h"

@@ -1,10 +1,10 @@
 // The stage-select carousel: UP/DOWN turn it to another block of ten, LEFT/RIGHT slide along the block;
 // the cursor rings over the selected stage and the pulsing chevrons above and below.
 #include "scenes/stage_select.h"
-#include "scenes/stage_select_pictures.h"
 #include "shell/frame.h"
 #include "shell/global_registry.h"
 #include "shell/input.h"
+#include "shell/pictures.h"
 #include "shell/sound.h"
 #include "shell/sound_slots.h"
 #include "shell/sprite.h"

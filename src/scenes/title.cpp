@@ -7,7 +7,6 @@
 #include "shell/global_registry.h"
 #include "shell/graphics.h"
 #include "shell/input.h"
-#include "shell/main_window.h"
 #include "shell/scene_codes.h"
 #include "shell/scene_fade.h"
 #include "shell/shared_pictures.h"
@@ -24,10 +23,6 @@ PELLOX_GLOBAL(g_TitleStartPressed);
 
 namespace {
 
-// The title picture is this scene's alone; other scenes load their own into its slot.
-enum TitleSlot : int { TITLE_SLOT_TITLE = 5 };
-constexpr SlotPicture kTitlePicture = {TITLE_SLOT_TITLE, "img/title.png"};
-
 // START during the fade-in turns the overlay back up from where it stands.
 constexpr SceneFade kTitleFade = OneOverlayFade(&g_TitleFadeAlpha, &g_TitleFadingIn, &g_TitleStartPressed,
                                                 FADE_IN_ENDS_AFTER_DRAW, 3, FADE_OUT_UNCAPPED);
@@ -35,11 +30,7 @@ constexpr SceneFade kTitleFade = OneOverlayFade(&g_TitleFadeAlpha, &g_TitleFadin
 }  // namespace
 
 void InitTitleScene(WindowHandle window) {
-  LoadSlotPictures(window, kSharedPictures);
-  if (LoadTexture(kTitlePicture.slot, kTitlePicture.path, COLOUR_KEY_GREEN) != 0)
-    ShowError(window, "titleをテクスチャとして読み込めませんでした");
-  if (LoadTexture(kFadePicture.slot, kFadePicture.path, COLOUR_KEY_GREEN) != 0)
-    ShowError(window, "nowをテクスチャとして読み込めませんでした");
+  LoadSlotPictures(window, kTitlePictures);
   SetSceneRenderStates();
   for (const SoundFile& s : kSoundFiles) LoadSound(s.slot, s.path, s.isMidi);
   g_SceneFrame = 0;

@@ -2,6 +2,7 @@
 #include "shell/frame.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "platform/clock.h"
 #include "platform/debug.h"
@@ -32,6 +33,8 @@ PELLOX_GLOBAL(g_PresentSuspended);
 PELLOX_GLOBAL(g_PresentCount);
 PELLOX_GLOBAL(g_FpsFrames);
 PELLOX_GLOBAL(g_FpsLastTime);
+
+int SceneCount() { return static_cast<int>(kScenes.size()); }
 
 void RunFrame(WindowHandle window) {
   g_FrameTime = PlatformTimeMs();

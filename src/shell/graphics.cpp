@@ -1,6 +1,8 @@
 // Device creation with its three fallbacks, the texture slots and the two blend modes.
 #include "shell/graphics.h"
 
+#include <string_view>
+
 #include "platform/debug.h"
 #include "shell/global_registry.h"
 #include "shell/main_window.h"
@@ -52,9 +54,14 @@ int32_t LoadTexture(int slot, const char* path, uint32_t colourKey) {
 }
 
 void LoadSlotPictures(WindowHandle window, std::span<const SlotPicture> pictures) {
-  for (const SlotPicture& picture : pictures)
-    if (LoadTexture(picture.slot, picture.path, COLOUR_KEY_GREEN) != 0)
+  for (const SlotPicture& picture : pictures) {
+    const bool bitmap = std::string_view(picture.path).ends_with(".bmp");
+    if (LoadTexture(picture.slot, picture.path, bitmap ? COLOUR_KEY_WHITE : COLOUR_KEY_GREEN) == 0) continue;
+    if (picture.name)
+      ShowError(window, "%sをテクスチャとして読み込めませんでした", picture.name);
+    else
       ShowError(window, "no_%dをテクスチャとして読み込めませんでした", picture.slot);
+  }
 }
 
 void SetSceneRenderStates() {

@@ -20,13 +20,14 @@ void ReleaseDirect3D();
 // Loads the picture into the slot, releasing what it held. 0 on success.
 int32_t LoadTexture(int slot, const char* path, uint32_t colourKey);
 
-// A picture a scene loads into a texture slot when it starts.
+// A picture a scene loads into a texture slot when it starts (the tables in shell/pictures.h).
 struct SlotPicture {
   int slot;
   const char* path;
+  const char* name;  // names it in the error box; null: named by its slot
 };
-// Loads each picture keyed on green; one that fails is named by its slot in an error box and the rest
-// still load.
+// Loads each picture, a bitmap keyed on white and any other on green; one that fails is named in an error
+// box and the rest still load.
 void LoadSlotPictures(WindowHandle window, std::span<const SlotPicture> pictures);
 void SetSceneRenderStates();
 void SetNormalBlend();

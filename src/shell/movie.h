@@ -11,3 +11,7 @@ extern Movie* g_VideoWindow;
 
 void PlayMovie(const char* path);
 bool ReleaseMovie();
+
+// The movie files, from the content manifest.
+#define MOVIE(name, file, ...) inline constexpr const char* name = file;
+#include "shell/content_manifest.def"

@@ -14,20 +14,9 @@
 #include "platform/backend.h"
 #include "platform/common/midi_file.h"
 #include "shell/sound.h"
+#include "support/content_manifest.h"
 
 namespace {
-
-struct Slot {
-  int slot;
-  const char* file;
-};
-const Slot kEffects[] = {{1, "wav/chg.wav"},       {2, "wav/ok.wav"},       {3, "wav/shoot.wav"},
-                         {4, "wav/line.wav"},      {5, "wav/bom.wav"},      {6, "wav/b_bund.wav"},
-                         {7, "wav/w_bund.wav"},    {8, "wav/b_lost.wav"},   {9, "wav/mecha06.wav"},
-                         {10, "wav/cursor05.wav"}, {11, "wav/shoot22.wav"}, {12, "wav/open.wav"},
-                         {13, "wav/close.wav"},    {14, "wav/pyoro62.wav"}};
-const Slot kTunes[] = {{25, "mid/my.mid"},   {26, "mid/glow.mid"},    {27, "mid/fld.mid"},
-                       {28, "mid/mist.mid"}, {29, "mid/abyssal.mid"}, {31, "mid/planet.mid"}};
 
 std::string GameFile(const char* file) { return std::string(PELLOX_GAME_DIR) + "/" + file; }
 
@@ -102,29 +91,29 @@ class GameSounds : public ::testing::Test {
 };
 
 TEST_F(GameSounds, EveryEffectIsAShortWav) {
-  for (const Slot& e : kEffects) {
-    SCOPED_TRACE(e.file);
-    Mix_Chunk* chunk = Mix_LoadWAV(GameFile(e.file).c_str());
+  for (const MadeSound& e : kMadeEffects) {
+    SCOPED_TRACE(e.path);
+    Mix_Chunk* chunk = Mix_LoadWAV(GameFile(e.path).c_str());
     ASSERT_NE(chunk, nullptr) << Mix_GetError();
     const double seconds = chunk->alen / (44100.0 * 4);
     EXPECT_GT(seconds, 0.03);
     EXPECT_LT(seconds, 1.0);
     Mix_FreeChunk(chunk);
-    EXPECT_TRUE(LoadSound(e.slot, GameFile(e.file).c_str(), false));
+    EXPECT_TRUE(LoadSound(e.slot, GameFile(e.path).c_str(), false));
   }
   EXPECT_TRUE(fake::Texts(RecordKind::Error).empty());
 }
 
 TEST_F(GameSounds, EveryTuneIsStandardMidiThatLoopsOnABarLine) {
-  for (const Slot& t : kTunes) {
-    SCOPED_TRACE(t.file);
-    Mix_Music* music = Mix_LoadMUS(GameFile(t.file).c_str());
+  for (const MadeSound& t : kMadeTunes) {
+    SCOPED_TRACE(t.path);
+    Mix_Music* music = Mix_LoadMUS(GameFile(t.path).c_str());
     ASSERT_NE(music, nullptr) << Mix_GetError();
     EXPECT_EQ(Mix_GetMusicType(music), MUS_MID);
     Mix_FreeMusic(music);
-    EXPECT_TRUE(LoadSound(t.slot, GameFile(t.file).c_str(), true));
+    EXPECT_TRUE(LoadSound(t.slot, GameFile(t.path).c_str(), true));
 
-    const SmfShape shape = ReadShape(ReadAll(GameFile(t.file)));
+    const SmfShape shape = ReadShape(ReadAll(GameFile(t.path)));
     ASSERT_TRUE(shape.ok);
     ASSERT_GE(shape.trackEnds.size(), 5u);  // tempo, melody, harmony, bass, drums at least
     for (uint32_t end : shape.trackEnds) EXPECT_EQ(end, shape.trackEnds[0]) << "every track ends at the loop";
@@ -175,14 +164,14 @@ TEST_F(GameSounds, AnEffectOverTheStageTuneIsHeard) {
 // Each tune change as the scenes make it, without a stop in between: the new tune is heard as soon as its own
 // first note comes, and the old one is gone at once.
 TEST_F(GameSounds, ATuneChangeIsSilentOnlyForWhatTheNewTuneHolds) {
-  for (const Slot& t : kTunes) ASSERT_TRUE(LoadSound(t.slot, GameFile(t.file).c_str(), true));
+  for (const MadeSound& t : kMadeTunes) ASSERT_TRUE(LoadSound(t.slot, GameFile(t.path).c_str(), true));
   PlayMusic(31);  // from the stage tune on, as the game plays
   MixCapture capture;
   capture.Start();
-  for (const Slot& t : kTunes) {
-    SCOPED_TRACE(t.file);
+  for (const MadeSound& t : kMadeTunes) {
+    SCOPED_TRACE(t.path);
     MidiTune tune;
-    const std::vector<uint8_t> bytes = ReadAll(GameFile(t.file));
+    const std::vector<uint8_t> bytes = ReadAll(GameFile(t.path));
     ASSERT_TRUE(ReadMidiFile(bytes.data(), bytes.size(), 44100, &tune, nullptr));
     double firstNote = 0;
     for (const MidiEvent& e : tune.events)

@@ -1,5 +1,6 @@
-// The generated effects: 16-bit mono WAV at 44.1 kHz that start and end at zero, sit at the effects' level,
-// and never jump: no step from one sample to the next stands out from the steps around it (a click).
+// The generated effects, every one the content manifest names: 16-bit mono WAV at 44.1 kHz that start and
+// end at zero, sit at the effects' level, and never jump: no step from one sample to the next stands out from
+// the steps around it (a click).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,10 +11,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "support/content_manifest.h"
 
-const char* const kEffects[] = {"chg",    "ok",      "shoot",    "line",    "bom",  "b_bund", "w_bund",
-                                "b_lost", "mecha06", "cursor05", "shoot22", "open", "close",  "pyoro62"};
+namespace {
 
 struct Wav {
   int rate = 0, channels = 0, bits = 0;
@@ -69,10 +69,10 @@ double WorstStep(const std::vector<double>& x, int rate, size_t* where) {
 }
 
 TEST(EffectFiles, StartAndEndAtZeroAtTheEffectsLevelWithoutAClick) {
-  for (const char* name : kEffects) {
-    SCOPED_TRACE(name);
+  for (const MadeSound& effect : kMadeEffects) {
+    SCOPED_TRACE(effect.path);
     Wav wav;
-    ASSERT_TRUE(ReadWav(std::string(PELLOX_GAME_DIR) + "/wav/" + name + ".wav", &wav));
+    ASSERT_TRUE(ReadWav(std::string(PELLOX_GAME_DIR) + "/" + effect.path, &wav));
     EXPECT_EQ(wav.rate, 44100);
     EXPECT_EQ(wav.channels, 1);
     EXPECT_EQ(wav.bits, 16);

@@ -1,5 +1,6 @@
-// The shipped pictures: every file a scene loads is there and loads, holds only opaque pixels (the key green
-// included), keeps the regions the drawing samples, and tiles where it is drawn with wrapping coordinates.
+// The shipped pictures: every file the content manifest names is there with its size and loads, holds only
+// opaque pixels (the key green included), keeps the regions the drawing samples, and tiles where it is drawn
+// with wrapping coordinates.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -15,38 +16,12 @@
 #include <vector>
 
 #include "platform/common/image.h"
+#include "support/content_manifest.h"
 
 namespace {
 
 constexpr uint32_t kGreen = 0xFF00FF00u;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
-
-struct PictureCase {
-  const char* path;
-  int width, height;  // the size each picture is drawn for
-};
-
-// Every picture a scene start loads: title (shared), logo, stage and how-to, menu, stage select, options, ending.
-const PictureCase kScenePictures[] = {
-    {"img/black.png", 32, 32},       {"img/white.png", 32, 32},       {"img/backME.png", 640, 480},
-    {"img/menuCA.png", 150, 560},    {"img/menuSE.png", 512, 128},    {"img/doorSL.png", 640, 480},
-    {"img/doorSR.png", 640, 480},    {"img/doorCU.png", 640, 480},    {"img/doorCD.png", 640, 480},
-    {"img/doorMU.png", 640, 480},    {"img/doorMD.png", 640, 480},    {"img/doorHR.png", 640, 480},
-    {"img/doorHL.png", 640, 480},    {"img/doorNo.png", 600, 208},    {"img/doorSW.png", 640, 480},
-    {"img/doorCH.png", 640, 480},    {"img/doorMH.png", 640, 480},    {"img/doorHH.png", 640, 480},
-    {"img/stand.png", 500, 250},     {"img/title.png", 640, 480},     {"img/now.png", 32, 32},
-    {"img/logo.bmp", 338, 174},      {"img/backC.png", 640, 480},     {"img/block.png", 400, 600},
-    {"img/button2.png", 224, 56},    {"img/player.png", 40, 100},     {"img/o-ra.png", 80, 20},
-    {"img/ref.png", 200, 250},       {"img/stage2.png", 208, 80},     {"img/point.png", 280, 112},
-    {"img/gra.png", 360, 514},       {"img/set.png", 180, 90},        {"img/line.png", 80, 256},
-    {"img/menuRI.png", 1280, 1280},  {"img/menuSQ.png", 400, 100},    {"img/menuBA.png", 80, 20},
-    {"img/menuKA.png", 200, 200},    {"img/noiz.png", 200, 400},      {"img/menuYA.png", 280, 70},
-    {"img/backMO.png", 320, 480},    {"img/selectME2.png", 286, 286}, {"img/noizMO.png", 395, 408},
-    {"img/noizMO2.png", 395, 408},   {"img/selectME.png", 150, 150},  {"img/backMO2.png", 640, 20},
-    {"img/select.png", 640, 600},    {"img/stage.png", 500, 800},     {"img/clear.png", 128, 64},
-    {"img/optionCA.png", 200, 240},  {"img/noizMO3.png", 360, 300},   {"img/staff.png", 640, 1040},
-    {"img/mirelwood.png", 480, 360},
-};
 
 std::string GamePath(const char* relative) { return std::string(PELLOX_GAME_DIR) + "/" + relative; }
 bool IsBmp(const std::string& path) { return path.ends_with(".bmp"); }
@@ -107,7 +82,7 @@ RawPicture ReadRaw(const char* relative) {
 }
 
 TEST(ScenePictures, EveryPictureIsInTheGameFolderWithItsSize) {
-  for (const PictureCase& c : kScenePictures) {
+  for (const MadePicture& c : kMadePictures) {
     SCOPED_TRACE(c.path);
     ASSERT_TRUE(std::filesystem::exists(GamePath(c.path)));
     const RawPicture raw = ReadRaw(c.path);
@@ -117,7 +92,7 @@ TEST(ScenePictures, EveryPictureIsInTheGameFolderWithItsSize) {
 }
 
 TEST(ScenePictures, EveryPictureLoadsThroughTheGameDecoder) {
-  for (const PictureCase& c : kScenePictures) {
+  for (const MadePicture& c : kMadePictures) {
     SCOPED_TRACE(c.path);
     Image image;
     ASSERT_TRUE(DecodeImageFile(GamePath(c.path).c_str(), IsBmp(c.path) ? kWhite : kGreen, &image));
@@ -132,7 +107,7 @@ TEST(ScenePictures, EveryPictureLoadsThroughTheGameDecoder) {
 
 // One alpha bit: every pixel is opaque, and none is a near miss of the key (a green fringe).
 TEST(ScenePictures, OnlyOpaquePixelsAndNoFringeAroundTheKey) {
-  for (const PictureCase& c : kScenePictures) {
+  for (const MadePicture& c : kMadePictures) {
     SCOPED_TRACE(c.path);
     const RawPicture raw = ReadRaw(c.path);
     const uint32_t key = IsBmp(c.path) ? kWhite : kGreen;

@@ -6,8 +6,9 @@
 #include <set>
 
 #include "scenes/ending.h"
-#include "scenes/ending_pictures.h"
 #include "shell/frame.h"
+#include "shell/pictures.h"
+#include "support/content_manifest.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -20,7 +21,7 @@ class StaffRollSceneTest : public GameTest {
     fs::path root = dir.Path();
     fs::remove_all(root / "img");
     fs::create_directory(root / "img");
-    for (const char* name : {"staff.png", "mirelwood.png"}) WriteTinyPng((root / "img" / name).string());
+    WriteTinyPictures(root.string(), kEndingPictures);
     fs::remove_all(root / "mid");
     fs::create_directory(root / "mid");
     // The smallest standard MIDI file: one empty track.

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "shell/frame.h"
+#include "support/content_manifest.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -25,9 +26,8 @@ TEST_P(LogoParityTest, MovieStartPresentsOnceMoreOnTheRightParity) {
   fs::path root = dir.Path();
   fs::remove_all(root / "img");
   fs::create_directory(root / "img");
-  WriteTinyPng((root / "img/logo.bmp").string());  // the loader tells the type by content
-  WriteTinyPng((root / "img/now.png").string());
-  fs::remove_all(root / "mov");  // the movie's own pictures play no part here
+  WriteTinyPictures(root.string(), kLogoPictures);  // the loader tells a PNG named .bmp by its content
+  fs::remove_all(root / "mov");                     // the movie's own pictures play no part here
 
   game.Options().answer = c.answer;
   ASSERT_TRUE(game.Start());

@@ -5,9 +5,10 @@
 
 #include "scenes/option_values.h"
 #include "scenes/options.h"
-#include "scenes/options_pictures.h"
 #include "shell/frame.h"
 #include "shell/option_values.h"
+#include "shell/pictures.h"
+#include "support/content_manifest.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -20,8 +21,7 @@ class OptionsSceneTest : public GameTest {
     fs::path root = dir.Path();
     fs::remove_all(root / "img");
     fs::create_directory(root / "img");
-    for (const char* name : {"menuKA.png", "noiz.png", "menuYA.png", "optionCA.png", "backMO.png", "noizMO3.png"})
-      WriteTinyPng((root / "img" / name).string());
+    WriteTinyPictures(root.string(), kOptionPictures);
   }
 };
 

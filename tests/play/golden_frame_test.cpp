@@ -14,6 +14,7 @@
 #include "play/stage_state.h"
 #include "shell/frame.h"
 #include "shell/graphics.h"
+#include "support/content_manifest.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -171,6 +172,9 @@ class GoldenFrameTest : public GameTest {
       ASSERT_TRUE(WritePngFile((std::string("img/") + p.name + ".png").c_str(), sheet.pixels.data(), sheet.width,
                                sheet.height));
     }
+    // What else the stage start loads, so that it loads without an error.
+    for (const SlotPicture& p : kStagePictures)
+      if (!fs::exists(p.path)) WriteTinyPng(p.path);
     fs::create_directories("text/Cmap");
     std::ofstream stage("text/Cmap/stage7.txt");
     const int codes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};

@@ -10,6 +10,7 @@
 #include "play/stage_state.h"
 #include "shell/frame.h"
 #include "shell/sound.h"
+#include "support/content_manifest.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -29,10 +30,8 @@ class StageSceneTest : public GameTest {
       fs::remove_all(d);
       fs::create_directory(d);
     }
-    for (const char* p : {"backC",  "block",  "button2", "player", "o-ra",   "ref",    "stage2", "point",  "gra",
-                          "set",    "line",   "black",   "menuSE", "menuCA", "doorSL", "doorSR", "doorCU", "doorCD",
-                          "doorMU", "doorMD", "doorNo",  "doorSW", "doorCH", "doorMH", "now"})
-      WriteTinyPng(std::string("img/") + p + ".png");
+    WriteTinyPictures(".", kStagePictures);
+    WriteTinyPictures(".", kTitlePictures);
     // Only the stages written here: the shipped ones are not part of these cases.
     fs::remove_all("text/Cmap");
     fs::create_directories("text/Cmap");

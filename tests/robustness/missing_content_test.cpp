@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,7 +22,9 @@
 #include "play/stage_globals.h"
 #include "run_headless.h"
 #include "shell/frame.h"
+#include "shell/movie.h"
 #include "shell/scene_codes.h"
+#include "support/content_manifest.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -53,123 +57,60 @@ Kind KindOf(const std::string& path) {
   return Kind::Text;
 }
 
-std::string NoSlot(int slot) {
-  char text[128];
-  std::snprintf(text, sizeof text, "no_%dをテクスチャとして読み込めませんでした", slot);
-  return text;
-}
 std::string SoundFailed(int slot) {
   char text[64];
   std::snprintf(text, sizeof text, "%d 音ファイルのロードに失敗", slot);
   return text;
 }
 
-struct SlotFile {
-  int slot;
-  const char* path;
-};
-
-constexpr SlotFile kStagePictures[] = {
-    {5, "img/backC.png"}, {6, "img/block.png"}, {7, "img/button2.png"}, {8, "img/player.png"},
-    {9, "img/o-ra.png"},  {10, "img/ref.png"},  {11, "img/stage2.png"}, {12, "img/point.png"},
-    {13, "img/gra.png"},  {14, "img/set.png"},  {15, "img/line.png"},
-};
-
 std::vector<ContentCase> Cases() {
   std::vector<ContentCase> cases;
-  auto pictures = [&](int scene, std::initializer_list<SlotFile> files) {
-    for (const SlotFile& f : files) cases.push_back({f.path, scene, {NoSlot(f.slot)}});
-  };
 
-  // Logo and movie.
-  cases.push_back({"img/logo.bmp", 30, {"logo.bmp をテクスチャとして読み込めませんでした"}});
-  cases.push_back({"img/now.png", 30, {"nowをテクスチャとして読み込めませんでした"}});
-  cases.push_back({"mov/logo.mpg", 40, {"ムービーファイルが見つかりません"}, {}, 700, 0, "g_FrameNo=1"});
+  // Every picture of every table, in each scene whose start loads the table.
+  for (const PictureTable& table : PictureTables())
+    for (uint8_t scene : table.scenes)
+      for (const SlotPicture& picture : table.pictures)
+        cases.push_back({picture.path, scene, {PictureFailure(picture)}});
+  cases.push_back({kLogoMovie, SCENE_MOVIE, {"ムービーファイルが見つかりません"}, {}, 700, 0, "g_FrameNo=1"});
 
-  // The title: every shared picture and every sound.
-  pictures(0, {{0, "img/black.png"},
-               {1, "img/white.png"},
-               {2, "img/backME.png"},
-               {3, "img/menuCA.png"},
-               {4, "img/menuSE.png"},
-               {20, "img/doorSL.png"},
-               {21, "img/doorSR.png"},
-               {22, "img/doorCU.png"},
-               {23, "img/doorCD.png"},
-               {24, "img/doorMU.png"},
-               {25, "img/doorMD.png"},
-               {26, "img/doorHR.png"},
-               {27, "img/doorHL.png"},
-               {28, "img/doorNo.png"},
-               {29, "img/doorSW.png"},
-               {30, "img/doorCH.png"},
-               {31, "img/doorMH.png"},
-               {32, "img/doorHH.png"},
-               {33, "img/stand.png"}});
-  cases.push_back({"img/title.png", 0, {"titleをテクスチャとして読み込めませんでした"}});
-  cases.push_back({"img/now.png", 0, {"nowをテクスチャとして読み込めませんでした"}});
-  constexpr SlotFile kSounds[] = {
-      {1, "wav/chg.wav"},     {2, "wav/ok.wav"},        {3, "wav/shoot.wav"},    {4, "wav/line.wav"},
-      {5, "wav/bom.wav"},     {6, "wav/b_bund.wav"},    {7, "wav/w_bund.wav"},   {8, "wav/b_lost.wav"},
-      {9, "wav/mecha06.wav"}, {10, "wav/cursor05.wav"}, {11, "wav/shoot22.wav"}, {12, "wav/open.wav"},
-      {13, "wav/close.wav"},  {14, "wav/pyoro62.wav"},  {25, "mid/my.mid"},      {26, "mid/glow.mid"},
-      {27, "mid/fld.mid"},    {28, "mid/mist.mid"},     {29, "mid/abyssal.mid"},
-  };
-  for (const SlotFile& s : kSounds) cases.push_back({s.path, 0, {SoundFailed(s.slot)}});
-  cases.push_back({"mid/planet.mid", 0, {SoundFailed(30), SoundFailed(31)}});
-
-  // Menu, stage select, options, ending: their own pictures, the sounds they load again, their files.
-  pictures(50, {{5, "img/menuRI.png"},
-                {6, "img/menuSQ.png"},
-                {7, "img/menuBA.png"},
-                {8, "img/menuKA.png"},
-                {9, "img/noiz.png"},
-                {10, "img/menuYA.png"},
-                {11, "img/backMO.png"},
-                {12, "img/selectME2.png"},
-                {13, "img/noizMO.png"},
-                {14, "img/noizMO2.png"}});
-  cases.push_back({"text/menu/ball.txt", 50, {}, {}, 60});
-  pictures(60, {{5, "img/selectME.png"},
-                {6, "img/backMO2.png"},
-                {7, "img/select.png"},
-                {8, "img/menuYA.png"},
-                {9, "img/stage.png"},
-                {10, "img/clear.png"}});
-  cases.push_back({"mid/fld.mid", 60, {SoundFailed(27)}});
-  cases.push_back({"text/menu/clearC.txt", 60, {}, {}, 60});
-  pictures(80, {{5, "img/menuKA.png"},
-                {6, "img/noiz.png"},
-                {7, "img/menuYA.png"},
-                {8, "img/optionCA.png"},
-                {9, "img/backMO.png"},
-                {10, "img/noizMO3.png"}});
-  cases.push_back({"text/menu/clearC2.txt", 80, {}, {}, 60});
-  cases.push_back({"img/staff.png", 20, {"staff.pngをテクスチャとして読み込めませんでした"}});
-  cases.push_back({"img/mirelwood.png", 20, {"mirelwood.pngをテクスチャとして読み込めませんでした"}});
-  cases.push_back({"mid/abyssal.mid", 20, {SoundFailed(29)}});
-  // Return ends the staff roll at once; its fade-out writes the reset value into the progress file.
-  cases.push_back({"text/menu/clearC2.txt", 20, {}, {}, 150, 40, "g_FrameNo=1"});
-
-  // Stage play: its pictures, the progress file, every stage's two files.
-  for (const SlotFile& f : kStagePictures) cases.push_back({f.path, 10, {NoSlot(f.slot)}});
-  cases.push_back({"text/menu/clearC.txt", 10, {}, {}, 200});
-  for (int n = 1; n <= 30; ++n) {
-    std::string stage = "g_StageNo=" + std::to_string(n);
-    cases.push_back({"text/Cmap/stage" + std::to_string(n) + ".txt", 10, {}, {stage}, 200});
-    cases.push_back({"text/Cmap/item" + std::to_string(n) + ".txt", 10, {}, {stage}, 200});
+  // The title loads every sound; a file in two slots fails in both.
+  std::vector<std::string> soundFiles;
+  for (const SoundFile& s : kSoundFiles)
+    if (std::find(soundFiles.begin(), soundFiles.end(), s.path) == soundFiles.end()) soundFiles.push_back(s.path);
+  for (const std::string& path : soundFiles) {
+    std::vector<std::string> errors;
+    for (const SoundFile& s : kSoundFiles)
+      if (path == s.path) errors.push_back(SoundFailed(s.slot));
+    cases.push_back({path, SCENE_TITLE, errors});
   }
 
-  // The how-to: the stage pictures, its tune, its script and messages, and its five stages, each reached by
-  // moving the messages on.
-  for (const SlotFile& f : kStagePictures) cases.push_back({f.path, 70, {NoSlot(f.slot)}});
-  cases.push_back({"mid/mist.mid", 70, {SoundFailed(28)}});
+  // The menu's, stage select's, options' and ending's files, and the tunes the stage-select and ending
+  // starts load again.
+  cases.push_back({"text/menu/ball.txt", SCENE_MENU, {}, {}, 60});
+  cases.push_back({SoundFileOf(MUSIC_STAGE_SELECT), SCENE_STAGE_SELECT, {SoundFailed(MUSIC_STAGE_SELECT)}});
+  cases.push_back({"text/menu/clearC.txt", SCENE_STAGE_SELECT, {}, {}, 60});
+  cases.push_back({"text/menu/clearC2.txt", SCENE_OPTIONS, {}, {}, 60});
+  cases.push_back({SoundFileOf(MUSIC_ENDING), SCENE_ENDING, {SoundFailed(MUSIC_ENDING)}});
+  // Return ends the staff roll at once; its fade-out writes the reset value into the progress file.
+  cases.push_back({"text/menu/clearC2.txt", SCENE_ENDING, {}, {}, 150, 40, "g_FrameNo=1"});
+
+  // Stage play: the progress file, every stage's two files.
+  cases.push_back({"text/menu/clearC.txt", SCENE_STAGE, {}, {}, 200});
+  for (int n = 1; n <= 30; ++n) {
+    std::string stage = "g_StageNo=" + std::to_string(n);
+    cases.push_back({"text/Cmap/stage" + std::to_string(n) + ".txt", SCENE_STAGE, {}, {stage}, 200});
+    cases.push_back({"text/Cmap/item" + std::to_string(n) + ".txt", SCENE_STAGE, {}, {stage}, 200});
+  }
+
+  // The how-to: its tune, its script and messages, and its five stages, each reached by moving the messages
+  // on.
+  cases.push_back({SoundFileOf(MUSIC_HOWTO), SCENE_HOWTO, {SoundFailed(MUSIC_HOWTO)}});
   for (const char* file : {"text/Chowto/howto_s.txt", "text/Chowto/howtomes.txt"})
-    cases.push_back({file, 70, {}, {}, 300, kHowToReturnEvery});
+    cases.push_back({file, SCENE_HOWTO, {}, {}, 300, kHowToReturnEvery});
   for (int n = 1; n <= 5; ++n) {
     std::string reach = "g_StageNo=" + std::to_string(n);
     for (std::string file : {"text/Chowto/howto", "text/Chowto/howtoit"})
-      cases.push_back({file + std::to_string(n) + ".txt", 70, {}, {}, 300, kHowToReturnEvery, reach, n});
+      cases.push_back({file + std::to_string(n) + ".txt", SCENE_HOWTO, {}, {}, 300, kHowToReturnEvery, reach, n});
   }
   return cases;
 }
@@ -350,9 +291,20 @@ INSTANTIATE_TEST_SUITE_P(EveryFile, MissingContentTest, ::testing::Range(size_t{
 // and every kind of text file (the first stage's of the stage and the tutorial stand for all thirty and
 // five), in each scene that reads it.
 bool IsHostileCase(const ContentCase& c) {
+  auto pathOf = [](std::span<const SlotPicture> table, int slot) {
+    for (const SlotPicture& p : table)
+      if (p.slot == slot) return std::string(p.path);
+    return std::string();
+  };
   static const std::set<std::pair<std::string, int>> kChosen = {
-      {"img/logo.bmp", 30}, {"img/title.png", 0}, {"img/backC.png", 10}, {"img/menuRI.png", 50},
-      {"wav/chg.wav", 0},   {"mid/my.mid", 0},    {"mid/mist.mid", 70},  {"mov/logo.mpg", 40},
+      {pathOf(kLogoPictures, LOGO_SLOT_LOGO), SCENE_LOGO},
+      {pathOf(kTitlePictures, TITLE_SLOT_TITLE), SCENE_TITLE},
+      {pathOf(kStagePictures, STAGE_SLOT_FRAME), SCENE_STAGE},
+      {pathOf(kMenuPictures, MENU_SLOT_RINGS), SCENE_MENU},
+      {SoundFileOf(SOUND_SHOT), SCENE_TITLE},
+      {SoundFileOf(MUSIC_TITLE), SCENE_TITLE},
+      {SoundFileOf(MUSIC_HOWTO), SCENE_HOWTO},
+      {kLogoMovie, SCENE_MOVIE},
   };
   static const std::set<std::string> kFirstStages = {"text/Cmap/stage1.txt", "text/Cmap/item1.txt",
                                                      "text/Chowto/howto1.txt", "text/Chowto/howtoit1.txt"};

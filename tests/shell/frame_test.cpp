@@ -35,7 +35,10 @@ TEST_P(UnknownSceneTest, WritesTheDebuggerMessageEveryFrameAndStillPresents) {
   EXPECT_EQ(HeadlessPresentCount(), 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, UnknownSceneTest, ::testing::Values(2, 9, 12, 29, 90, 91, 255));
+// Codes between a scene's two, and the first two past the last scene.
+INSTANTIATE_TEST_SUITE_P(Codes, UnknownSceneTest,
+                         ::testing::Values(2, 9, 12, 29, SceneCount() * SCENE_CODE_STEP,
+                                           SceneCount() * SCENE_CODE_STEP + 1, 255));
 
 TEST_F(FrameTest, EvenCodeRunsTheSceneStartThenItsFirstFrame) {
   ASSERT_TRUE(game.Start());

@@ -5,8 +5,8 @@
 #include "play/stage_globals.h"
 #include "scenes/menu.h"
 #include "scenes/stage_select.h"
-#include "scenes/stage_select_pictures.h"
 #include "shell/frame.h"
+#include "shell/pictures.h"
 #include "support/headless_game.h"
 
 namespace {

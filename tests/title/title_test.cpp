@@ -11,19 +11,12 @@
 #include "shell/graphics.h"
 #include "shell/shared_pictures.h"
 #include "shell/sound.h"
+#include "support/content_manifest.h"
 #include "support/headless_game.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const char* const kPictures[] = {"black",  "white",  "backME", "menuCA", "menuSE", "doorSL", "doorSR",
-                                 "doorCU", "doorCD", "doorMU", "doorMD", "doorHR", "doorHL", "doorNo",
-                                 "doorSW", "doorCH", "doorMH", "doorHH", "stand",  "title",  "now"};
-const int kPictureSlots[] = {0, 1, 2, 3, 4, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 5, 40};
-const char* const kEffects[] = {"chg",    "ok",      "shoot",    "line",    "bom",  "b_bund", "w_bund",
-                                "b_lost", "mecha06", "cursor05", "shoot22", "open", "close",  "pyoro62"};
-const char* const kTunes[] = {"my", "glow", "fld", "mist", "abyssal", "planet"};
 
 void WriteTinyMidi(const std::string& path) {
   static const unsigned char kMidi[] = {'M', 'T', 'h', 'd', 0,   0, 0, 6, 0, 0, 0,    1,    0,
@@ -39,9 +32,13 @@ class TitleTest : public GameTest {
       fs::remove_all(d);
       fs::create_directory(d);
     }
-    for (const char* p : kPictures) WriteTinyPng(std::string("img/") + p + ".png");
-    for (const char* e : kEffects) WriteEmptyWav(std::string("wav/") + e + ".wav");
-    for (const char* t : kTunes) WriteTinyMidi(std::string("mid/") + t + ".mid");
+    WriteTinyPictures(".", kTitlePictures);
+    for (const SoundFile& s : kSoundFiles) {
+      if (s.isMidi)
+        WriteTinyMidi(s.path);
+      else
+        WriteEmptyWav(s.path);
+    }
   }
   // Started and switched to the title: frame 0 runs its start and first frame.
   void EnterTitle() {
@@ -75,20 +72,20 @@ TEST_F(TitleTest, LoadsEverySharedPictureAndSoundIntoItsSlot) {
   for (const GameRecord& r : game.Records(RecordKind::Texture))
     if (std::string(r.op) == "load") loaded.push_back(r.text);
   std::vector<std::string> expected;
-  for (const char* p : kPictures) expected.push_back(std::string("img/") + p + ".png");
+  for (const SlotPicture& p : kTitlePictures) {
+    expected.push_back(p.path);
+    EXPECT_NE(g_Textures[p.slot], nullptr) << p.path;
+  }
   EXPECT_EQ(loaded, expected);
-  for (size_t i = 0; i < std::size(kPictureSlots); ++i) EXPECT_NE(g_Textures[kPictureSlots[i]], nullptr) << i;
 
-  std::vector<std::string> loads;
+  std::vector<std::string> loads, expectedLoads;
   for (const GameRecord& r : game.Records(RecordKind::Sound))
     if (std::string(r.op) == "load") loads.push_back(r.text);
-  ASSERT_EQ(loads.size(), 21u);
-  EXPECT_EQ(loads[0], "wav/chg.wav");
-  EXPECT_EQ(loads[13], "wav/pyoro62.wav");
-  EXPECT_EQ(loads[14], "mid/my.mid");
-  EXPECT_EQ(loads[20], "mid/planet.mid");
-  for (int slot : {1, 14, 25, 30, 31}) EXPECT_NE(g_Segments[slot], nullptr) << slot;
-  EXPECT_EQ(g_Segments[15], nullptr);
+  for (const SoundFile& s : kSoundFiles) expectedLoads.push_back(s.path);
+  EXPECT_EQ(loads, expectedLoads);
+  // Every slot of the table is filled, every other slot stays empty.
+  for (int slot = 0; slot < SOUND_SLOTS; ++slot)
+    EXPECT_EQ(g_Segments[slot] != nullptr, SoundFileOf(slot) != nullptr) << slot;
   EXPECT_EQ(game.Sounds().back(), Played(MUSIC_TITLE));
 }
 

@@ -4,7 +4,7 @@
 
 #include "pictures.h"
 
-namespace {
+namespace ending_pictures {
 
 // Thirteen strips of 640 x 80, shown one at a time at full size; strip 11 is never shown (the credits image
 // takes its turn). The congratulations, the title, the roles in two cards, what the game is built on grouped
@@ -244,9 +244,4 @@ std::unique_ptr<Canvas> Mirelwood() {
   return c;
 }
 
-}  // namespace
-
-void AddEndingPictures(std::vector<PictureDef>& out) {
-  out.push_back({"img/staff.png", Staff});
-  out.push_back({"img/mirelwood.png", Mirelwood});
-}
+}  // namespace ending_pictures

@@ -12,6 +12,18 @@
 
 namespace {
 
+// The pictures in the manifest's order, each with the size the game samples.
+struct PictureDef {
+  const char* path;                   // relative to the game folder
+  std::unique_ptr<Canvas> (*draw)();  // draws it before snapping
+  int width, height;
+};
+constexpr PictureDef kPictures[] = {
+#define PICTURE(slot, number, file, failure, group, drawing, width, height) \
+  {file, group##_pictures::drawing, width, height},
+#include "shell/content_manifest.def"
+};
+
 struct Drawn {
   std::string path;
   int width, height;
@@ -87,18 +99,15 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(out / "img", ec);
   InitFonts();
 
-  std::vector<PictureDef> defs;
-  AddSharedPictures(defs);
-  AddStagePictures(defs);
-  AddMenuPictures(defs);
-  AddSelectPictures(defs);
-  AddOptionPictures(defs);
-  AddEndingPictures(defs);
-
   std::vector<Drawn> drawn;
-  for (const PictureDef& def : defs) {
+  for (const PictureDef& def : kPictures) {
     std::unique_ptr<Canvas> canvas = def.draw();
     const std::string path = def.path;
+    if (canvas->width() != def.width || canvas->height() != def.height) {
+      std::fprintf(stderr, "contentgen: %s is drawn %dx%d, the manifest says %dx%d\n", def.path, canvas->width(),
+                   canvas->height(), def.width, def.height);
+      return 1;
+    }
     const bool bmp = path.ends_with(".bmp");
     canvas->SnapToKey(bmp);
     Drawn d{path, canvas->width(), canvas->height(), canvas->Pixels()};

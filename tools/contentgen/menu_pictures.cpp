@@ -5,7 +5,7 @@
 
 #include "pictures.h"
 
-namespace {
+namespace menu_pictures {
 
 // Rings about the orbit centre, shown 1280 x 1280 and added to the screen; the ring balls run on radii 120, 320, 520.
 std::unique_ptr<Canvas> MenuRI() {
@@ -333,17 +333,4 @@ std::unique_ptr<Canvas> NoizMO2() {
   return c;
 }
 
-}  // namespace
-
-void AddMenuPictures(std::vector<PictureDef>& out) {
-  out.push_back({"img/menuRI.png", MenuRI});
-  out.push_back({"img/menuSQ.png", MenuSQ});
-  out.push_back({"img/menuBA.png", MenuBA});
-  out.push_back({"img/menuKA.png", MenuKA});
-  out.push_back({"img/noiz.png", Noiz});
-  out.push_back({"img/menuYA.png", MenuYA});
-  out.push_back({"img/backMO.png", BackMO});
-  out.push_back({"img/selectME2.png", SelectME2});
-  out.push_back({"img/noizMO.png", NoizMO});
-  out.push_back({"img/noizMO2.png", NoizMO2});
-}
+}  // namespace menu_pictures

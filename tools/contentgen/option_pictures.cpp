@@ -1,7 +1,7 @@
 // Pictures of the options scene: item titles and the descriptions shown in its panel.
 #include "pictures.h"
 
-namespace {
+namespace option_pictures {
 
 // Item titles, 3 rows of 200 x 80: skip cleared stages, reset the record, back.
 std::unique_ptr<Canvas> OptionCA() {
@@ -74,9 +74,4 @@ std::unique_ptr<Canvas> NoizMO3() {
   return c;
 }
 
-}  // namespace
-
-void AddOptionPictures(std::vector<PictureDef>& out) {
-  out.push_back({"img/optionCA.png", OptionCA});
-  out.push_back({"img/noizMO3.png", NoizMO3});
-}
+}  // namespace option_pictures

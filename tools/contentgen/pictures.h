@@ -1,22 +1,16 @@
 // Every picture the game loads, each drawn by one function at the size and layout the game samples.
 #pragma once
 #include <memory>
-#include <vector>
 
 #include "canvas.h"
 
-struct PictureDef {
-  const char* path;                   // relative to the game folder
-  std::unique_ptr<Canvas> (*draw)();  // draws it before snapping
-};
-
-// Grouped by the scenes that load them.
-void AddSharedPictures(std::vector<PictureDef>& out);
-void AddStagePictures(std::vector<PictureDef>& out);
-void AddMenuPictures(std::vector<PictureDef>& out);
-void AddSelectPictures(std::vector<PictureDef>& out);
-void AddOptionPictures(std::vector<PictureDef>& out);
-void AddEndingPictures(std::vector<PictureDef>& out);
+// Every drawing the content manifest names, in its group's namespace: group_pictures::drawing() is
+// defined in the group's file, group_pictures.cpp.
+#define PICTURE(slot, number, file, failure, group, drawing, ...) \
+  namespace group##_pictures {                                    \
+    std::unique_ptr<Canvas> drawing();                            \
+  }
+#include "shell/content_manifest.def"
 
 // Shared drawing used by several groups.
 // Bright line art with a dark halo: strokes the current path twice.

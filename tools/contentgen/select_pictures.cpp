@@ -5,7 +5,7 @@
 
 #include "pictures.h"
 
-namespace {
+namespace select_pictures {
 
 const Rgb kRowColours[3] = {pal::kCyan, pal::kGold, pal::kMagenta};
 
@@ -199,12 +199,4 @@ std::unique_ptr<Canvas> ClearMark() {
   return c;
 }
 
-}  // namespace
-
-void AddSelectPictures(std::vector<PictureDef>& out) {
-  out.push_back({"img/selectME.png", SelectME});
-  out.push_back({"img/backMO2.png", BackMO2});
-  out.push_back({"img/select.png", Select});
-  out.push_back({"img/stage.png", StagePanel});
-  out.push_back({"img/clear.png", ClearMark});
-}
+}  // namespace select_pictures

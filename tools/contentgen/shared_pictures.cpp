@@ -37,7 +37,7 @@ void MapCell(cairo_t* cr, double cellX, double cellY, double cellW, double cellH
   cairo_scale(cr, cellW / shownW, cellH / shownH);
 }
 
-namespace {
+namespace shared_pictures {
 
 std::unique_ptr<Canvas> Solid(Rgb colour) {
   auto c = std::make_unique<Canvas>(32, 32);
@@ -783,29 +783,4 @@ std::unique_ptr<Canvas> Logo() {
   return c;
 }
 
-}  // namespace
-
-void AddSharedPictures(std::vector<PictureDef>& out) {
-  out.push_back({"img/black.png", Black});
-  out.push_back({"img/white.png", White});
-  out.push_back({"img/backME.png", BackME});
-  out.push_back({"img/menuCA.png", MenuCA});
-  out.push_back({"img/menuSE.png", MenuSE});
-  out.push_back({"img/doorSL.png", DoorSL});
-  out.push_back({"img/doorSR.png", DoorSR});
-  out.push_back({"img/doorCU.png", DoorCU});
-  out.push_back({"img/doorCD.png", DoorCD});
-  out.push_back({"img/doorMU.png", DoorMU});
-  out.push_back({"img/doorMD.png", DoorMD});
-  out.push_back({"img/doorHR.png", DoorHR});
-  out.push_back({"img/doorHL.png", DoorHL});
-  out.push_back({"img/doorNo.png", DoorNo});
-  out.push_back({"img/doorSW.png", DoorSW});
-  out.push_back({"img/doorCH.png", DoorCH});
-  out.push_back({"img/doorMH.png", DoorMH});
-  out.push_back({"img/doorHH.png", DoorHH});
-  out.push_back({"img/stand.png", Stand});
-  out.push_back({"img/title.png", Title});
-  out.push_back({"img/now.png", Now});
-  out.push_back({"img/logo.bmp", Logo});
-}
+}  // namespace shared_pictures

@@ -4,7 +4,7 @@
 
 #include "pictures.h"
 
-namespace {
+namespace stage_pictures {
 
 void Clear(cairo_t* cr) {
   cairo_save(cr);
@@ -555,9 +555,9 @@ std::unique_ptr<Canvas> Gra() {
   return c;
 }
 
-}  // namespace
+}  // namespace stage_pictures
 
-void DrawBlock(cairo_t* cr, int code, double x, double y) { DrawBlockCell(cr, code, x, y); }
+void DrawBlock(cairo_t* cr, int code, double x, double y) { stage_pictures::DrawBlockCell(cr, code, x, y); }
 
 void DrawBarrel(cairo_t* cr) {
   cairo_new_path(cr);
@@ -606,18 +606,4 @@ void DrawBarrel(cairo_t* cr) {
     SetColour(cr, Hex(0x5a6890));
     cairo_fill(cr);
   }
-}
-
-void AddStagePictures(std::vector<PictureDef>& out) {
-  out.push_back({"img/backC.png", BackC});
-  out.push_back({"img/block.png", Block});
-  out.push_back({"img/button2.png", Button2});
-  out.push_back({"img/player.png", Player});
-  out.push_back({"img/o-ra.png", Ora});
-  out.push_back({"img/ref.png", Ref});
-  out.push_back({"img/stage2.png", Stage2});
-  out.push_back({"img/point.png", Point});
-  out.push_back({"img/gra.png", Gra});
-  out.push_back({"img/set.png", Set});
-  out.push_back({"img/line.png", Line});
 }

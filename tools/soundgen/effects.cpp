@@ -269,15 +269,11 @@ bool WriteEffects(const std::string& gameDir) {
     Samples (*make)();
     double peak;
   };
-  // Frequent sounds (bounces, cursor) sit lower than the ones that mark a moment.
   const Effect effects[] = {
-      {"chg.wav", Place, 0.55},         {"ok.wav", Ready, 0.7},       {"shoot.wav", Confirm, 0.6},
-      {"line.wav", Line, 0.6},          {"bom.wav", Bomb, 0.8},       {"b_bund.wav", BlockBounce, 0.45},
-      {"w_bund.wav", WallBounce, 0.45}, {"b_lost.wav", Break, 0.6},   {"mecha06.wav", Mecha, 0.6},
-      {"cursor05.wav", Cursor, 0.45},   {"shoot22.wav", Decide, 0.7}, {"open.wav", DoorsOpen, 0.7},
-      {"close.wav", DoorsClose, 0.8},   {"pyoro62.wav", Start, 0.7},
+#define EFFECT(slot, number, file, synthesis, peak) {file, synthesis, peak},
+#include "shell/content_manifest.def"
   };
   bool ok = true;
-  for (const Effect& e : effects) ok = Write(gameDir + "/wav/" + e.file, e.make(), e.peak) && ok;
+  for (const Effect& e : effects) ok = Write(gameDir + "/" + e.file, e.make(), e.peak) && ok;
   return ok;
 }

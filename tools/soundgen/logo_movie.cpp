@@ -405,8 +405,7 @@ bool Encode(AVFormatContext* out, AVCodecContext* codec, AVStream* stream, const
 
 }  // namespace
 
-bool WriteLogoMovie(const std::string& gameDir) {
-  const std::string path = gameDir + "/mov/logo.mpg";
+bool WriteLogoMovie(const std::string& path) {
   av_log_set_level(AV_LOG_ERROR);
   AVFormatContext* out = nullptr;
   if (avformat_alloc_output_context2(&out, nullptr, "mpeg", path.c_str()) < 0) return Fail("no MPEG muxer");
@@ -451,7 +450,7 @@ bool WriteLogoMovie(const std::string& gameDir) {
   AVStream* soundStream = avformat_new_stream(out, nullptr);
   avcodec_parameters_from_context(soundStream->codecpar, soundCodec);
   soundStream->time_base = soundCodec->time_base;
-  if (avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return Fail("cannot write mov/logo.mpg");
+  if (avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) return Fail(("cannot write " + path).c_str());
   if (avformat_write_header(out, nullptr) < 0) return Fail("the stream header cannot be written");
 
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);

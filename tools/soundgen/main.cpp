@@ -5,6 +5,19 @@
 
 #include "soundgen.h"
 
+namespace {
+
+struct MovieFile {
+  const char* file;
+  bool (*write)(const std::string& path);
+};
+constexpr MovieFile kMovies[] = {
+#define MOVIE(name, file, writer) {file, writer},
+#include "shell/content_manifest.def"
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: soundgen GAME_DIR [effects|tunes|movie]...\n");
@@ -21,6 +34,7 @@ int main(int argc, char** argv) {
   bool ok = true;
   if (wanted("effects")) ok = WriteEffects(dir) && ok;
   if (wanted("tunes")) ok = WriteTunes(dir) && ok;
-  if (wanted("movie")) ok = WriteLogoMovie(dir) && ok;
+  if (wanted("movie"))
+    for (const MovieFile& m : kMovies) ok = m.write(dir + "/" + m.file) && ok;
   return ok ? 0 : 1;
 }

@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-bool WriteEffects(const std::string& gameDir);    // wav/*.wav
-bool WriteTunes(const std::string& gameDir);      // mid/*.mid
-bool WriteLogoMovie(const std::string& gameDir);  // mov/logo.mpg
+// The files and the functions that make them are the content manifest's EFFECT, TUNE and MOVIE rows.
+bool WriteEffects(const std::string& gameDir);  // wav/*.wav
+bool WriteTunes(const std::string& gameDir);    // mid/*.mid
+bool WriteLogoMovie(const std::string& path);   // the logo movie at path
 
 // Writes the bytes as the whole file at path; false, after saying so on stderr, when it cannot.
 bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -30,7 +30,6 @@ struct Section {
 };
 
 struct Tune {
-  const char* file;
   const char* title;
   int bpm;
   uint32_t seed;
@@ -52,7 +51,7 @@ MidiTrack Track(const Voice& v, uint8_t channel) {
   return t;
 }
 
-bool Build(const Tune& tune, const std::string& dir) {
+bool Build(const Tune& tune, const std::string& path) {
   Song song;
   song.name = tune.title;
   song.bpm = tune.bpm;
@@ -84,7 +83,7 @@ bool Build(const Tune& tune, const std::string& dir) {
       const Voice& v = tune.lead[s.lead];
       uint32_t end = AddMelody(s.lead ? lead1 : lead0, s.melody.c_str(), from, beats, v.velocity, 0, v.legato, human);
       if (end != to) {
-        std::fprintf(stderr, "soundgen: %s: section %zu: melody and chords differ in length\n", tune.file, i + 1);
+        std::fprintf(stderr, "soundgen: %s: section %zu: melody and chords differ in length\n", path.c_str(), i + 1);
         return false;
       }
     }
@@ -92,7 +91,8 @@ bool Build(const Tune& tune, const std::string& dir) {
       uint32_t end = AddMelody(counter, s.counter.c_str(), from, beats, tune.counter.velocity, s.counterTranspose,
                                tune.counter.legato, human);
       if (end != to) {
-        std::fprintf(stderr, "soundgen: %s: section %zu: counter line and chords differ in length\n", tune.file, i + 1);
+        std::fprintf(stderr, "soundgen: %s: section %zu: counter line and chords differ in length\n", path.c_str(),
+                     i + 1);
         return false;
       }
     }
@@ -105,7 +105,7 @@ bool Build(const Tune& tune, const std::string& dir) {
   }
   for (MidiTrack* t : {&lead0, &lead1, &counter, &pad, &figure, &bass, &drums})
     if (!t->notes.empty()) song.tracks.push_back(std::move(*t));
-  return WriteSmf(dir + "/" + tune.file, song);
+  return WriteSmf(path, song);
 }
 
 constexpr int CRASH = DRUM_CRASH_FIRST, FILL = DRUM_FILL_LAST;
@@ -126,8 +126,7 @@ Tune TitleTune() {
       "C6e A5e F6e A5e C6e A5e F6e A5e | D6e B5e G6e B5e D6e B5e G6e F6e";
   const char* aChords = "C | G/B | Am | Em/G | F | C/E | Dm7 | G";
   const char* a2Chords = "C | G/B | Am | Em/G | F | C/E | Dm7 G7 | C";
-  Tune t{.file = "my.mid",
-         .title = "Pellox Title",
+  Tune t{.title = "Pellox Title",
          .bpm = 120,
          .seed = 0x5eed0001,
          .lead = {{"Piano", 0, 104, 60, 40, 0, 92, 0.92f}, {"Flute", 73, 100, 68, 50, 10, 96, 0.96f}},
@@ -197,8 +196,7 @@ Tune MenuTune() {
       "A5w | G5q F5q E5q C5q";
   const char* aChords = "Fmaj7 | Em7 A7 | Dm7 | Cm7 F7 | Bbmaj7 | Am7 D7 | Gm7 | C7sus C7";
   const char* a2Chords = "Fmaj7 | Em7 A7 | Dm7 | Cm7 F7 | Bbmaj7 | Am7 D7 | Gm7 C7 | Fmaj7";
-  Tune t{.file = "glow.mid",
-         .title = "Pellox Menu",
+  Tune t{.title = "Pellox Menu",
          .bpm = 96,
          .seed = 0x5eed0002,
          .lead = {{"Vibraphone", 11, 104, 58, 60, 20, 92, 0.95f}, {"Flute", 73, 96, 70, 60, 10, 92, 0.96f}},
@@ -240,7 +238,6 @@ Tune SelectTune() {
       "B5q. A5e G5q E5q | C6q. B5e A5q G5q | B5h D6h | A5h F#5q A5q | G5q. F#5e E5q G5q | C6q. B5e A5q E6q | "
       "D6q C6q B5q A5q | F#5h A5h";
   Tune t{
-      .file = "fld.mid",
       .title = "Pellox Stage Select",
       .bpm = 132,
       .seed = 0x5eed0003,
@@ -300,8 +297,7 @@ Tune HowToTune() {
   const char* b =
       "C6h. A5q | G5q. E5e G5q C6q | D6q. C6e Bb5q F5q | A5w | F5q. E5e D5q A5q | B5q. A5e G5q D5q | "
       "F5q G5q A5q D6q | C#6h. rq";
-  Tune t{.file = "mist.mid",
-         .title = "Pellox How To",
+  Tune t{.title = "Pellox How To",
          .bpm = 84,
          .seed = 0x5eed0004,
          .lead = {{"Celesta", 8, 104, 60, 70, 20, 90, 0.95f}, {"Ocarina", 79, 96, 68, 70, 10, 90, 0.95f}},
@@ -352,8 +348,7 @@ Tune EndingTune() {
       "C6q. Bb5e C6q Eb6q | D6h. Bb5q | Bb5q. C6e D6q G5q | Eb6w | Ab6q. G6e F6q Eb6q | D6q. Eb6e F6q Bb5q | "
       "G6h Eb6q F6q | D6h B5h";
   const char* choir = "Eb5w | F5w | D5w | G5w | C5w | D5w | Eb5w | D5h B4h";
-  Tune t{.file = "abyssal.mid",
-         .title = "Pellox Ending",
+  Tune t{.title = "Pellox Ending",
          .bpm = 72,
          .seed = 0x5eed0005,
          .lead = {{"Piano", 0, 104, 60, 60, 0, 90, 0.98f}, {"Strings lead", 48, 108, 64, 70, 20, 96, 1.0f}},
@@ -406,7 +401,6 @@ Tune StageTune() {
       "F5h. A5q | E5h C6h | A5q. G5e F5q C6q | B5h G5h | F6q. E6e D6q A5q | G5q. A5e B5q E6q | C6h. A5q | B5h D6h";
   const char* aChords = "Am7 | Fmaj7 | G | Em7 | Am7 | Fmaj7 | G | Em7";
   Tune t{
-      .file = "planet.mid",
       .title = "Pellox Stage",
       .bpm = 112,
       .seed = 0x5eed0006,
@@ -449,9 +443,15 @@ Tune StageTune() {
 }  // namespace
 
 bool WriteTunes(const std::string& gameDir) {
-  const std::string dir = gameDir + "/mid";
+  struct TuneFile {
+    const char* file;
+    Tune (*compose)();
+  };
+  const TuneFile tunes[] = {
+#define TUNE(slot, number, file, composition) {file, composition},
+#include "shell/content_manifest.def"
+  };
   bool ok = true;
-  for (const Tune& t : {TitleTune(), MenuTune(), SelectTune(), HowToTune(), EndingTune(), StageTune()})
-    ok = Build(t, dir) && ok;
+  for (const TuneFile& t : tunes) ok = Build(t.compose(), gameDir + "/" + t.file) && ok;
   return ok;
 }
