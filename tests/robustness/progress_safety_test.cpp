@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/backend.h"
 #include "play/progress_file.h"
 #include "progress_folder.h"
 #include "run_headless.h"
@@ -91,6 +92,9 @@ TEST_F(ProgressSafetyTest, AFolderThatCannotBeWrittenFailsTheWriteAndLeavesTheOl
   ASSERT_EQ(pipe(pipeFds), 0);
   int result = RunUnprivileged([&] {
     dup2(pipeFds[1], 2);
+    // A game run earlier in this process may have left its window service, which keeps the debugger
+    // output to itself; without one it goes to stderr.
+    InstallWindowBackend(nullptr);
     return WriteProgressFile(kNew) ? 1 : 0;
   });
   close(pipeFds[1]);
