@@ -55,12 +55,13 @@ TEST_F(FadeTest, FadeOutSwitchesOnItsEightyFifthFrame) {
     uint8_t scene;
     std::vector<std::string> sounds;
   } cases[] = {
-      {0, 60, 2, 60, {StoppedAll()}},
-      {0, 50, 3, 50, {StoppedAll(), Played(MUSIC_MENU)}},
-      {1, 60, 2, 20, {StoppedAll()}},  // the ending takes precedence
-      {1, 20, 1, 20, {StoppedAll()}},
-      {0, 0, 1, 60, {StoppedAll()}},   // nobody chose: stage select rather than a black screen for ever
-      {0, 60, 3, 60, {StoppedAll()}},  // the selection moved after leaving started
+      {0, SCENE_STAGE_SELECT, 2, SCENE_STAGE_SELECT, {StoppedAll()}},
+      {0, SCENE_MENU, 3, SCENE_MENU, {StoppedAll(), Played(MUSIC_MENU)}},
+      {1, SCENE_STAGE_SELECT, 2, SCENE_ENDING, {StoppedAll()}},  // the ending takes precedence
+      {1, SCENE_ENDING, 1, SCENE_ENDING, {StoppedAll()}},
+      // Nobody chose: stage select rather than a black screen for ever.
+      {0, LEAVE_NOT_CHOSEN, 1, SCENE_STAGE_SELECT, {StoppedAll()}},
+      {0, SCENE_STAGE_SELECT, 3, SCENE_STAGE_SELECT, {StoppedAll()}},  // the selection moved after leaving started
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "destination " << int{c.destination} << " selection " << c.selection);
