@@ -83,7 +83,7 @@ int32_t g_PlacedTypes[BARREL_COUNT];
 PELLOX_GLOBAL(g_PlacedTypes);
 uint8_t g_StageUnplayable;
 PELLOX_GLOBAL(g_StageUnplayable);
-uint8_t g_LeaveDestination;
+LeaveChoice g_LeaveDestination;
 PELLOX_GLOBAL(g_LeaveDestination);
 int32_t g_ItemTypes[ITEM_PAIRS + 1];
 PELLOX_GLOBAL(g_ItemTypes);
