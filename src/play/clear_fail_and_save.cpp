@@ -41,7 +41,7 @@ void TestFail(uint32_t heldUntil) {
 
 void SaveClear() {
   g_ClearSaved = 1;
-  if (g_StageNo >= 1 && g_StageNo <= STAGES) g_ClearFlags[g_StageNo - 1] = 1;
+  if (g_StageNo >= 1 && g_StageNo <= STAGE_COUNT) g_ClearFlags[g_StageNo - 1] = 1;
   g_AllCleared = 1;
   for (int32_t flag : g_ClearFlags)
     if (flag == 0) g_AllCleared = 0;
@@ -50,7 +50,7 @@ void SaveClear() {
   SaveProgressChanges(g_ClearFlags, g_ClearFlagsSaved);
 
   g_StageNo += 1;
-  if (g_StageNo > STAGES || g_StageNo < 1) g_StageNo = 1;
+  if (g_StageNo > STAGE_COUNT || g_StageNo < 1) g_StageNo = 1;
   g_StageLoadPending = 1;
   if (g_AllCleared == 1) {
     g_LeaveStage = 1;
@@ -59,7 +59,7 @@ void SaveClear() {
   if (g_OptionValue[OPTION_SKIP_CLEARED] == OPTION_SKIP_CLEARED_ON && g_AllCleared == 0) {
     while (g_ClearFlags[g_StageNo - 1] != 0) {
       g_StageNo += 1;
-      if (g_StageNo > STAGES) g_StageNo = 1;
+      if (g_StageNo > STAGE_COUNT) g_StageNo = 1;
     }
   }
 }

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-constexpr int STAGE_COUNT = 30;
+#include "play/stage_state.h"  // STAGE_COUNT
 extern const char g_ProgressFileName[];
 // Whether the last reading found a record that stands there but cannot be read.
 extern bool g_ProgressRecordUnreadable;

@@ -104,7 +104,7 @@ bool LoadStageFiles(const char* stageFile, const char* itemFile, float cellTopY)
 
 void LoadStage() {
   if (g_StageLoadPending != 1) return;
-  if (g_StageNo < 1 || g_StageNo > STAGES) g_StageNo = 1;
+  if (g_StageNo < 1 || g_StageNo > STAGE_COUNT) g_StageNo = 1;
   bool playable = LoadStageFiles(g_StageFileNames[g_StageNo - 1], g_ItemFileNames[g_StageNo - 1], 30.0f);
   g_StageLoadPending = 0;
   g_StageStartTime = g_FrameTime;

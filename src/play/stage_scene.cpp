@@ -72,7 +72,7 @@ void InitStageScene(WindowHandle window) {
   EndLeftoverOverlays();
 
   ReadProgressFile(g_ClearFlags);
-  for (int i = 0; i < STAGES; ++i) g_ClearFlagsSaved[i] = g_ClearFlags[i];
+  for (int i = 0; i < STAGE_COUNT; ++i) g_ClearFlagsSaved[i] = g_ClearFlags[i];
   SetSceneRenderStates();
   g_DoorSoundPlayed = 0;
   g_FrameNo = SCENE_STAGE_FRAMES;

@@ -19,9 +19,9 @@ float g_FxScaleY[FX_SLOTS];
 PELLOX_GLOBAL(g_FxScaleY);
 int32_t g_FxAlpha[FX_SLOTS];
 PELLOX_GLOBAL(g_FxAlpha);
-int32_t g_ClearFlags[STAGES];
+int32_t g_ClearFlags[STAGE_COUNT];
 PELLOX_GLOBAL(g_ClearFlags);
-int32_t g_ClearFlagsSaved[STAGES];
+int32_t g_ClearFlagsSaved[STAGE_COUNT];
 PELLOX_GLOBAL(g_ClearFlagsSaved);
 uint8_t g_StageStartPending = 1;
 PELLOX_GLOBAL(g_StageStartPending);
@@ -90,7 +90,7 @@ PELLOX_GLOBAL(g_ItemTypes);
 int32_t g_ItemBounces[ITEM_PAIRS + 1];
 PELLOX_GLOBAL(g_ItemBounces);
 
-const char* const g_StageFileNames[STAGES] = {
+const char* const g_StageFileNames[STAGE_COUNT] = {
     "text/Cmap/stage1.txt",  "text/Cmap/stage2.txt",  "text/Cmap/stage3.txt",  "text/Cmap/stage4.txt",
     "text/Cmap/stage5.txt",  "text/Cmap/stage6.txt",  "text/Cmap/stage7.txt",  "text/Cmap/stage8.txt",
     "text/Cmap/stage9.txt",  "text/Cmap/stage10.txt", "text/Cmap/stage11.txt", "text/Cmap/stage12.txt",
@@ -100,7 +100,7 @@ const char* const g_StageFileNames[STAGES] = {
     "text/Cmap/stage25.txt", "text/Cmap/stage26.txt", "text/Cmap/stage27.txt", "text/Cmap/stage28.txt",
     "text/Cmap/stage29.txt", "text/Cmap/stage30.txt",
 };
-const char* const g_ItemFileNames[STAGES] = {
+const char* const g_ItemFileNames[STAGE_COUNT] = {
     "text/Cmap/item1.txt",  "text/Cmap/item2.txt",  "text/Cmap/item3.txt",  "text/Cmap/item4.txt",
     "text/Cmap/item5.txt",  "text/Cmap/item6.txt",  "text/Cmap/item7.txt",  "text/Cmap/item8.txt",
     "text/Cmap/item9.txt",  "text/Cmap/item10.txt", "text/Cmap/item11.txt", "text/Cmap/item12.txt",

@@ -60,7 +60,7 @@ constexpr int FX_BALL_BASE = 270;  // slot 270 + b is the burst of ball b
 constexpr int QUEUE_MAX = 21;
 constexpr int ITEM_PAIRS = 21;
 constexpr int ROUND_MAX = 9;  // shots per round
-constexpr int STAGES = 30;
+constexpr int STAGE_COUNT = 30;
 constexpr float LAUNCH_X = 230.0f;
 constexpr float LAUNCH_Y = 445.0f;
 
@@ -83,9 +83,9 @@ extern int32_t g_FxCode[FX_SLOTS];
 extern float g_FxScaleX[FX_SLOTS];
 extern float g_FxScaleY[FX_SLOTS];
 extern int32_t g_FxAlpha[FX_SLOTS];
-extern int32_t g_ClearFlags[STAGES];
+extern int32_t g_ClearFlags[STAGE_COUNT];
 // The entries as this run last read or saved them: a save writes only what changed since.
-extern int32_t g_ClearFlagsSaved[STAGES];
+extern int32_t g_ClearFlagsSaved[STAGE_COUNT];
 
 // The scene's cycle: start, load, intro, play, clear or miss, leave, and its fades.
 extern uint8_t g_StageStartPending;
@@ -128,5 +128,5 @@ extern int32_t g_PlacedTypes[BARREL_COUNT];
 // Stage and item files.
 extern int32_t g_ItemTypes[ITEM_PAIRS + 1];  // entry 0 is not used
 extern int32_t g_ItemBounces[ITEM_PAIRS + 1];
-extern const char* const g_StageFileNames[STAGES];
-extern const char* const g_ItemFileNames[STAGES];
+extern const char* const g_StageFileNames[STAGE_COUNT];
+extern const char* const g_ItemFileNames[STAGE_COUNT];

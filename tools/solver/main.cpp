@@ -47,7 +47,7 @@ const char kUsage[] =
 
 int StageArg(const char* text) {
   int n = std::atoi(text);
-  if (n < 1 || n > STAGES) Usage("a stage is 1..30");
+  if (n < 1 || n > STAGE_COUNT) Usage("a stage is 1..30");
   return n;
 }
 
@@ -73,7 +73,7 @@ int Verify(Solver& solver, int stage, const std::string& path) {
 
 int Chain(Sim& sim, const std::string& dir) {
   std::vector<std::vector<KeyEvent>> replays;
-  for (int s = 1; s <= STAGES; ++s) {
+  for (int s = 1; s <= STAGE_COUNT; ++s) {
     std::vector<KeyEvent> ev;
     int frames;
     if (!ReadReplay(ReplayPath(dir, s), &ev, &frames)) {
@@ -92,7 +92,7 @@ int Chain(Sim& sim, const std::string& dir) {
   for (int guard = 0; guard < 200000; ++guard) {
     sim.Step(events, &cursor);
     if (g_FrameNo == SCENE_ENDING || g_FrameNo == SCENE_ENDING_FRAMES) break;
-    if (stage < STAGES && g_StageNo == stage + 1 && g_StageLoadPending == 0 && g_ClearFlags[stage - 1] == 1) {
+    if (stage < STAGE_COUNT && g_StageNo == stage + 1 && g_StageLoadPending == 0 && g_ClearFlags[stage - 1] == 1) {
       std::printf("stage %d cleared, stage %d loaded at frame %d\n", stage, stage + 1, sim.Frame() - 1);
       ++stage;
       base = sim.Frame() - 1 - kLoadFrame;

@@ -71,9 +71,9 @@ Sim::~Sim() {
   std::filesystem::remove_all(dir_, ec);
 }
 
-void Sim::StartStage(int stage, const int32_t clearFlags[STAGES]) {
+void Sim::StartStage(int stage, const int32_t clearFlags[STAGE_COUNT]) {
   ResetGameState();
-  int32_t flags[STAGES] = {};
+  int32_t flags[STAGE_COUNT] = {};
   if (clearFlags) std::memcpy(flags, clearFlags, sizeof flags);
   WriteProgressFile(flags);
   g_InputDeviceCount = 1;
