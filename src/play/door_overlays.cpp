@@ -130,7 +130,7 @@ void DrawDoorStageNumber(float x, float y, float shakeX, float shakeY) {
              1.0f);
 }
 
-const DoorOverlayRules g_StageDoorRules = {
+const DoorOverlayRules kStageDoorRules = {
     .failHeldUntil = 3500,
     .failLeaveAfter = 3000,
     .introRightSlot = SLOT_INTRO_RIGHT,
@@ -154,7 +154,7 @@ void RunDoorOverlays(const DoorOverlayRules& rules) {
   if (g_IntroActive == 1) RunIntroOverlay(rules);
 }
 
-void UpdateStageOverlays() { RunDoorOverlays(g_StageDoorRules); }
+void UpdateStageOverlays() { RunDoorOverlays(kStageDoorRules); }
 
 void UpdateScreenShake() {
   if (g_ShakeTrigger != 1) return;

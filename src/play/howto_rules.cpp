@@ -10,7 +10,7 @@
 #include "shell/frame.h"
 #include "shell/input.h"
 
-const WallRects g_HowToWalls = {
+const WallRects kHowToWalls = {
     {450, 0, 640, 480},  // right
     {0, 0, 10, 480},     // left
     {0, 0, 640, 20},     // top
@@ -119,7 +119,7 @@ void UpdateHowToRules() {
         LaunchRound(true);
     }
 
-    CollideWalls(g_HowToWalls);
+    CollideWalls(kHowToWalls);
     CollideBlockFaces(TestHowToFace);
     FixCorners();
   }

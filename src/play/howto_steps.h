@@ -24,7 +24,7 @@ int32_t CountHowToBlockLines(int32_t first);
 void TrimToWholeCharacters(char* line);
 
 // Walls of the tutorial field and its test of one block face.
-extern const WallRects g_HowToWalls;
+extern const WallRects kHowToWalls;
 void TestHowToFace(int b, int cell, Face face);
 // The clear's hand-over: when the next script entry moves to the next stage, the current one ends.
 void HandOverClear();

@@ -16,7 +16,7 @@
 #include "shell/global_registry.h"
 #include "shell/text_reader.h"
 
-const char g_ProgressFileName[] = "text/menu/clearC.txt";
+const char kProgressFileName[] = "text/menu/clearC.txt";
 
 // Until a reading succeeds, nothing is written over an unreadable record.
 bool g_ProgressRecordUnreadable = false;
@@ -33,7 +33,7 @@ void Report(const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(what, sizeof what, format, args);
   va_end(args);
-  std::snprintf(text, sizeof text, "%s: %s\n", g_ProgressFileName, what);
+  std::snprintf(text, sizeof text, "%s: %s\n", kProgressFileName, what);
   PlatformDebugOutput(text);
 }
 
@@ -118,8 +118,8 @@ bool Parse(std::string& text, Reading* r) {
 // record reads as no numbers at all.
 bool ReadRecord(Reading* r, bool* unreadable) {
   *unreadable = false;
-  if (!ReadWholeFile(g_ProgressFileName, FileKind::Text, r->bytes)) {
-    *unreadable = PlatformPathExists(g_ProgressFileName);
+  if (!ReadWholeFile(kProgressFileName, FileKind::Text, r->bytes)) {
+    *unreadable = PlatformPathExists(kProgressFileName);
     return !*unreadable;
   }
   std::string text;
@@ -138,14 +138,14 @@ bool WriteUnderLock(const Change& change) {
   Reading r;
   bool unreadable = false;
   ReadRecord(&r, &unreadable);
-  if (unreadable || (g_ProgressRecordUnreadable && PlatformPathExists(g_ProgressFileName))) {
+  if (unreadable || (g_ProgressRecordUnreadable && PlatformPathExists(kProgressFileName))) {
     Report("the progress record cannot be read, so it is not saved over");
     return false;
   }
   // What the game could not read in it may still hold progress: its bytes stay, under a name of their own.
   if (!AsTheGameWritesIt(r)) {
     char kept[256];
-    if (!PlatformKeepBeside(g_ProgressFileName, r.whole ? "original" : "damaged", r.bytes.data(), r.bytes.size(), kept,
+    if (!PlatformKeepBeside(kProgressFileName, r.whole ? "original" : "damaged", r.bytes.data(), r.bytes.size(), kept,
                             sizeof kept)) {
       Report("the progress record could not be kept as it was (%s), so it is not saved over", std::strerror(errno));
       return false;
@@ -160,14 +160,14 @@ bool WriteUnderLock(const Change& change) {
     int32_t v = r.entries[i] < -9 ? -9 : r.entries[i] > 9 ? 9 : r.entries[i];
     std::snprintf(text + 2 * i, 3, "%2d", v);
   }
-  if (PlatformWriteFileAtomic(g_ProgressFileName, text, STAGE_COUNT * 2)) return true;
+  if (PlatformWriteFileAtomic(kProgressFileName, text, STAGE_COUNT * 2)) return true;
   Report("the progress could not be saved (%s)", std::strerror(errno));
   return false;
 }
 
 template <typename Change>
 bool UpdateRecord(const Change& change) {
-  int lock = PlatformLockFile(g_ProgressFileName, kLockWaitMs);
+  int lock = PlatformLockFile(kProgressFileName, kLockWaitMs);
   if (lock < 0 && errno == EWOULDBLOCK) {
     Report("another instance of the game holds the progress record, so the progress is not saved now");
     return false;
@@ -219,4 +219,4 @@ bool SaveProgressChanges(const int32_t entries[STAGE_COUNT], int32_t known[STAGE
   return saved;
 }
 
-void RemoveStaleProgressFiles() { PlatformRemoveStaleTemporaries(g_ProgressFileName); }
+void RemoveStaleProgressFiles() { PlatformRemoveStaleTemporaries(kProgressFileName); }

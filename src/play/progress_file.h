@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "play/stage_state.h"  // STAGE_COUNT
-extern const char g_ProgressFileName[];
+extern const char kProgressFileName[];
 // Whether the last reading found a record that stands there but cannot be read.
 extern bool g_ProgressRecordUnreadable;
 

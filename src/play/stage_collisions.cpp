@@ -4,7 +4,7 @@
 #include "play/stage_rules.h"
 #include "shell/sound.h"
 
-const WallRects g_StageWalls = {
+const WallRects kStageWalls = {
     {450, 0, 640, 550},  // right
     {0, 0, 9, 550},      // left
     {0, 0, 640, 10},     // top

@@ -162,7 +162,7 @@ void UpdateStageRules() {
         &InputState::UP, [] { return RoundComplete() && g_FrameTime - g_LastShotTime >= kLaunchDebounce; },
         [] { LaunchRound(false); });
 
-    CollideWalls(g_StageWalls);
+    CollideWalls(kStageWalls);
     CollideBlockFaces();
     FixCorners();
 

@@ -26,7 +26,7 @@ void ExplodeAllCells();
 struct WallRects {
   Rect right, left, top, bottom;
 };
-extern const WallRects g_StageWalls;
+extern const WallRects kStageWalls;
 void CollideWalls(const WallRects& walls);
 // A ball lost at the bottom.
 void LoseBall(StageObject& ball);

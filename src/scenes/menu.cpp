@@ -32,7 +32,7 @@ void InitMenuScene(WindowHandle window) {
   LoadSlotPictures(window, kMenuPictures);
   SetSceneRenderStates();
 
-  ReadMenuBallFile(g_MenuBallFileName);
+  ReadMenuBallFile(kMenuBallFileName);
   if (g_MenuFirstEntry == 1) {
     BuildMenuRingBalls();
     g_MenuFirstEntry = 0;

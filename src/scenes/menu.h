@@ -25,7 +25,7 @@ constexpr int MENU_ORBIT_BALLS = 58;
 constexpr int MENU_RING_BALLS = 12;
 constexpr int MENU_FAST_BALLS = 35;  // balls from this one on run at a third of the speed written
 
-extern const char g_MenuBallFileName[];
+extern const char kMenuBallFileName[];
 
 // Scene state (menu.cpp).
 extern uint8_t g_MenuFirstEntry;

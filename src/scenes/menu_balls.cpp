@@ -10,7 +10,7 @@
 #include "shell/sprite.h"
 #include "shell/text_reader.h"
 
-const char g_MenuBallFileName[] = "text/menu/ball.txt";
+const char kMenuBallFileName[] = "text/menu/ball.txt";
 MenuSprite g_MenuOrbitBalls[MENU_ORBIT_BALLS];
 PELLOX_RECORDS(g_MenuOrbitBalls, kMenuSpriteFields);
 MenuSprite g_MenuRingBalls[MENU_RING_BALLS];

@@ -8,10 +8,10 @@
 #include "shell/global_registry.h"
 #include "shell/text_reader.h"
 
-const char g_ResetValueFileName[] = "text/menu/clearC2.txt";
+const char kResetValueFileName[] = "text/menu/clearC2.txt";
 
 void ReadResetValueFile(int32_t* value) {
-  std::FILE* file = OpenFileForReading(g_ResetValueFileName, FileKind::Text, "r");
+  std::FILE* file = OpenFileForReading(kResetValueFileName, FileKind::Text, "r");
   if (!file) return;
   ReadInt(file, value);
   std::fclose(file);

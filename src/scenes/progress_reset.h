@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-extern const char g_ResetValueFileName[];
+extern const char kResetValueFileName[];
 
 // Reads the one integer of the reset value file into *value; a missing, empty or non-numeric file leaves
 // *value as it was.

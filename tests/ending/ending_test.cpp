@@ -65,7 +65,7 @@ struct LineSpan {
 };
 
 TEST_F(EndingTest, StaffRollShowsThirteenLinesThenFadesOutAndResetsTheProgress) {
-  std::ofstream(g_ResetValueFileName) << "0";
+  std::ofstream(kResetValueFileName) << "0";
   std::ofstream("text/menu/clearC.txt") << std::string(60, '1');
   g_FrameNo = SCENE_ENDING;
   LineSpan lines[14];
@@ -114,7 +114,7 @@ TEST_F(EndingTest, StaffRollShowsThirteenLinesThenFadesOutAndResetsTheProgress) 
 }
 
 TEST_F(EndingTest, StartDuringTheFadeInTurnsTheOverlayBackUpAndHoldsItAtFullOpacity) {
-  std::ofstream(g_ResetValueFileName) << "4";
+  std::ofstream(kResetValueFileName) << "4";
   g_FrameNo = SCENE_ENDING;
   g_Input[0].START = 0x80;  // held into the scene: the start clears it
   Frame();
@@ -141,11 +141,11 @@ TEST_F(EndingTest, StartDuringTheFadeInTurnsTheOverlayBackUpAndHoldsItAtFullOpac
 }
 
 TEST_F(EndingTest, AMissingResetValueFileKeepsTheLastValueRead) {
-  std::ofstream(g_ResetValueFileName) << "2";
+  std::ofstream(kResetValueFileName) << "2";
   g_FrameNo = SCENE_ENDING;
   Frame();
   EXPECT_EQ(g_EndingClearValue, 2);
-  std::filesystem::remove(g_ResetValueFileName);
+  std::filesystem::remove(kResetValueFileName);
   g_FrameNo = SCENE_ENDING;
   Frame();
   EXPECT_EQ(g_EndingClearValue, 2);

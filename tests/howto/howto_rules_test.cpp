@@ -132,7 +132,7 @@ TEST_F(HowToRulesTest, WallsAndFacesAgainstTheStage) {
       if (!c.walls && c.column == 0) Put(c.row - 1, GRID_COLUMNS - 1, BLOCK_SOLID);
       StageObject& b = Ball(0, c.x, c.y, c.dx, c.dy, 5);
       if (c.walls)
-        CollideWalls(howTo ? g_HowToWalls : g_StageWalls);
+        CollideWalls(howTo ? kHowToWalls : kStageWalls);
       else if (howTo)
         CollideBlockFaces(TestHowToFace);
       else

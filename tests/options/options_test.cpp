@@ -65,7 +65,7 @@ class OptionsTest : public ::testing::Test {
     ASSERT_EQ(g_OptionFadingIn, 0);
     fake::g_Records.clear();
   }
-  void WriteResetFile(const char* text) { std::ofstream(g_ResetValueFileName) << text; }
+  void WriteResetFile(const char* text) { std::ofstream(kResetValueFileName) << text; }
 
   std::filesystem::path previous_, dir_;
 };
@@ -240,7 +240,7 @@ TEST_F(OptionsTest, LeavingWithResetOnWritesThirtyResetFields) {
   };
   for (const ResetCase& c : cases) {
     SCOPED_TRACE(c.fileText ? c.fileText : "(no file)");
-    std::filesystem::remove(g_ResetValueFileName);
+    std::filesystem::remove(kResetValueFileName);
     if (c.fileText) WriteResetFile(c.fileText);
     g_OptionValue[OPTION_RESET_PROGRESS] = OPTION_RESET_PROGRESS_ON;
     EnterIdle();

@@ -106,7 +106,7 @@ TEST_F(OverlayTest, FinalClearLeavesForTheEndingWithoutSearching) {
   EXPECT_EQ(g_StageNo, 13);
   std::string all;
   for (int i = 0; i < 30; ++i) all += " 1";
-  EXPECT_EQ(ReadText(g_ProgressFileName), all);
+  EXPECT_EQ(ReadText(kProgressFileName), all);
 }
 
 TEST_F(OverlayTest, ClearDoorsCloseWithAShakeAndTheNextStageEndsThem) {

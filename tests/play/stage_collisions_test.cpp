@@ -55,7 +55,7 @@ TEST_F(CollisionTest, WallsReflectPayAndLoseAtTheBottom) {
     g_BallsInFlight = 1;
     g_BarrelCount = 4;
     StageObject& b = Ball(0, c.x, c.y, 2.0f, 2.0f, c.bounces);
-    CollideWalls(g_StageWalls);
+    CollideWalls(kStageWalls);
     EXPECT_EQ(b.dx, c.dx);
     EXPECT_EQ(b.dy, c.dy);
     EXPECT_EQ(b.bounces, c.bouncesAfter);

@@ -182,7 +182,7 @@ TEST_F(StageFilesTest, StageThatCannotBePlayedLeavesWithoutSavingOrFailing) {
       ASSERT_EQ(g_Cleared, 0);
       ASSERT_EQ(g_Failed, 0);
     }
-    EXPECT_FALSE(std::filesystem::exists(g_ProgressFileName));
+    EXPECT_FALSE(std::filesystem::exists(kProgressFileName));
     EXPECT_EQ(g_StageNo, 1);
   }
 }
@@ -192,7 +192,7 @@ class ProgressSaveTest : public StageFilesTest {
   // Stage 4 just cleared (no target left) with stages 1 and 2 cleared before.
   void SetUp() override {
     StageFilesTest::SetUp();
-    WriteText(g_ProgressFileName, "1 1");
+    WriteText(kProgressFileName, "1 1");
     ReadProgressFile(g_ClearFlags);
     g_StageNo = 4;
     g_OptionValue[OPTION_SKIP_CLEARED] = OPTION_SKIP_CLEARED_OFF;
@@ -207,7 +207,7 @@ TEST_F(ProgressSaveTest, WritesTheSixtyCharacterRecord) {
   UpdateStageOverlays();
   std::string expected = " 1 1 0 1";
   for (int i = 0; i < 26; ++i) expected += " 0";
-  EXPECT_EQ(ReadText(g_ProgressFileName), expected);
+  EXPECT_EQ(ReadText(kProgressFileName), expected);
   EXPECT_EQ(g_StageNo, 5);
   EXPECT_EQ(g_StageLoadPending, 1);
   EXPECT_EQ(g_AllCleared, 0);
@@ -223,7 +223,7 @@ TEST_F(ProgressSaveTest, FailedWriteKeepsTheOldFile) {
   InstallFileBackend(&kFullDisk);
   UpdateStageOverlays();
   InstallFileBackend(nullptr);
-  EXPECT_EQ(ReadText(g_ProgressFileName), "1 1");
+  EXPECT_EQ(ReadText(kProgressFileName), "1 1");
   EXPECT_EQ(g_ClearFlags[3], 1);
   EXPECT_EQ(g_StageNo, 5);
 }

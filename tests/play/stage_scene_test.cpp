@@ -138,7 +138,7 @@ TEST_F(StageSceneTest, ARoundPlacesLaunchesAndBreaksBlocksUntilTheClearIsSaved) 
   game.RunUntil([] { return g_StageNo == 2; }, 400);
   std::string expected = " 1";
   for (int i = 1; i < 30; ++i) expected += " 0";
-  std::ifstream in(g_ProgressFileName);
+  std::ifstream in(kProgressFileName);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), expected);
   EXPECT_EQ(game.FileWrites().size(), 1u);
 

@@ -88,7 +88,7 @@ class ProgressDamageTest : public ::testing::TestWithParam<DamageCase> {};
 TEST_P(ProgressDamageTest, TheClearIsSavedOverWhatTheRecordHoldsAndItsBytesAreKept) {
   const DamageCase& c = GetParam();
   GameFolderCopy folder;
-  const std::string record = folder.File(g_ProgressFileName), menu = folder.File("text/menu");
+  const std::string record = folder.File(kProgressFileName), menu = folder.File("text/menu");
   std::ofstream(record, std::ios::binary) << c.bytes;
   std::vector<std::string> args = ReplayArgs(1);
   args.push_back("--log");
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Records, ProgressDamageTest, ::testing::ValuesIn(Cases(
 
 class ProgressCopyTest : public ProgressFolderTest {
  protected:
-  static void Plant(const std::string& bytes) { std::ofstream(g_ProgressFileName, std::ios::binary) << bytes; }
+  static void Plant(const std::string& bytes) { std::ofstream(kProgressFileName, std::ios::binary) << bytes; }
 };
 
 // A copy never takes the place of an earlier one, nor goes through a link planted at its name.
@@ -142,11 +142,11 @@ TEST_F(ProgressCopyTest, EachDamagedRecordGetsANameOfItsOwn) {
   EXPECT_EQ(Kept("text/menu", "damaged").size(), 3u);
 
   // A record that is a link: the save replaces the link alone, so what it points to needs no copy.
-  fs::remove(g_ProgressFileName);
-  fs::create_symlink(dir_ / "outside.txt", g_ProgressFileName);
+  fs::remove(kProgressFileName);
+  fs::create_symlink(dir_ / "outside.txt", kProgressFileName);
   ASSERT_TRUE(WriteProgressFile(entries));
   EXPECT_EQ(ReadFileText("outside.txt"), "keep");
-  EXPECT_FALSE(fs::is_symlink(g_ProgressFileName));
+  EXPECT_FALSE(fs::is_symlink(kProgressFileName));
   EXPECT_EQ(Kept("text/menu", "damaged").size(), 3u);
 }
 
@@ -167,7 +167,7 @@ TEST_F(ProgressCopyTest, ARecordWhoseCopyCannotBeMadeIsNotWrittenOver) {
   waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the save reported success";
-  EXPECT_EQ(ReadFileText(g_ProgressFileName), damaged);
+  EXPECT_EQ(ReadFileText(kProgressFileName), damaged);
   EXPECT_TRUE(Kept("text/menu", "damaged").empty()) << "a half copy stayed";
 }
 

@@ -38,14 +38,14 @@ TEST(ProgressInstancesTest, TwoInstancesClearingAtOnceKeepBothClears) {
   EXPECT_EQ(b.errors.find("not saved"), std::string::npos) << b.errors;
   int32_t expected[STAGE_COUNT] = {};
   expected[1] = expected[12] = 1;
-  EXPECT_EQ(ReadFileText(folder.File(g_ProgressFileName)), ProgressRecord(expected));
+  EXPECT_EQ(ReadFileText(folder.File(kProgressFileName)), ProgressRecord(expected));
 }
 
 // A temporary file whose writer is still at work (it holds the file's lock) is kept by an instance that
 // starts meanwhile; one whose writer is gone is removed, and so is the first once its writer lets go.
 TEST(ProgressInstancesTest, AnInstanceStartingKeepsATemporaryFileItsWriterStillHolds) {
   GameFolderCopy folder;
-  const std::string base = folder.File(g_ProgressFileName);
+  const std::string base = folder.File(kProgressFileName);
   const std::string held = base + ".tmpHeLd01", stale = base + ".tmpStAlE1";
   std::ofstream(held) << " 1";
   std::ofstream(stale) << " 1";
@@ -106,7 +106,7 @@ TEST_F(ProgressMergeTest, AWriterHoldsItsTemporaryFileUntilItIsDone) {
 // another instance saved meanwhile (a reset, then a clear of stage 5) stays, and a change that could not
 // be saved goes with the next save.
 TEST_F(ProgressMergeTest, ASaveAppliesItsOwnChangeToTheRecordAsItStands) {
-  std::ofstream(g_ProgressFileName) << " 1 1";
+  std::ofstream(kProgressFileName) << " 1 1";
   int32_t flags[STAGE_COUNT], known[STAGE_COUNT];
   ASSERT_TRUE(ReadProgressFile(flags));
   for (int i = 0; i < STAGE_COUNT; ++i) known[i] = flags[i];
@@ -118,7 +118,7 @@ TEST_F(ProgressMergeTest, ASaveAppliesItsOwnChangeToTheRecordAsItStands) {
   ASSERT_TRUE(SaveProgressChanges(flags, known));
   int32_t expected[STAGE_COUNT] = {};
   expected[2] = expected[4] = 1;
-  EXPECT_EQ(ReadFileText(g_ProgressFileName), ProgressRecord(expected));
+  EXPECT_EQ(ReadFileText(kProgressFileName), ProgressRecord(expected));
 
   // A write that fails as on a full disk: the next save carries its change too.
   static constexpr FileBackend kFullDisk = {[](const char*, const void*, size_t) {
@@ -132,7 +132,7 @@ TEST_F(ProgressMergeTest, ASaveAppliesItsOwnChangeToTheRecordAsItStands) {
   flags[7] = 1;
   ASSERT_TRUE(SaveProgressChanges(flags, known));
   expected[6] = expected[7] = 1;
-  EXPECT_EQ(ReadFileText(g_ProgressFileName), ProgressRecord(expected));
+  EXPECT_EQ(ReadFileText(kProgressFileName), ProgressRecord(expected));
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ class ProgressSafetyTest : public ProgressFolderTest {
     ASSERT_TRUE(WriteProgressFile(kOld));
     ASSERT_EQ(Progress(), ProgressRecord(kOld));
   }
-  static std::string Progress() { return ReadFileText(g_ProgressFileName); }
+  static std::string Progress() { return ReadFileText(kProgressFileName); }
   // Files left in the folder besides the record itself and the lock file its writers share.
   static int Leftovers() {
     int n = 0;
@@ -115,7 +115,7 @@ TEST_F(ProgressSafetyTest, AFolderThatCannotBeWrittenFailsTheWriteAndLeavesTheOl
 TEST_F(ProgressSafetyTest, PlantedLinksAreNeverWrittenThrough) {
   const fs::path outside = dir_ / "outside.txt";
   std::ofstream(outside) << "keep";
-  const std::string base = g_ProgressFileName;
+  const std::string base = kProgressFileName;
   for (int pid = getpid() - 50; pid <= getpid() + 50; ++pid)
     fs::create_symlink(outside, base + ".tmp" + std::to_string(pid));
   for (const char* suffix : {"XXXXXX", "aaaaaa", "000000", "zZ9zZ9"})
@@ -137,7 +137,7 @@ TEST_F(ProgressSafetyTest, PlantedLinksAreNeverWrittenThrough) {
 TEST_F(ProgressSafetyTest, StaleTemporaryFilesAreRemoved) {
   const fs::path outside = dir_ / "outside.txt";
   std::ofstream(outside) << "keep";
-  const std::string base = g_ProgressFileName;
+  const std::string base = kProgressFileName;
   std::ofstream(base + ".tmp12345") << " 1";
   std::ofstream(base + ".tmpAb3dE9") << " 1 1";
   fs::create_symlink(outside, base + ".tmpQwErTy");
@@ -158,7 +158,7 @@ TEST_F(ProgressSafetyTest, StaleTemporaryFilesAreRemoved) {
 // A record that stands there but cannot be read reads as all zeros, as the rules want, so a save built on
 // that reading would lose every stage it holds: nothing is written over it until a reading succeeds.
 TEST_F(ProgressSafetyTest, ARecordThatCannotBeReadIsNeverWrittenOver) {
-  const std::string base = g_ProgressFileName;
+  const std::string base = kProgressFileName;
   struct Case {
     const char* name;
     std::function<void()> plant;
@@ -199,14 +199,14 @@ TEST_F(ProgressSafetyTest, ARecordItsReaderMayNotReadIsNotWrittenOver) {
   fs::permissions(dir_, open);
   fs::permissions("text", open);
   fs::permissions("text/menu", open);
-  fs::permissions(g_ProgressFileName, fs::perms::none);
+  fs::permissions(kProgressFileName, fs::perms::none);
   int result = RunUnprivileged([] {
     int32_t entries[STAGE_COUNT];
     if (ReadProgressFile(entries) || entries[0] != 0) return 1;
     return WriteProgressFile(kNew) ? 2 : 0;
   });
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(fs::status(g_ProgressFileName).permissions(), fs::perms::none);
+  EXPECT_EQ(fs::status(kProgressFileName).permissions(), fs::perms::none);
   EXPECT_EQ(Progress(), ProgressRecord(kOld));
   EXPECT_EQ(Leftovers(), 0);
 }
@@ -214,7 +214,7 @@ TEST_F(ProgressSafetyTest, ARecordItsReaderMayNotReadIsNotWrittenOver) {
 // A record readable at the moment of the save, but not when it was read, is not written over either: the
 // entries to save were built without it.
 TEST_F(ProgressSafetyTest, ARecordThatCouldNotBeReadIsNotWrittenOverWhenItComesBack) {
-  const std::string base = g_ProgressFileName;
+  const std::string base = kProgressFileName;
   fs::rename(base, "held.txt");
   ASSERT_EQ(mkfifo(base.c_str(), 0644), 0);
   int32_t entries[STAGE_COUNT];
@@ -260,7 +260,7 @@ TEST_F(ProgressSafetyTest, KilledAtAnyMomentTheRecordIsOneOfTheTwoWhole) {
 // The game clears away what cut-off writes of an earlier run left, as it starts.
 TEST(ProgressStartUpTest, StaleTemporaryFilesAreGoneOnceTheGameHasStarted) {
   GameFolderCopy folder;
-  const std::string base = folder.File(g_ProgressFileName);
+  const std::string base = folder.File(kProgressFileName);
   const std::string record = ReadFileText(base);
   std::ofstream(base + ".tmp4242") << " 1";
   std::ofstream(base + ".tmpAbCdEf") << " 1 1";

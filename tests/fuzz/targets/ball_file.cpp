@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Fields the file does not give keep their value; start every input from the same balls.
   ResetGameStateKeepingResources();
   BuildMenuRingBalls();
-  ReadMenuBallFile(g_MenuBallFileName);
+  ReadMenuBallFile(kMenuBallFileName);
   for (int frame = 0; frame < 3; ++frame) {
     DeviceBeginScene();
     UpdateMenuOrbitBalls();
