@@ -31,10 +31,10 @@ namespace fs = std::filesystem;
 void WriteBusyStage(const fs::path& cmap, int number) {
   fs::create_directories(cmap);
   std::ofstream stage(cmap / ("stage" + std::to_string(number) + ".txt"));
-  for (int row = 0; row < GRID_ROWS; ++row) {
-    for (int column = 0; column < GRID_COLUMNS; ++column) {
+  for (int row = 0; row < kGridRows; ++row) {
+    for (int column = 0; column < kGridColumns; ++column) {
       int code = 0;
-      if (row <= 8) code = (row * GRID_COLUMNS + column) % 13 + 1;
+      if (row <= 8) code = (row * kGridColumns + column) % 13 + 1;
       if (row == 4 && column % 3 == 1) code = BLOCK_TARGET;
       stage << code << ' ';
     }
@@ -46,7 +46,7 @@ void WriteBusyStage(const fs::path& cmap, int number) {
 }
 
 // Sound that plays nothing: every file loads as a token.
-char s_SoundTokens[SOUND_SLOTS * 4];
+char s_SoundTokens[kSoundSlots * 4];
 int s_NextToken = 0;
 const AudioBackend kNullAudio = {
     [] { return true; },

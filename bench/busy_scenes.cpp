@@ -44,9 +44,9 @@ void BusyStage() {
           "the busy stage's start");
   // Thirty balls over the empty rows below the blocks, flying every way upward; the last four spent and
   // bursting at once.
-  for (int b = 0; b < BALL_COUNT; ++b) {
+  for (int b = 0; b < kBallCount; ++b) {
     StageObject& ball = g_Balls[b];
-    float a = (195.0f + 150.0f * float(b) / float(BALL_COUNT - 1)) * g_DegToRad;
+    float a = (195.0f + 150.0f * float(b) / float(kBallCount - 1)) * g_DegToRad;
     ball.x = 30.0f + float((b * 37) % 400);
     ball.y = 430.0f - float((b * 13) % 70);
     ball.dx = 5.0f * std::cos(a);
@@ -57,10 +57,10 @@ void BusyStage() {
     }
     ball.active = 1;
     ball.launched = 1;
-    ball.code = b % BALL_TYPE_COUNT;
+    ball.code = b % kBallTypeCount;
     ball.bounces = b < 26 ? 12 : 0;
   }
-  g_BallsInFlight = BALL_COUNT;
+  g_BallsInFlight = kBallCount;
   g_PlacedTotal = g_LaunchedTotal = 9;
   g_PlacedInRound = 0;
   g_BarrelCount = 9;
@@ -103,11 +103,11 @@ void BusyEnding() {
   RunGameFrame();
   RunGameFrames(100);
   // The credits held, and every square drifting over them.
-  g_StaffLine = STAFF_CREDITS_LINE;
+  g_StaffLine = kStaffCreditsLine;
   g_StaffPhase = 1;
   g_StaffAlpha = 255;
   g_StaffPhaseTime = g_FrameTime;
-  for (int i = 0; i < SPARKLE_COUNT; ++i) {
+  for (int i = 0; i < kSparkleCount; ++i) {
     g_SparkleActive[i] = 1;
     g_SparkleFresh[i] = 0;
     g_SparkleX[i] = float((i * 53) % 640);

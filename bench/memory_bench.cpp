@@ -162,7 +162,7 @@ void TexturesHeld(benchmark::State& state, DeviceKind kind) {
   double pictureBytes = 0;
   for (const std::string& p : paths) {
     Image image;
-    if (!DecodeImageFile(p.c_str(), COLOUR_KEY_GREEN, &image)) continue;
+    if (!DecodeImageFile(p.c_str(), kColourKeyGreen, &image)) continue;
     pictureBytes += double(image.width) * image.height * 4;
     FreeImage(&image);
   }
@@ -177,7 +177,7 @@ void TexturesHeld(benchmark::State& state, DeviceKind kind) {
     long long before = HeapBytesInUse();
     for (const std::string& p : paths) {
       Texture* t = nullptr;
-      if (device->loadTexture(p.c_str(), COLOUR_KEY_GREEN, &t) == 0) textures.push_back(t);
+      if (device->loadTexture(p.c_str(), kColourKeyGreen, &t) == 0) textures.push_back(t);
     }
     // The OpenGL driver may keep its copy lazily: one draw per picture makes it resident as play would.
     device->beginScene();

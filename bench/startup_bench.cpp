@@ -53,7 +53,7 @@ LoadedFiles FilesLoadedSince(size_t index, int lastFrame) {
   files.known = true;
   for (size_t i = index; i < HeadlessRecordCount(); ++i) {
     const GameRecord& r = HeadlessRecordAt(i);
-    if (r.frame > lastFrame || std::strcmp(r.op, "load") != 0 || r.value != RECORD_NO_VALUE) continue;
+    if (r.frame > lastFrame || std::strcmp(r.op, "load") != 0 || r.value != kRecordNoValue) continue;
     if (r.kind == RecordKind::Texture) files.pictures.push_back(r.text);
     if (r.kind == RecordKind::Sound) files.sounds.push_back(r.text);
   }
@@ -144,7 +144,7 @@ void DecodeFiles(benchmark::State& state, const LoadedFiles& files) {
   for (auto _ : state) {
     for (const std::string& path : files.pictures) {
       Image image;
-      if (DecodeImageFile(path.c_str(), EndsWith(path, ".bmp") ? COLOUR_KEY_WHITE : COLOUR_KEY_GREEN, &image))
+      if (DecodeImageFile(path.c_str(), EndsWith(path, ".bmp") ? kColourKeyWhite : kColourKeyGreen, &image))
         FreeImage(&image);
     }
     for (const std::string& path : files.sounds)

@@ -22,10 +22,10 @@ constexpr SceneEntry kSceneTable[] = {
 
 constexpr bool ScenesInCodeOrder() {
   for (unsigned i = 0; i < std::size(kSceneTable); ++i)
-    if (kSceneTable[i].code != i * SCENE_CODE_STEP) return false;
+    if (kSceneTable[i].code != i * kSceneCodeStep) return false;
   return true;
 }
-static_assert(ScenesInCodeOrder(), "the switch finds a scene at its code / SCENE_CODE_STEP");
+static_assert(ScenesInCodeOrder(), "the switch finds a scene at its code / kSceneCodeStep");
 
 }  // namespace
 

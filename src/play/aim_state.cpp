@@ -3,25 +3,25 @@
 
 #include "shell/global_registry.h"
 
-float g_AimPathX[AIM_PATH_POINTS];
+float g_AimPathX[kAimPathPoints];
 PELLOX_GLOBAL(g_AimPathX);
-float g_AimPathY[AIM_PATH_POINTS];
+float g_AimPathY[kAimPathPoints];
 PELLOX_GLOBAL(g_AimPathY);
 int32_t g_AimPathCount;
 PELLOX_GLOBAL(g_AimPathCount);
-float g_AimDotX[AIM_DOTS];
+float g_AimDotX[kAimDots];
 PELLOX_GLOBAL(g_AimDotX);
-float g_AimDotY[AIM_DOTS];
+float g_AimDotY[kAimDots];
 PELLOX_GLOBAL(g_AimDotY);
 int32_t g_AimDotCount;
 PELLOX_GLOBAL(g_AimDotCount);
-float g_SavedShotX[BARREL_COUNT][AIM_PATH_POINTS];
+float g_SavedShotX[kBarrelCount][kAimPathPoints];
 PELLOX_GLOBAL(g_SavedShotX);
-float g_SavedShotY[BARREL_COUNT][AIM_PATH_POINTS];
+float g_SavedShotY[kBarrelCount][kAimPathPoints];
 PELLOX_GLOBAL(g_SavedShotY);
-int32_t g_SavedShotSegments[BARREL_COUNT];
+int32_t g_SavedShotSegments[kBarrelCount];
 PELLOX_GLOBAL(g_SavedShotSegments);
-int32_t g_SavedShotType[BARREL_COUNT];
+int32_t g_SavedShotType[kBarrelCount];
 PELLOX_GLOBAL(g_SavedShotType);
 float g_ReadyPulseAlpha = 250.0f;
 PELLOX_GLOBAL(g_ReadyPulseAlpha);

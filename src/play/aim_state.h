@@ -4,18 +4,18 @@
 
 #include "play/stage_state.h"
 
-constexpr int AIM_PATH_POINTS = 4;
-constexpr int AIM_DOTS = 200;
-extern float g_AimPathX[AIM_PATH_POINTS];
-extern float g_AimPathY[AIM_PATH_POINTS];
+constexpr int kAimPathPoints = 4;
+constexpr int kAimDots = 200;
+extern float g_AimPathX[kAimPathPoints];
+extern float g_AimPathY[kAimPathPoints];
 extern int32_t g_AimPathCount;
-extern float g_AimDotX[AIM_DOTS];
-extern float g_AimDotY[AIM_DOTS];
+extern float g_AimDotX[kAimDots];
+extern float g_AimDotY[kAimDots];
 extern int32_t g_AimDotCount;
 // The round's shots as they were aimed; entry 0 is not used.
-extern float g_SavedShotX[BARREL_COUNT][AIM_PATH_POINTS];
-extern float g_SavedShotY[BARREL_COUNT][AIM_PATH_POINTS];
-extern int32_t g_SavedShotSegments[BARREL_COUNT];
-extern int32_t g_SavedShotType[BARREL_COUNT];
+extern float g_SavedShotX[kBarrelCount][kAimPathPoints];
+extern float g_SavedShotY[kBarrelCount][kAimPathPoints];
+extern int32_t g_SavedShotSegments[kBarrelCount];
+extern int32_t g_SavedShotType[kBarrelCount];
 extern float g_ReadyPulseAlpha;
 extern float g_ReadyPulseSize;

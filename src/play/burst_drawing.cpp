@@ -6,7 +6,7 @@
 #include "shell/sprite.h"
 
 void DrawBlockBursts() {
-  for (int i = 0; i < FX_BALL_BASE; ++i) {
+  for (int i = 0; i < kFxBallBase; ++i) {
     StageObject& cell = g_Cells[i];
     if (cell.active != 1) continue;
     g_FxScaleX[i] += 2.0f;
@@ -28,9 +28,9 @@ void DrawBlockBursts() {
 }
 
 void DrawBallBursts() {
-  for (int b = 0; b < BALL_COUNT; ++b) {
+  for (int b = 0; b < kBallCount; ++b) {
     StageObject& ball = g_Balls[b];
-    int i = FX_BALL_BASE + b;
+    int i = kFxBallBase + b;
     g_FxCode[i] = ball.code;
     if (ball.active != 1 || ball.bounces > 0) continue;
     g_FxScaleX[i] += 5.5f;

@@ -13,7 +13,7 @@ void TestClear() {
   uint8_t wasCleared = g_Cleared;
   g_Cleared = g_StageUnplayable ? 0 : 1;
   bool target = false;
-  for (int c = 0; c < GRID_CELLS; ++c) {
+  for (int c = 0; c < kGridCells; ++c) {
     if (g_Cells[c].code != BLOCK_TARGET) continue;
     g_Cleared = 0;
     g_ClearSaved = 0;
@@ -29,7 +29,7 @@ void TestClear() {
 
 void TestFail(uint32_t heldUntil) {
   g_Failed = 1;
-  if (g_FrameTime > g_FailCheckTime + FAIL_RELOAD_AFTER_MS && g_FrameTime < g_FailCheckTime + heldUntil) return;
+  if (g_FrameTime > g_FailCheckTime + kFailReloadAfterMs && g_FrameTime < g_FailCheckTime + heldUntil) return;
   // A queue run below zero (a last round longer than the queue) is used up too; a stage that cannot
   // be played never fails.
   if (g_QueueLength > 0 || g_BallsInFlight != 0 || g_PlacedTotal != g_LaunchedTotal || g_Cleared == 1 ||
@@ -41,7 +41,7 @@ void TestFail(uint32_t heldUntil) {
 
 void SaveClear() {
   g_ClearSaved = 1;
-  if (g_StageNo >= 1 && g_StageNo <= STAGE_COUNT) g_ClearFlags[g_StageNo - 1] = 1;
+  if (g_StageNo >= 1 && g_StageNo <= kStageCount) g_ClearFlags[g_StageNo - 1] = 1;
   g_AllCleared = 1;
   for (int32_t flag : g_ClearFlags)
     if (flag == 0) g_AllCleared = 0;
@@ -50,16 +50,16 @@ void SaveClear() {
   SaveProgressChanges(g_ClearFlags, g_ClearFlagsSaved);
 
   g_StageNo += 1;
-  if (g_StageNo > STAGE_COUNT || g_StageNo < 1) g_StageNo = 1;
+  if (g_StageNo > kStageCount || g_StageNo < 1) g_StageNo = 1;
   g_StageLoadPending = 1;
   if (g_AllCleared == 1) {
     g_LeaveStage = 1;
     g_LeaveDestination = LeaveChoice::Ending;
   }
-  if (g_OptionValue[OPTION_SKIP_CLEARED] == OPTION_SKIP_CLEARED_ON && g_AllCleared == 0) {
+  if (g_OptionValue[OPTION_SKIP_CLEARED] == kOptionSkipClearedOn && g_AllCleared == 0) {
     while (g_ClearFlags[g_StageNo - 1] != 0) {
       g_StageNo += 1;
-      if (g_StageNo > STAGE_COUNT) g_StageNo = 1;
+      if (g_StageNo > kStageCount) g_StageNo = 1;
     }
   }
 }

@@ -3,15 +3,15 @@
 
 #include "shell/global_registry.h"
 
-uint8_t g_HitRightFace[BALL_COUNT];
+uint8_t g_HitRightFace[kBallCount];
 PELLOX_GLOBAL(g_HitRightFace);
-uint8_t g_HitLeftFace[BALL_COUNT];
+uint8_t g_HitLeftFace[kBallCount];
 PELLOX_GLOBAL(g_HitLeftFace);
-uint8_t g_HitTopFace[BALL_COUNT];
+uint8_t g_HitTopFace[kBallCount];
 PELLOX_GLOBAL(g_HitTopFace);
-uint8_t g_HitBottomFace[BALL_COUNT];
+uint8_t g_HitBottomFace[kBallCount];
 PELLOX_GLOBAL(g_HitBottomFace);
-int32_t g_LastHitCell[BALL_COUNT];
+int32_t g_LastHitCell[kBallCount];
 PELLOX_GLOBAL(g_LastHitCell);
 Rect g_TestRect;
 PELLOX_RECORDS(g_TestRect, kRectFields);

@@ -5,10 +5,10 @@
 #include "play/stage_state.h"
 #include "shell/sprite.h"
 
-extern uint8_t g_HitRightFace[BALL_COUNT];
-extern uint8_t g_HitLeftFace[BALL_COUNT];
-extern uint8_t g_HitTopFace[BALL_COUNT];
-extern uint8_t g_HitBottomFace[BALL_COUNT];
-extern int32_t g_LastHitCell[BALL_COUNT];  // 0 = none
+extern uint8_t g_HitRightFace[kBallCount];
+extern uint8_t g_HitLeftFace[kBallCount];
+extern uint8_t g_HitTopFace[kBallCount];
+extern uint8_t g_HitBottomFace[kBallCount];
+extern int32_t g_LastHitCell[kBallCount];  // 0 = none
 extern Rect g_TestRect;
 extern Rect g_BallRect;

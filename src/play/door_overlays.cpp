@@ -20,7 +20,7 @@
 namespace {
 
 void DrawSign(int slot) {
-  DrawSprite(slot, SCREEN_CENTRE_X + g_ShakeX, SCREEN_CENTRE_Y + g_ShakeY, SCREEN_HALF_WIDTH, SCREEN_HALF_HEIGHT, 0.0f,
+  DrawSprite(slot, kScreenCentreX + g_ShakeX, kScreenCentreY + g_ShakeY, kScreenHalfWidth, kScreenHalfHeight, 0.0f,
              0.0f, 1.0f, 1.0f);
 }
 
@@ -30,16 +30,16 @@ void RunClearOverlay(const DoorOverlayRules& rules) {
   DrawSprite(SLOT_CLEAR_DOWN, g_ClearDoorX, 480.0f - y, 321.0f, 241.75f, 0.0f, 0.0f, 1.0f, 1.0f);
   if (y >= 210.0f && y <= 230.0f) g_ShakeTrigger = 1;
   if (y >= 230.0f) {
-    y = SCREEN_CENTRE_Y;
+    y = kScreenCentreY;
     DrawSign(SLOT_CLEAR_SIGN);
-  } else if (g_FrameTime > g_TargetSeenTime + CLEAR_DOORS_CLOSE_AFTER_MS) {
+  } else if (g_FrameTime > g_TargetSeenTime + kClearDoorsCloseAfterMs) {
     y += 20.0f;
   }
   g_ClearDoorY = y;
 
   bool space = AnyDeviceHolds(&InputState::SPACE);
-  if ((g_FrameTime > g_TargetSeenTime + CLEAR_SAVE_AFTER_MS || space) && g_ClearSaved == 0) rules.saveClear();
-  if (g_FrameTime > g_TargetSeenTime + CLEAR_LEAVE_AFTER_MS || space) {
+  if ((g_FrameTime > g_TargetSeenTime + kClearSaveAfterMs || space) && g_ClearSaved == 0) rules.saveClear();
+  if (g_FrameTime > g_TargetSeenTime + kClearLeaveAfterMs || space) {
     g_Cleared = 0;
     g_ClearDoorX = 320.0f;
     g_ClearDoorY = -240.0f;
@@ -50,11 +50,11 @@ void RunClearOverlay(const DoorOverlayRules& rules) {
 
 void RunFailOverlay(const DoorOverlayRules& rules) {
   float y = g_MissDoorY;
-  DrawSprite(SLOT_MISS_UP, g_MissDoorX, y, SCREEN_HALF_WIDTH, SCREEN_HALF_HEIGHT, 0.0f, 0.0f, 1.0f, 0.98f);
-  DrawSprite(SLOT_MISS_DOWN, g_MissDoorX, 480.0f - y, SCREEN_HALF_WIDTH, SCREEN_HALF_HEIGHT, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(SLOT_MISS_UP, g_MissDoorX, y, kScreenHalfWidth, kScreenHalfHeight, 0.0f, 0.0f, 1.0f, 0.98f);
+  DrawSprite(SLOT_MISS_DOWN, g_MissDoorX, 480.0f - y, kScreenHalfWidth, kScreenHalfHeight, 0.0f, 0.0f, 1.0f, 1.0f);
   if (y >= 210.0f && y <= 230.0f) g_ShakeTrigger = 1;
   if (y >= 230.0f) {
-    y = SCREEN_CENTRE_Y;
+    y = kScreenCentreY;
     DrawSign(SLOT_MISS_SIGN);
   } else {
     y += 20.0f;
@@ -62,7 +62,7 @@ void RunFailOverlay(const DoorOverlayRules& rules) {
   g_MissDoorY = y;
 
   bool space = AnyDeviceHolds(&InputState::SPACE);
-  if ((g_FrameTime > g_FailCheckTime + FAIL_RELOAD_AFTER_MS && g_FailReloadDone == 0) || space) {
+  if ((g_FrameTime > g_FailCheckTime + kFailReloadAfterMs && g_FailReloadDone == 0) || space) {
     g_StageLoadPending = 1;
     g_FailReloadDone = 1;
   }
@@ -90,14 +90,14 @@ void RunIntroOverlay(const DoorOverlayRules& rules) {
         g_FirstIntro = 0;
     }
     if (x >= 310.0f) {
-      x = SCREEN_CENTRE_X;
+      x = kScreenCentreX;
       DrawSign(rules.introSignSlot);
     } else {
       x += 20.0f;
     }
   }
   bool space = AnyDeviceHolds(&InputState::SPACE);
-  if ((g_FrameTime > t + INTRO_OPENING_FROM_MS && g_FrameTime < t + INTRO_OPENING_UNTIL_MS) || space) {
+  if ((g_FrameTime > t + kIntroOpeningFromMs && g_FrameTime < t + kIntroOpeningUntilMs) || space) {
     if (x <= -310.0f)
       x = rules.introOpenStop;
     else
@@ -136,10 +136,10 @@ const DoorOverlayRules kStageDoorRules = {
     .introRightSlot = SLOT_INTRO_RIGHT,
     .introLeftSlot = SLOT_INTRO_LEFT,
     .introSignSlot = SLOT_INTRO_SIGN,
-    .introClosingUntil = INTRO_OPENING_FROM_MS,  // closing until they open
+    .introClosingUntil = kIntroOpeningFromMs,  // closing until they open
     .firstIntroSilent = true,
     .introOpenStop = -320.0f,
-    .introEndAfter = INTRO_OPENING_UNTIL_MS,  // gone once open
+    .introEndAfter = kIntroOpeningUntilMs,  // gone once open
     .drawStageNumber = true,
     .saveClear = SaveClear,
     .leaveClear = nullptr,

@@ -8,16 +8,16 @@
 
 // The doors' times that both scenes share, in ms after their stamps: g_TargetSeenTime for the clear
 // doors, g_FailCheckTime for the miss doors, g_StageStartTime for the intro doors.
-constexpr uint32_t CLEAR_DOORS_CLOSE_AFTER_MS = 100;
-constexpr uint32_t CLEAR_SAVE_AFTER_MS = 2500;    // the save step, behind the closed clear doors
-constexpr uint32_t CLEAR_LEAVE_AFTER_MS = 3000;   // the clear's leave step: the doors go, a stage is loaded
-constexpr uint32_t INTRO_OPENING_FROM_MS = 2750;  // the intro doors open; the fade-in's sign shows until here
-constexpr uint32_t INTRO_OPENING_UNTIL_MS = 3500;
+constexpr uint32_t kClearDoorsCloseAfterMs = 100;
+constexpr uint32_t kClearSaveAfterMs = 2500;    // the save step, behind the closed clear doors
+constexpr uint32_t kClearLeaveAfterMs = 3000;   // the clear's leave step: the doors go, a stage is loaded
+constexpr uint32_t kIntroOpeningFromMs = 2750;  // the intro doors open; the fade-in's sign shows until here
+constexpr uint32_t kIntroOpeningUntilMs = 3500;
 
 // What tells one scene's doors from the other's: timings (ms after their stamp), pictures, and what
 // happens behind the closed clear doors.
 struct DoorOverlayRules {
-  uint32_t failHeldUntil;   // the miss doors stay up from FAIL_RELOAD_AFTER_MS to this
+  uint32_t failHeldUntil;   // the miss doors stay up from kFailReloadAfterMs to this
   uint32_t failLeaveAfter;  // the miss doors' leave step
   int introRightSlot;
   int introLeftSlot;
@@ -45,7 +45,7 @@ constexpr SceneFade PlayFade(void (*underlay)(), bool leavingWhenSet) {
           .inEnd = FADE_IN_ENDS_BEFORE_STEP,
           .underlay = underlay,
           .underlayStamp = &g_StageStartTime,
-          .underlayMs = INTRO_OPENING_FROM_MS,
+          .underlayMs = kIntroOpeningFromMs,
           .outAlpha = &g_FadeOutAlpha,
           .leaving = &g_LeaveStage,
           .leavingWhenSet = leavingWhenSet,

@@ -37,13 +37,13 @@ void DrawStageBackground() {
   }
   DrawSpriteRotated(STAGE_SLOT_LAYERS, 550.0f, 145.0f, 180.0f, 180.0f, g_BackSpinAngle, 0.0f, 0.0f, 1.0f, 0.7f);
   DrawSprite(STAGE_SLOT_LAYERS, 550.0f, 420.0f, 100.0f, 100.0f, g_BackScrollU, 0.7f, g_BackScrollU + 1.0f, 1.0f);
-  DrawSprite(STAGE_SLOT_FRAME, SCREEN_CENTRE_X, SCREEN_CENTRE_Y, SCREEN_HALF_WIDTH, SCREEN_HALF_HEIGHT, 0.0f, 0.005f,
-             1.0f, 1.0f);
+  DrawSprite(STAGE_SLOT_FRAME, kScreenCentreX, kScreenCentreY, kScreenHalfWidth, kScreenHalfHeight, 0.0f, 0.005f, 1.0f,
+             1.0f);
 }
 
 void DrawBlocks() {
   if (!g_Paused) StepShimmer();
-  for (int c = 0; c < GRID_CELLS; ++c) {
+  for (int c = 0; c < kGridCells; ++c) {
     const StageObject& cell = g_Cells[c];
     if (cell.code == BLOCK_EMPTY) continue;
     float f = static_cast<float>(cell.frame);

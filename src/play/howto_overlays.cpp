@@ -46,7 +46,7 @@ constexpr SceneFade kHowToFade = PlayFade(DrawClosedHowToSign, true);
 
 void HandOverClear() {
   int32_t next = g_HowToScriptIndex + 1;
-  if (next < 1 || next >= HOWTO_SCRIPT_ENTRIES) return;  // the last entry has no next one
+  if (next < 1 || next >= kHowToScriptEntries) return;  // the last entry has no next one
   if (g_HowToScript[next].command != 11) return;
   g_HowToAdvance = 1;
   g_HowToMessageState = 0;

@@ -31,7 +31,7 @@ constexpr int kKeyStraight = 6;
 constexpr int kKeyUp = 7;
 
 // The one arrow block that turns a ball on each face; 11 to 14 turn nothing here.
-constexpr int32_t kArrowOfFace[FACE_COUNT] = {BLOCK_DEFLECT_RIGHT, BLOCK_DEFLECT_LEFT, BLOCK_DEFLECT_UP,
+constexpr int32_t kArrowOfFace[kFaceCount] = {BLOCK_DEFLECT_RIGHT, BLOCK_DEFLECT_LEFT, BLOCK_DEFLECT_UP,
                                               BLOCK_DEFLECT_DOWN};
 
 void Aim() {
@@ -103,7 +103,7 @@ void UpdateHowToRules() {
       Aim();
       Acknowledge(in);
       if (g_HowToKeys[kKeyShot] && g_BallsInFlight == 0 && g_FrameTime - g_LastShotTime >= kPlaceDebounce &&
-          g_PlacedTotal < g_PlaceLimit && g_PlacedTotal < BALL_COUNT)
+          g_PlacedTotal < g_PlaceLimit && g_PlacedTotal < kBallCount)
         PlaceShot();
     }
 

@@ -59,7 +59,7 @@ void UpdateHowToStartDelay() {
 void LoadHowToStage() {
   if (!g_StageLoadPending) return;
   if (g_StageNo < 1) g_StageNo = 1;
-  if (g_StageNo > HOWTO_STAGES) g_StageNo = HOWTO_STAGES;
+  if (g_StageNo > kHowToStages) g_StageNo = kHowToStages;
   bool playable = LoadStageFiles(g_HowToStageFiles[g_StageNo - 1], g_HowToItemFiles[g_StageNo - 1], 20.0f);
   g_StageLoadPending = 0;
   g_StageStartTime = g_FrameTime;

@@ -50,12 +50,12 @@ void Wait(int32_t argument) {
 void ShowMessage() {
   if (AnyBallActive()) return;
   if (g_HowToMessageState == 0) {
-    g_HowToMessageIndex = g_HowToMessageIndex < HOWTO_MESSAGE_LINES - 3 ? g_HowToMessageIndex + 3 : HOWTO_MESSAGE_LINES;
+    g_HowToMessageIndex = g_HowToMessageIndex < kHowToMessageLines - 3 ? g_HowToMessageIndex + 3 : kHowToMessageLines;
   }
   if (g_HowToMessageState == 0 || g_HowToMessageState == 1) {
     int32_t first = g_HowToMessageIndex;
     // Past the last block there is nothing to show: the command ends without reading past the lines.
-    if (first < 0 || first > HOWTO_MESSAGE_LINES - 3) {
+    if (first < 0 || first > kHowToMessageLines - 3) {
       g_HowToMessageState = 0;
       g_HowToAdvance = 1;
       return;
@@ -114,7 +114,7 @@ void NextStage(int32_t argument) {
   if (AnyBallActive()) return;
   g_StageLoadPending = 1;
   // There are five tutorial stages; a script that goes on plays the last one again.
-  if (g_StageNo < HOWTO_STAGES) g_StageNo += 1;
+  if (g_StageNo < kHowToStages) g_StageNo += 1;
   g_HowToAdvance = 1;
   PressKey(kNextStage, argument);
 }
@@ -161,7 +161,7 @@ void ReadHowToFiles() {
   for (auto& line : g_HowToMessages) line[0] = 0;
   if (std::FILE* file = OpenFileForReading(kMessageFile, FileKind::Text, "r")) {
     for (auto& line : g_HowToMessages) {
-      if (!ReadWord(file, line, HOWTO_LINE_BYTES)) break;
+      if (!ReadWord(file, line, kHowToLineBytes)) break;
       TrimToWholeCharacters(line);
     }
     std::fclose(file);
@@ -191,7 +191,7 @@ void RunHowToScript() {
   }
   if (g_IntroActive || g_Cleared || g_Failed) return;
   if (g_HowToScriptActive && g_HowToAdvance == 0 && g_HowToScriptIndex >= 0 &&
-      g_HowToScriptIndex < HOWTO_SCRIPT_ENTRIES) {
+      g_HowToScriptIndex < kHowToScriptEntries) {
     const HowToCommand& entry = g_HowToScript[g_HowToScriptIndex];
     ExecHowToCommand(entry.command, entry.argument);
   }
@@ -199,8 +199,8 @@ void RunHowToScript() {
     g_HowToAdvance = 0;
     g_HowToScriptIndex += 1;
   }
-  if (g_HowToScriptIndex >= HOWTO_SCRIPT_ENTRIES) {
-    g_HowToScriptIndex = HOWTO_SCRIPT_ENTRIES;
+  if (g_HowToScriptIndex >= kHowToScriptEntries) {
+    g_HowToScriptIndex = kHowToScriptEntries;
     g_HowToScriptActive = 0;
     g_FrameNo = SCENE_HOWTO;
   }

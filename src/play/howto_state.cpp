@@ -3,18 +3,18 @@
 
 #include "shell/global_registry.h"
 
-const char* const g_HowToStageFiles[HOWTO_STAGES] = {
+const char* const g_HowToStageFiles[kHowToStages] = {
     "text/Chowto/howto1.txt", "text/Chowto/howto2.txt", "text/Chowto/howto3.txt",
     "text/Chowto/howto4.txt", "text/Chowto/howto5.txt",
 };
-const char* const g_HowToItemFiles[HOWTO_STAGES] = {
+const char* const g_HowToItemFiles[kHowToStages] = {
     "text/Chowto/howtoit1.txt", "text/Chowto/howtoit2.txt", "text/Chowto/howtoit3.txt",
     "text/Chowto/howtoit4.txt", "text/Chowto/howtoit5.txt",
 };
 
-HowToCommand g_HowToScript[HOWTO_SCRIPT_ENTRIES];
+HowToCommand g_HowToScript[kHowToScriptEntries];
 PELLOX_RECORDS(g_HowToScript, kHowToCommandFields);
-char g_HowToMessages[HOWTO_MESSAGE_LINES][HOWTO_LINE_BYTES];
+char g_HowToMessages[kHowToMessageLines][kHowToLineBytes];
 PELLOX_GLOBAL(g_HowToMessages);
 uint8_t g_HowToFilesLoaded;
 PELLOX_GLOBAL(g_HowToFilesLoaded);
@@ -30,7 +30,7 @@ uint32_t g_HowToWaitStart;
 PELLOX_GLOBAL(g_HowToWaitStart);
 int32_t g_HowToKeyToggle;
 PELLOX_GLOBAL(g_HowToKeyToggle);
-uint8_t g_HowToKeys[HOWTO_KEYS];
+uint8_t g_HowToKeys[kHowToKeys];
 PELLOX_GLOBAL(g_HowToKeys);
 int32_t g_HowToMessageState;
 PELLOX_GLOBAL(g_HowToMessageState);
@@ -38,7 +38,7 @@ int32_t g_HowToMessageIndex;
 PELLOX_GLOBAL(g_HowToMessageIndex);
 int32_t g_HowToLineCount;
 PELLOX_GLOBAL(g_HowToLineCount);
-char g_HowToText[HOWTO_TEXT_BYTES];
+char g_HowToText[kHowToTextBytes];
 PELLOX_GLOBAL(g_HowToText);
 int32_t g_HowToPromptBlink = 255;
 PELLOX_GLOBAL(g_HowToPromptBlink);

@@ -5,12 +5,12 @@
 
 #include "shell/global_registry.h"
 
-constexpr int HOWTO_STAGES = 5;
-constexpr int HOWTO_SCRIPT_ENTRIES = 200;
-constexpr int HOWTO_MESSAGE_LINES = 120;  // 40 blocks of three
-constexpr int HOWTO_LINE_BYTES = 100;     // 99 bytes and the terminator
-constexpr int HOWTO_TEXT_BYTES = 3 * (HOWTO_LINE_BYTES - 1) + 2 + 1;
-constexpr int HOWTO_KEYS = 12;  // indexed by command number
+constexpr int kHowToStages = 5;
+constexpr int kHowToScriptEntries = 200;
+constexpr int kHowToMessageLines = 120;  // 40 blocks of three
+constexpr int kHowToLineBytes = 100;     // 99 bytes and the terminator
+constexpr int kHowToTextBytes = 3 * (kHowToLineBytes - 1) + 2 + 1;
+constexpr int kHowToKeys = 12;  // indexed by command number
 
 struct HowToCommand {
   int32_t command;
@@ -19,11 +19,11 @@ struct HowToCommand {
 inline constexpr GlobalField kHowToCommandFields[] = {PELLOX_FIELD(HowToCommand, command),
                                                       PELLOX_FIELD(HowToCommand, argument)};
 
-extern const char* const g_HowToStageFiles[HOWTO_STAGES];
-extern const char* const g_HowToItemFiles[HOWTO_STAGES];
+extern const char* const g_HowToStageFiles[kHowToStages];
+extern const char* const g_HowToItemFiles[kHowToStages];
 
-extern HowToCommand g_HowToScript[HOWTO_SCRIPT_ENTRIES];
-extern char g_HowToMessages[HOWTO_MESSAGE_LINES][HOWTO_LINE_BYTES];
+extern HowToCommand g_HowToScript[kHowToScriptEntries];
+extern char g_HowToMessages[kHowToMessageLines][kHowToLineBytes];
 extern uint8_t g_HowToFilesLoaded;
 extern uint8_t g_HowToScriptActive;
 extern int32_t g_HowToScriptIndex;
@@ -31,9 +31,9 @@ extern int32_t g_HowToAdvance;
 extern int32_t g_HowToWaitOn;
 extern uint32_t g_HowToWaitStart;
 extern int32_t g_HowToKeyToggle;
-extern uint8_t g_HowToKeys[HOWTO_KEYS];
+extern uint8_t g_HowToKeys[kHowToKeys];
 extern int32_t g_HowToMessageState;  // 0 none, 1 shown and waiting for START, 2 START received
 extern int32_t g_HowToMessageIndex;  // first line of the current block
 extern int32_t g_HowToLineCount;
-extern char g_HowToText[HOWTO_TEXT_BYTES];
+extern char g_HowToText[kHowToTextBytes];
 extern int32_t g_HowToPromptBlink;

@@ -22,7 +22,7 @@ float TypeU1(int32_t type) { return (static_cast<float>(type) + 1.0f) / 4.0f; }
 void LayDots(float qx, float qy, float dx, float dy, int32_t steps) {
   for (int j = 0; steps > 0; ++j) {
     float along = static_cast<float>(10 * j);
-    if (g_AimDotCount < AIM_DOTS) {
+    if (g_AimDotCount < kAimDots) {
       g_AimDotX[g_AimDotCount] = qx + along * dx;
       g_AimDotY[g_AimDotCount] = qy + along * dy;
       g_AimDotCount += 1;
@@ -76,9 +76,9 @@ void TraceAimPath() {
 // One strip per segment of every saved path, its four corners written straight into the quad: the
 // ends stay horizontal, so a segment running downwards turns the strip round and the device culls it.
 void DrawSavedPaths(float w) {
-  int shots = g_SavedShotCount < BARREL_COUNT - 1 ? g_SavedShotCount : BARREL_COUNT - 1;
+  int shots = g_SavedShotCount < kBarrelCount - 1 ? g_SavedShotCount : kBarrelCount - 1;
   for (int r = 1; r <= shots; ++r) {
-    int segments = g_SavedShotSegments[r] < AIM_PATH_POINTS - 1 ? g_SavedShotSegments[r] : AIM_PATH_POINTS - 1;
+    int segments = g_SavedShotSegments[r] < kAimPathPoints - 1 ? g_SavedShotSegments[r] : kAimPathPoints - 1;
     const float* x = g_SavedShotX[r];
     const float* y = g_SavedShotY[r];
     for (int s = 0; s < segments; ++s) {
@@ -109,7 +109,7 @@ void DrawLauncher() {
     }
     DrawSprite(STAGE_SLOT_BALLS, 230.0f, 447.0f, 10.0f, 10.0f, u0, 0.0f, u1, 1.0f);
   }
-  int barrels = g_BarrelCount < 0 ? 0 : g_BarrelCount > BARREL_COUNT ? BARREL_COUNT : g_BarrelCount;
+  int barrels = g_BarrelCount < 0 ? 0 : g_BarrelCount > kBarrelCount ? kBarrelCount : g_BarrelCount;
   if (barrels > 0) g_Barrels[barrels - 1].angle = g_AimAngle + 90.0f;
   for (int i = 0; i < barrels; ++i) {
     if (i == g_BallsPerLaunch) continue;
@@ -123,7 +123,7 @@ void DrawAimPreview() {
   if (g_IntroActive || g_Cleared || g_Failed) return;
   g_AimPathX[0] = kPathStartX;
   g_AimPathY[0] = kPathStartY;
-  for (int i = 0; i < AIM_DOTS; ++i) {
+  for (int i = 0; i < kAimDots; ++i) {
     g_AimDotX[i] = -10.0f;
     g_AimDotY[i] = -10.0f;
   }
@@ -134,7 +134,7 @@ void DrawAimPreview() {
   for (const StageObject& ball : g_Balls) ballActive = ballActive || ball.active == 1;
   if (!ballActive) {
     TraceAimPath();
-    if (g_PlacedTotal != g_PlaceLimit && g_PlacedTotal != BALL_COUNT) {
+    if (g_PlacedTotal != g_PlaceLimit && g_PlacedTotal != kBallCount) {
       float u0 = TypeU0(g_QueueTypes[0]), u1 = TypeU1(g_QueueTypes[0]);
       for (int j = 0; j < g_AimDotCount; ++j)
         DrawSprite(STAGE_SLOT_BALLS, g_AimDotX[j], g_AimDotY[j], 3.0f, 3.0f, u0, 0.0f, u1, 1.0f);

@@ -31,19 +31,19 @@ void DrawMenu() {
   for (int i = 0; i < kItems; ++i) {
     float at = ItemOffset(i);
     SetNormalBlend();
-    DrawSpriteRotated(SLOT_RINGS, SCREEN_CENTRE_X + at, SCREEN_CENTRE_Y + at, r, r, g_PauseRingAngle * g_DegToRad, 0.0f,
+    DrawSpriteRotated(SLOT_RINGS, kScreenCentreX + at, kScreenCentreY + at, r, r, g_PauseRingAngle * g_DegToRad, 0.0f,
                       0.0f, 0.25f, 1.0f);
     SetAdditiveBlend();
     if (g_PausePhase >= 1 && g_PauseFlashActive == 0) {
       float spin = g_PauseRingAngle * g_PauseSpin * g_DegToRad;
-      DrawSpriteRotated(SLOT_RINGS, SCREEN_CENTRE_X + h, SCREEN_CENTRE_Y + h, r / 2.0f, r / 2.0f, spin, 0.5f, 0.0f,
-                        0.75f, 1.0f);
-      DrawSpriteRotated(SLOT_RINGS, SCREEN_CENTRE_X + h, SCREEN_CENTRE_Y + h, r / 2.0f - 5.0f, r / 2.0f - 5.0f, spin,
+      DrawSpriteRotated(SLOT_RINGS, kScreenCentreX + h, kScreenCentreY + h, r / 2.0f, r / 2.0f, spin, 0.5f, 0.0f, 0.75f,
+                        1.0f);
+      DrawSpriteRotated(SLOT_RINGS, kScreenCentreX + h, kScreenCentreY + h, r / 2.0f - 5.0f, r / 2.0f - 5.0f, spin,
                         0.5f, 0.0f, 0.75f, 1.0f);
     }
     SetQuadColour(AlphaWhite(g_PauseItemAlpha[i]));
     float row = static_cast<float>(i + 6);
-    DrawSprite(SLOT_CAPTIONS, SCREEN_CENTRE_X + at, SCREEN_CENTRE_Y + at, 75.0f, 20.0f, 0.0f, row / 14.0f, 1.0f,
+    DrawSprite(SLOT_CAPTIONS, kScreenCentreX + at, kScreenCentreY + at, 75.0f, 20.0f, 0.0f, row / 14.0f, 1.0f,
                (row + 1.0f) / 14.0f);
     SetQuadColour(0xFFFFFFFFu);
   }
@@ -146,7 +146,7 @@ void UpdatePauseMenu() {
     int sel = g_PauseSelection < 0 ? 0 : g_PauseSelection > kItems - 1 ? kItems - 1 : g_PauseSelection;
     float at = ItemOffset(sel);
     SetAdditiveBlend();
-    DrawSpriteRotated(SLOT_RINGS, SCREEN_CENTRE_X + at, SCREEN_CENTRE_Y + at, g_PauseFlashSize, g_PauseFlashSize,
+    DrawSpriteRotated(SLOT_RINGS, kScreenCentreX + at, kScreenCentreY + at, g_PauseFlashSize, g_PauseFlashSize,
                       g_PauseFlashSize, 0.0f, 0.0f, 0.25f, 1.0f);
     if (g_PauseFlashSize >= 800.0f) {
       g_PauseFlashSize = 0.0f;

@@ -41,7 +41,7 @@ void Report(const char* format, ...) {
 enum class Form { Plain, Utf8Marked, Utf16 };
 
 struct Reading {
-  int32_t entries[STAGE_COUNT] = {};
+  int32_t entries[kStageCount] = {};
   int count = 0;      // numbers read
   bool whole = true;  // nothing in it but those numbers and white space
   Form form = Form::Plain;
@@ -104,7 +104,7 @@ bool Parse(std::string& text, Reading* r) {
   std::FILE* file = fmemopen(text.data(), text.size(), "r");
   if (!file) return false;
   while (!AtEnd(file)) {
-    if (r->count == STAGE_COUNT || !ReadInt(file, &r->entries[r->count])) {
+    if (r->count == kStageCount || !ReadInt(file, &r->entries[r->count])) {
       r->whole = false;
       break;
     }
@@ -155,12 +155,12 @@ bool WriteUnderLock(const Change& change) {
   change(r.entries);
   // Every value of -9..9 fits its two characters as it is (any non-zero one counts as cleared); only
   // values past that are bounded, to the nearest that fits.
-  char text[STAGE_COUNT * 2 + 1];
-  for (int i = 0; i < STAGE_COUNT; ++i) {
+  char text[kStageCount * 2 + 1];
+  for (int i = 0; i < kStageCount; ++i) {
     int32_t v = r.entries[i] < -9 ? -9 : r.entries[i] > 9 ? 9 : r.entries[i];
     std::snprintf(text + 2 * i, 3, "%2d", v);
   }
-  if (PlatformWriteFileAtomic(kProgressFileName, text, STAGE_COUNT * 2)) return true;
+  if (PlatformWriteFileAtomic(kProgressFileName, text, kStageCount * 2)) return true;
   Report("the progress could not be saved (%s)", std::strerror(errno));
   return false;
 }
@@ -180,10 +180,10 @@ bool UpdateRecord(const Change& change) {
 
 }  // namespace
 
-bool ReadProgressFile(int32_t entries[STAGE_COUNT]) {
+bool ReadProgressFile(int32_t entries[kStageCount]) {
   Reading r;
   bool read = ReadRecord(&r, &g_ProgressRecordUnreadable);
-  for (int i = 0; i < STAGE_COUNT; ++i) entries[i] = read ? r.entries[i] : 0;
+  for (int i = 0; i < kStageCount; ++i) entries[i] = read ? r.entries[i] : 0;
   if (!read) {
     Report("the progress record cannot be read");
     return false;
@@ -203,19 +203,19 @@ bool ReadProgressFile(int32_t entries[STAGE_COUNT]) {
   return true;
 }
 
-bool WriteProgressFile(const int32_t entries[STAGE_COUNT]) {
-  return UpdateRecord([&](int32_t record[STAGE_COUNT]) {
-    for (int i = 0; i < STAGE_COUNT; ++i) record[i] = entries[i];
+bool WriteProgressFile(const int32_t entries[kStageCount]) {
+  return UpdateRecord([&](int32_t record[kStageCount]) {
+    for (int i = 0; i < kStageCount; ++i) record[i] = entries[i];
   });
 }
 
-bool SaveProgressChanges(const int32_t entries[STAGE_COUNT], int32_t known[STAGE_COUNT]) {
-  bool saved = UpdateRecord([&](int32_t record[STAGE_COUNT]) {
-    for (int i = 0; i < STAGE_COUNT; ++i)
+bool SaveProgressChanges(const int32_t entries[kStageCount], int32_t known[kStageCount]) {
+  bool saved = UpdateRecord([&](int32_t record[kStageCount]) {
+    for (int i = 0; i < kStageCount; ++i)
       if (entries[i] != known[i]) record[i] = entries[i];
   });
   if (saved)
-    for (int i = 0; i < STAGE_COUNT; ++i) known[i] = entries[i];
+    for (int i = 0; i < kStageCount; ++i) known[i] = entries[i];
   return saved;
 }
 

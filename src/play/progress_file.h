@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "play/stage_state.h"  // STAGE_COUNT
+#include "play/stage_state.h"  // kStageCount
 extern const char kProgressFileName[];
 // Whether the last reading found a record that stands there but cannot be read.
 extern bool g_ProgressRecordUnreadable;
@@ -11,15 +11,15 @@ extern bool g_ProgressRecordUnreadable;
 // reported on the debugger output) when a record stands there but cannot be read. A record that is not as
 // the game writes it is reported: one that starts with a UTF-8 byte-order mark or is in UTF-16 reads as
 // its numbers, one that does not read whole as far as it does.
-bool ReadProgressFile(int32_t entries[STAGE_COUNT]);
+bool ReadProgressFile(int32_t entries[kStageCount]);
 // Sets all thirty entries (the resets) in one safe replacement, under the lock that other instances'
 // saves take too; false, and reported on the debugger output, when nothing was written. A record that
 // stands there but could not be read, now or at the last reading, is never written over; one that is not
 // as the game writes it is first kept beside it, as it is, under a name of its own.
-bool WriteProgressFile(const int32_t entries[STAGE_COUNT]);
+bool WriteProgressFile(const int32_t entries[kStageCount]);
 // The same for the entries that differ from known (what this run last read or saved), applied to the
 // record as it stands at that moment, so that what another instance saved meanwhile stays. Once saved,
 // known takes the entries; after a failed save the next one carries the change too.
-bool SaveProgressChanges(const int32_t entries[STAGE_COUNT], int32_t known[STAGE_COUNT]);
+bool SaveProgressChanges(const int32_t entries[kStageCount], int32_t known[kStageCount]);
 // Removes what writes cut off in an earlier run left behind.
 void RemoveStaleProgressFiles();

@@ -58,7 +58,7 @@ void DrawQueueHud() {
   DrawSprite(STAGE_SLOT_SET, 592.0f, 378.0f, 45.0f, 45.0f, k, 0.0f, k + 0.5f, 1.0f);
 
   SetAdditiveBlend();
-  for (int i = 1; i < g_QueueLength && i < QUEUE_MAX; ++i) {
+  for (int i = 1; i < g_QueueLength && i < kQueueMax; ++i) {
     Point p = QueueColumnPosition(i);
     DrawTypeBall(p.x, p.y, 9.0f, g_QueueTypes[i]);
     DrawBar(p.x + 30.0f, p.y, 32.0f, 8.0f, g_QueueBounces[i]);
@@ -66,7 +66,7 @@ void DrawQueueHud() {
 
   // The round display has six slots: shots of a longer round beyond the sixth have no slot, though
   // each still adds its pulse at the launcher.
-  for (int s = 0; s < g_PlacedInRound && s < BARREL_COUNT; ++s) {
+  for (int s = 0; s < g_PlacedInRound && s < kBarrelCount; ++s) {
     bool shown = s < kRoundSlots;
     if (shown) DrawTypeBall(kRoundSlot[s].x, kRoundSlot[s].y, 9.0f, g_PlacedTypes[s]);
     if (g_PlacedTotal == g_PlaceLimit) {

@@ -169,13 +169,13 @@ Rect BlockFaceRect(int32_t cx, int32_t cy, Face face, int32_t rightShift) {
 }
 
 bool NeighbourEmpty(int cell, Face face) {
-  if (cell < 0 || cell >= GRID_CELLS) return true;
-  int row = cell / GRID_COLUMNS;
-  int column = cell % GRID_COLUMNS;
+  if (cell < 0 || cell >= kGridCells) return true;
+  int row = cell / kGridColumns;
+  int column = cell % kGridColumns;
   int n;
   switch (face) {
     case FACE_RIGHT:
-      if (column == GRID_COLUMNS - 1) return true;
+      if (column == kGridColumns - 1) return true;
       n = cell + 1;
       break;
     case FACE_LEFT:
@@ -184,11 +184,11 @@ bool NeighbourEmpty(int cell, Face face) {
       break;
     case FACE_TOP:
       if (row == 0) return true;
-      n = cell - GRID_COLUMNS;
+      n = cell - kGridColumns;
       break;
     case FACE_BOTTOM:
-      if (row == GRID_ROWS - 1) return true;
-      n = cell + GRID_COLUMNS;
+      if (row == kGridRows - 1) return true;
+      n = cell + kGridColumns;
       break;
     default:
       return true;
@@ -254,7 +254,7 @@ void ReflectOffBlock(int b, int cell, Face face) {
 }
 
 void ClearFaceFlags() {
-  for (int b = 0; b < BALL_COUNT; ++b) {
+  for (int b = 0; b < kBallCount; ++b) {
     g_HitRightFace[b] = 0;
     g_HitLeftFace[b] = 0;
     g_HitTopFace[b] = 0;
@@ -270,15 +270,15 @@ void CollideBlockFaces(FaceTest test) {
   // tests a frame). If the last test due was one of them, it runs at the end, so the scratch rectangles end as
   // they would; the ball's flags are still those it had then, as only its own tests change them. No test moves a
   // ball or a block, so the rectangles hold for the whole pass.
-  Rect balls[BALL_COUNT];
-  for (int b = 0; b < BALL_COUNT; ++b) balls[b] = BallRectOf(g_Balls[b]);
+  Rect balls[kBallCount];
+  for (int b = 0; b < kBallCount; ++b) balls[b] = BallRectOf(g_Balls[b]);
   int skippedCell = -1, skippedBall = 0;
-  for (int c = 0; c < GRID_CELLS; ++c) {
+  for (int c = 0; c < kGridCells; ++c) {
     if (g_Cells[c].code == BLOCK_EMPTY) continue;
     const int32_t cx = static_cast<int32_t>(g_Cells[c].x), cy = static_cast<int32_t>(g_Cells[c].y);
     const Rect box = {cx - 20, cy - 20, cx + 20, cy + 20};
     // A block broken by one of its tests takes no further tests, left out or not.
-    for (int b = 0; b < BALL_COUNT && g_Cells[c].code != BLOCK_EMPTY; ++b) {
+    for (int b = 0; b < kBallCount && g_Cells[c].code != BLOCK_EMPTY; ++b) {
       const Rect& r = balls[b];
       // RectsOverlap written out: this runs for every pair.
       if (!(box.left <= r.right && box.top <= r.bottom && box.right >= r.left && box.bottom >= r.top)) {
@@ -288,7 +288,7 @@ void CollideBlockFaces(FaceTest test) {
         }
         continue;
       }
-      for (int f = 0; f < FACE_COUNT; ++f) {
+      for (int f = 0; f < kFaceCount; ++f) {
         Face face = static_cast<Face>(f);
         if (g_Cells[c].code == BLOCK_EMPTY || FaceFlags(face)[b] != 0) continue;
         test(b, c, face);
@@ -297,7 +297,7 @@ void CollideBlockFaces(FaceTest test) {
     }
   }
   if (skippedCell < 0) return;
-  for (int f = FACE_COUNT - 1; f >= 0; --f) {
+  for (int f = kFaceCount - 1; f >= 0; --f) {
     Face face = static_cast<Face>(f);
     if (FaceFlags(face)[skippedBall] == 0) {
       test(skippedBall, skippedCell, face);
@@ -309,7 +309,7 @@ void CollideBlockFaces(FaceTest test) {
 void CollideBlockFaces() { CollideBlockFaces(TestFace); }
 
 void FixCorners() {
-  for (int b = 0; b < BALL_COUNT; ++b) {
+  for (int b = 0; b < kBallCount; ++b) {
     StageObject& ball = g_Balls[b];
     bool top = g_HitTopFace[b], bottom = g_HitBottomFace[b];
     bool right = g_HitRightFace[b], left = g_HitLeftFace[b];

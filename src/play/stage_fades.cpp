@@ -16,7 +16,7 @@ namespace {
 // The closed intro sign with the stage number, where the closed intro doors show them, without the shake.
 void DrawClosedIntroSign() {
   DrawFullScreen(SLOT_INTRO_SIGN);
-  DrawDoorStageNumber(SCREEN_CENTRE_X, SCREEN_CENTRE_Y, 0.0f, 0.0f);
+  DrawDoorStageNumber(kScreenCentreX, kScreenCentreY, 0.0f, 0.0f);
 }
 
 constexpr SceneFade kStageFade = PlayFade(DrawClosedIntroSign, false);

@@ -16,7 +16,7 @@ namespace {
 
 // A value that does not fit in its table reads as the one the file would give by ending early.
 int32_t CheckedCode(int32_t v) { return v >= 0 && v < BLOCK_CODE_COUNT ? v : BLOCK_EMPTY; }
-int32_t CheckedType(int32_t v) { return v >= 0 && v < BALL_TYPE_COUNT ? v : 0; }
+int32_t CheckedType(int32_t v) { return v >= 0 && v < kBallTypeCount ? v : 0; }
 int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 // Reads numbers while the file has them; the rest stay 0.
@@ -37,11 +37,11 @@ bool ReadGrid(const char* path, float cellTopY) {
   std::FILE* file = OpenFileForReading(path, FileKind::Text, "r");
   NumberReader in{file, file != nullptr};
   bool target = false;
-  for (int row = 0; row < GRID_ROWS; ++row) {
-    for (int column = 0; column < GRID_COLUMNS; ++column) {
+  for (int row = 0; row < kGridRows; ++row) {
+    for (int column = 0; column < kGridColumns; ++column) {
       int32_t code = CheckedCode(in.Next());
       g_StageGrid[row][column] = code;
-      StageObject& cell = g_Cells[row * GRID_COLUMNS + column];
+      StageObject& cell = g_Cells[row * kGridColumns + column];
       cell.x = static_cast<float>(40 * column + 30);
       cell.y = static_cast<float>(40 * row) + cellTopY;
       cell.code = code;
@@ -55,9 +55,9 @@ bool ReadGrid(const char* path, float cellTopY) {
 bool ReadItems(const char* path) {
   std::FILE* file = OpenFileForReading(path, FileKind::Text, "r");
   NumberReader in{file, file != nullptr};
-  g_QueueLength = Clamp(in.Next(), 0, QUEUE_MAX);
-  g_PlaceLimit = Clamp(in.Next(), 1, ROUND_MAX);
-  for (int k = 1; k <= ITEM_PAIRS; ++k) {
+  g_QueueLength = Clamp(in.Next(), 0, kQueueMax);
+  g_PlaceLimit = Clamp(in.Next(), 1, kRoundMax);
+  for (int k = 1; k <= kItemPairs; ++k) {
     g_ItemTypes[k] = CheckedType(in.Next());
     // A budget below 0 is a ball spent at once; kept at 0 so no later bounce can run it out of range.
     g_ItemBounces[k] = Clamp(in.Next(), 0, INT32_MAX);
@@ -72,18 +72,18 @@ bool LoadStageFiles(const char* stageFile, const char* itemFile, float cellTopY)
   bool playable = ReadGrid(stageFile, cellTopY);
   playable = ReadItems(itemFile) && playable;
 
-  for (int i = 0; i < BALL_COUNT; ++i) {
+  for (int i = 0; i < kBallCount; ++i) {
     StageObject& ball = g_Balls[i];
     ParkBallOnLauncher(ball);
     // Balls past the last pair are shots beyond the queue: universal and spent at once.
-    ball.code = i < ITEM_PAIRS ? g_ItemTypes[i + 1] : 0;
-    ball.bounces = i < ITEM_PAIRS ? g_ItemBounces[i + 1] : 0;
+    ball.code = i < kItemPairs ? g_ItemTypes[i + 1] : 0;
+    ball.bounces = i < kItemPairs ? g_ItemBounces[i + 1] : 0;
     // A burst cut short by the load would start the ball's next burst half grown.
-    g_FxScaleX[FX_BALL_BASE + i] = 5.0f;
-    g_FxScaleY[FX_BALL_BASE + i] = 5.0f;
-    g_FxAlpha[FX_BALL_BASE + i] = 255;
+    g_FxScaleX[kFxBallBase + i] = 5.0f;
+    g_FxScaleY[kFxBallBase + i] = 5.0f;
+    g_FxAlpha[kFxBallBase + i] = 255;
   }
-  for (int k = 1; k <= ITEM_PAIRS; ++k) {
+  for (int k = 1; k <= kItemPairs; ++k) {
     g_QueueTypes[k - 1] = g_ItemTypes[k];
     g_QueueBounces[k - 1] = g_ItemBounces[k];
   }
@@ -104,7 +104,7 @@ bool LoadStageFiles(const char* stageFile, const char* itemFile, float cellTopY)
 
 void LoadStage() {
   if (g_StageLoadPending != 1) return;
-  if (g_StageNo < 1 || g_StageNo > STAGE_COUNT) g_StageNo = 1;
+  if (g_StageNo < 1 || g_StageNo > kStageCount) g_StageNo = 1;
   bool playable = LoadStageFiles(g_StageFileNames[g_StageNo - 1], g_ItemFileNames[g_StageNo - 1], 30.0f);
   g_StageLoadPending = 0;
   g_StageStartTime = g_FrameTime;

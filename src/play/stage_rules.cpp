@@ -52,28 +52,28 @@ void MoveBalls() {
 bool RoundComplete() { return g_PlacedTotal == g_PlaceLimit; }
 
 void PlaceShot() {
-  if (g_PlacedTotal < 0 || g_PlacedTotal >= BALL_COUNT) return;
+  if (g_PlacedTotal < 0 || g_PlacedTotal >= kBallCount) return;
   PlayEffect(SOUND_SHOT);
   StageObject& ball = g_Balls[g_PlacedTotal];
   float a = g_AimAngle * g_DegToRad;
   ball.dy = 5.0f * std::sin(a);
   ball.dx = 5.0f * std::cos(a);
 
-  for (int j = BARREL_COUNT - 1; j > 0; --j) g_PlacedTypes[j] = g_PlacedTypes[j - 1];
+  for (int j = kBarrelCount - 1; j > 0; --j) g_PlacedTypes[j] = g_PlacedTypes[j - 1];
   g_PlacedTypes[0] = g_QueueTypes[0];
   g_PlacedInRound += 1;
 
   g_QueueLength -= 1;
-  for (int j = 0; j < g_QueueLength && j < QUEUE_MAX - 1; ++j) {
+  for (int j = 0; j < g_QueueLength && j < kQueueMax - 1; ++j) {
     g_QueueTypes[j] = g_QueueTypes[j + 1];
     g_QueueBounces[j] = g_QueueBounces[j + 1];
   }
   g_PlacedTotal += 1;
 
-  if (g_SavedShotCount < BARREL_COUNT - 1) {
+  if (g_SavedShotCount < kBarrelCount - 1) {
     g_SavedShotCount += 1;
     int r = g_SavedShotCount;
-    int count = g_AimPathCount < 0 ? 0 : g_AimPathCount > AIM_PATH_POINTS - 1 ? AIM_PATH_POINTS - 1 : g_AimPathCount;
+    int count = g_AimPathCount < 0 ? 0 : g_AimPathCount > kAimPathPoints - 1 ? kAimPathPoints - 1 : g_AimPathCount;
     for (int p = 0; p <= count; ++p) {
       g_SavedShotX[r][p] = g_AimPathX[p];
       g_SavedShotY[r][p] = g_AimPathY[p];
@@ -93,10 +93,10 @@ void SoundRoundComplete() {
 }
 
 void TakeBackShot() {
-  if (g_PlacedTotal < 1 || g_PlacedTotal > BALL_COUNT) return;
+  if (g_PlacedTotal < 1 || g_PlacedTotal > kBallCount) return;
   PlayEffect(SOUND_SHOT);
   g_QueueLength += 1;
-  int last = g_QueueLength - 1 < QUEUE_MAX - 1 ? g_QueueLength - 1 : QUEUE_MAX - 1;
+  int last = g_QueueLength - 1 < kQueueMax - 1 ? g_QueueLength - 1 : kQueueMax - 1;
   for (int j = last; j > 0; --j) {
     g_QueueTypes[j] = g_QueueTypes[j - 1];
     g_QueueBounces[j] = g_QueueBounces[j - 1];
@@ -105,7 +105,7 @@ void TakeBackShot() {
   g_QueueBounces[0] = g_Balls[g_PlacedTotal - 1].bounces;
 
   g_PlacedInRound -= 1;
-  for (int j = 0; j < BARREL_COUNT - 1; ++j) g_PlacedTypes[j] = g_PlacedTypes[j + 1];
+  for (int j = 0; j < kBarrelCount - 1; ++j) g_PlacedTypes[j] = g_PlacedTypes[j + 1];
 
   g_PlacedTotal -= 1;
   g_RoundCompleteSounded = 0;
@@ -120,7 +120,7 @@ void LaunchRound(bool countEach) {
   g_PlacedInRound = 0;
   g_SavedShotCount = 0;
   if (!countEach) g_BallsInFlight = g_BallsPerLaunch;
-  for (int i = 0; i < g_PlacedTotal && i < BALL_COUNT; ++i) {
+  for (int i = 0; i < g_PlacedTotal && i < kBallCount; ++i) {
     StageObject& ball = g_Balls[i];
     if (ball.launched) continue;
     ball.active = 1;
@@ -131,7 +131,7 @@ void LaunchRound(bool countEach) {
 }
 
 void ExplodeAllCells() {
-  for (int c = 0; c < GRID_CELLS; ++c) {
+  for (int c = 0; c < kGridCells; ++c) {
     g_FxCode[c] = g_Cells[c].code;
     g_Cells[c].code = BLOCK_EMPTY;
     g_Cells[c].active = 1;
@@ -147,7 +147,7 @@ void UpdateStageRules() {
     for (InputState& in : KeptDevices()) {
       Aim(in);
       if (in.UP && g_BallsInFlight == 0 && g_FrameTime - g_LastShotTime >= kPlaceDebounce &&
-          g_PlacedTotal < g_PlaceLimit && g_PlacedTotal < BALL_COUNT) {
+          g_PlacedTotal < g_PlaceLimit && g_PlacedTotal < kBallCount) {
         in.UP = 0;
         PlaceShot();
       }

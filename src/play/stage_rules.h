@@ -33,7 +33,7 @@ void LoseBall(StageObject& ball);
 
 // Block faces.
 enum Face { FACE_RIGHT, FACE_LEFT, FACE_TOP, FACE_BOTTOM };
-constexpr int FACE_COUNT = 4;
+constexpr int kFaceCount = 4;
 Rect BallRectOf(const StageObject& ball);
 // The half of the ball that meets the face: left half for a right face, and so on.
 Rect BallPartRect(const StageObject& ball, Face face);

@@ -40,13 +40,13 @@ void ResetStageRecords() {
     cell.active = 0;
     cell.frame = 0;
   }
-  for (int i = 0; i < FX_SLOTS; ++i) {
+  for (int i = 0; i < kFxSlots; ++i) {
     g_FxScaleX[i] = 20.0f;
     g_FxScaleY[i] = 10.0f;
     g_FxAlpha[i] = 255;
     g_FxCode[i] = 0;
   }
-  for (int i = FX_BALL_BASE; i < FX_SLOTS; ++i) {
+  for (int i = kFxBallBase; i < kFxSlots; ++i) {
     g_FxScaleX[i] = 5.0f;
     g_FxScaleY[i] = 5.0f;
   }
@@ -72,7 +72,7 @@ void InitStageScene(WindowHandle window) {
   EndLeftoverOverlays();
 
   ReadProgressFile(g_ClearFlags);
-  for (int i = 0; i < STAGE_COUNT; ++i) g_ClearFlagsSaved[i] = g_ClearFlags[i];
+  for (int i = 0; i < kStageCount; ++i) g_ClearFlagsSaved[i] = g_ClearFlags[i];
   SetSceneRenderStates();
   g_DoorSoundPlayed = 0;
   g_FrameNo = SCENE_STAGE_FRAMES;

@@ -3,25 +3,25 @@
 
 #include "shell/global_registry.h"
 
-StageObject g_Cells[CELL_RECORDS];
+StageObject g_Cells[kCellRecords];
 PELLOX_RECORDS(g_Cells, kStageObjectFields);
-StageObject g_Balls[BALL_COUNT];
+StageObject g_Balls[kBallCount];
 PELLOX_RECORDS(g_Balls, kStageObjectFields);
-StageObject g_Barrels[BARREL_COUNT];
+StageObject g_Barrels[kBarrelCount];
 PELLOX_RECORDS(g_Barrels, kStageObjectFields);
-int32_t g_StageGrid[GRID_ROWS][GRID_COLUMNS];
+int32_t g_StageGrid[kGridRows][kGridColumns];
 PELLOX_GLOBAL(g_StageGrid);
-int32_t g_FxCode[FX_SLOTS];
+int32_t g_FxCode[kFxSlots];
 PELLOX_GLOBAL(g_FxCode);
-float g_FxScaleX[FX_SLOTS];
+float g_FxScaleX[kFxSlots];
 PELLOX_GLOBAL(g_FxScaleX);
-float g_FxScaleY[FX_SLOTS];
+float g_FxScaleY[kFxSlots];
 PELLOX_GLOBAL(g_FxScaleY);
-int32_t g_FxAlpha[FX_SLOTS];
+int32_t g_FxAlpha[kFxSlots];
 PELLOX_GLOBAL(g_FxAlpha);
-int32_t g_ClearFlags[STAGE_COUNT];
+int32_t g_ClearFlags[kStageCount];
 PELLOX_GLOBAL(g_ClearFlags);
-int32_t g_ClearFlagsSaved[STAGE_COUNT];
+int32_t g_ClearFlagsSaved[kStageCount];
 PELLOX_GLOBAL(g_ClearFlagsSaved);
 uint8_t g_StageStartPending = 1;
 PELLOX_GLOBAL(g_StageStartPending);
@@ -75,22 +75,22 @@ uint8_t g_RoundCompleteSounded;
 PELLOX_GLOBAL(g_RoundCompleteSounded);
 int32_t g_ClearBurstDone;
 PELLOX_GLOBAL(g_ClearBurstDone);
-int32_t g_QueueTypes[QUEUE_MAX];
+int32_t g_QueueTypes[kQueueMax];
 PELLOX_GLOBAL(g_QueueTypes);
-int32_t g_QueueBounces[QUEUE_MAX];
+int32_t g_QueueBounces[kQueueMax];
 PELLOX_GLOBAL(g_QueueBounces);
-int32_t g_PlacedTypes[BARREL_COUNT];
+int32_t g_PlacedTypes[kBarrelCount];
 PELLOX_GLOBAL(g_PlacedTypes);
 uint8_t g_StageUnplayable;
 PELLOX_GLOBAL(g_StageUnplayable);
 LeaveChoice g_LeaveDestination;
 PELLOX_GLOBAL(g_LeaveDestination);
-int32_t g_ItemTypes[ITEM_PAIRS + 1];
+int32_t g_ItemTypes[kItemPairs + 1];
 PELLOX_GLOBAL(g_ItemTypes);
-int32_t g_ItemBounces[ITEM_PAIRS + 1];
+int32_t g_ItemBounces[kItemPairs + 1];
 PELLOX_GLOBAL(g_ItemBounces);
 
-const char* const g_StageFileNames[STAGE_COUNT] = {
+const char* const g_StageFileNames[kStageCount] = {
     "text/Cmap/stage1.txt",  "text/Cmap/stage2.txt",  "text/Cmap/stage3.txt",  "text/Cmap/stage4.txt",
     "text/Cmap/stage5.txt",  "text/Cmap/stage6.txt",  "text/Cmap/stage7.txt",  "text/Cmap/stage8.txt",
     "text/Cmap/stage9.txt",  "text/Cmap/stage10.txt", "text/Cmap/stage11.txt", "text/Cmap/stage12.txt",
@@ -100,7 +100,7 @@ const char* const g_StageFileNames[STAGE_COUNT] = {
     "text/Cmap/stage25.txt", "text/Cmap/stage26.txt", "text/Cmap/stage27.txt", "text/Cmap/stage28.txt",
     "text/Cmap/stage29.txt", "text/Cmap/stage30.txt",
 };
-const char* const g_ItemFileNames[STAGE_COUNT] = {
+const char* const g_ItemFileNames[kStageCount] = {
     "text/Cmap/item1.txt",  "text/Cmap/item2.txt",  "text/Cmap/item3.txt",  "text/Cmap/item4.txt",
     "text/Cmap/item5.txt",  "text/Cmap/item6.txt",  "text/Cmap/item7.txt",  "text/Cmap/item8.txt",
     "text/Cmap/item9.txt",  "text/Cmap/item10.txt", "text/Cmap/item11.txt", "text/Cmap/item12.txt",

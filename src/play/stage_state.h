@@ -48,26 +48,26 @@ enum BlockCode : int32_t {
   BLOCK_CODE_COUNT = 15,
 };
 
-constexpr int GRID_ROWS = 24;
-constexpr int GRID_COLUMNS = 11;
-constexpr int GRID_CELLS = GRID_ROWS * GRID_COLUMNS;  // 264
-constexpr int CELL_RECORDS = 300;
-constexpr int BALL_COUNT = 30;
-constexpr int BALL_TYPE_COUNT = 4;
-constexpr int BARREL_COUNT = 10;  // also the size of every round table
-constexpr int FX_SLOTS = 300;
-constexpr int FX_BALL_BASE = 270;  // slot 270 + b is the burst of ball b
-constexpr int QUEUE_MAX = 21;
-constexpr int ITEM_PAIRS = 21;
-constexpr int ROUND_MAX = 9;  // shots per round
-constexpr int STAGE_COUNT = 30;
-constexpr float LAUNCH_X = 230.0f;
-constexpr float LAUNCH_Y = 445.0f;
+constexpr int kGridRows = 24;
+constexpr int kGridColumns = 11;
+constexpr int kGridCells = kGridRows * kGridColumns;  // 264
+constexpr int kCellRecords = 300;
+constexpr int kBallCount = 30;
+constexpr int kBallTypeCount = 4;
+constexpr int kBarrelCount = 10;  // also the size of every round table
+constexpr int kFxSlots = 300;
+constexpr int kFxBallBase = 270;  // slot 270 + b is the burst of ball b
+constexpr int kQueueMax = 21;
+constexpr int kItemPairs = 21;
+constexpr int kRoundMax = 9;  // shots per round
+constexpr int kStageCount = 30;
+constexpr float kLaunchX = 230.0f;
+constexpr float kLaunchY = 445.0f;
 
 // A ball back on the launcher, at rest and not yet launched.
 inline void ParkBallOnLauncher(StageObject& ball) {
-  ball.x = LAUNCH_X;
-  ball.y = LAUNCH_Y;
+  ball.x = kLaunchX;
+  ball.y = kLaunchY;
   ball.dx = 0.0f;
   ball.dy = 0.0f;
   ball.active = 0;
@@ -75,17 +75,17 @@ inline void ParkBallOnLauncher(StageObject& ball) {
 }
 
 // Tables.
-extern StageObject g_Cells[CELL_RECORDS];
-extern StageObject g_Balls[BALL_COUNT];
-extern StageObject g_Barrels[BARREL_COUNT];
-extern int32_t g_StageGrid[GRID_ROWS][GRID_COLUMNS];
-extern int32_t g_FxCode[FX_SLOTS];
-extern float g_FxScaleX[FX_SLOTS];
-extern float g_FxScaleY[FX_SLOTS];
-extern int32_t g_FxAlpha[FX_SLOTS];
-extern int32_t g_ClearFlags[STAGE_COUNT];
+extern StageObject g_Cells[kCellRecords];
+extern StageObject g_Balls[kBallCount];
+extern StageObject g_Barrels[kBarrelCount];
+extern int32_t g_StageGrid[kGridRows][kGridColumns];
+extern int32_t g_FxCode[kFxSlots];
+extern float g_FxScaleX[kFxSlots];
+extern float g_FxScaleY[kFxSlots];
+extern int32_t g_FxAlpha[kFxSlots];
+extern int32_t g_ClearFlags[kStageCount];
 // The entries as this run last read or saved them: a save writes only what changed since.
-extern int32_t g_ClearFlagsSaved[STAGE_COUNT];
+extern int32_t g_ClearFlagsSaved[kStageCount];
 
 // The scene's cycle: start, load, intro, play, clear or miss, leave, and its fades.
 extern uint8_t g_StageStartPending;
@@ -121,12 +121,12 @@ extern float g_AimAngle;
 extern uint32_t g_LastShotTime;
 extern uint8_t g_RoundCompleteSounded;
 extern int32_t g_ClearBurstDone;
-extern int32_t g_QueueTypes[QUEUE_MAX];
-extern int32_t g_QueueBounces[QUEUE_MAX];
-extern int32_t g_PlacedTypes[BARREL_COUNT];
+extern int32_t g_QueueTypes[kQueueMax];
+extern int32_t g_QueueBounces[kQueueMax];
+extern int32_t g_PlacedTypes[kBarrelCount];
 
 // Stage and item files.
-extern int32_t g_ItemTypes[ITEM_PAIRS + 1];  // entry 0 is not used
-extern int32_t g_ItemBounces[ITEM_PAIRS + 1];
-extern const char* const g_StageFileNames[STAGE_COUNT];
-extern const char* const g_ItemFileNames[STAGE_COUNT];
+extern int32_t g_ItemTypes[kItemPairs + 1];  // entry 0 is not used
+extern int32_t g_ItemBounces[kItemPairs + 1];
+extern const char* const g_StageFileNames[kStageCount];
+extern const char* const g_ItemFileNames[kStageCount];

@@ -45,7 +45,7 @@ void InitEndingScene(WindowHandle window) {
   g_EndingFadeAlpha = 255;
   g_EndingLeave = 0;
   g_EndingFadingIn = 1;
-  for (int i = 0; i < SPARKLE_COUNT; ++i) {
+  for (int i = 0; i < kSparkleCount; ++i) {
     g_SparkleX[i] = g_SparkleY[i] = g_SparkleAngle[i] = 0.0f;
     g_SparkleDX[i] = g_SparkleDY[i] = g_SparkleSpin[i] = g_SparkleSize[i] = 0.0f;
     g_SparkleAlpha[i] = g_SparkleRoll[i] = 0;

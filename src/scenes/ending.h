@@ -2,9 +2,9 @@
 #pragma once
 #include <cstdint>
 
-constexpr int STAFF_LINE_COUNT = 13;  // lines 0..12; reaching 13 ends the roll
-constexpr int STAFF_CREDITS_LINE = 11;
-constexpr int SPARKLE_COUNT = 50;
+constexpr int kStaffLineCount = 13;  // lines 0..12; reaching 13 ends the roll
+constexpr int kStaffCreditsLine = 11;
+constexpr int kSparkleCount = 50;
 
 extern int32_t g_StaffLine;
 extern int32_t g_StaffPhase;  // 0 fading in, 1 holding, 2 fading out, 3 pausing
@@ -17,17 +17,17 @@ extern uint8_t g_EndingLeave;
 extern int32_t g_EndingClearValue;
 
 // The drifting squares, one slot per index.
-extern float g_SparkleX[SPARKLE_COUNT];
-extern float g_SparkleY[SPARKLE_COUNT];
-extern float g_SparkleAngle[SPARKLE_COUNT];
-extern float g_SparkleDX[SPARKLE_COUNT];
-extern float g_SparkleDY[SPARKLE_COUNT];
-extern float g_SparkleSpin[SPARKLE_COUNT];
-extern float g_SparkleSize[SPARKLE_COUNT];
-extern int32_t g_SparkleAlpha[SPARKLE_COUNT];
-extern int32_t g_SparkleRoll[SPARKLE_COUNT];
-extern uint8_t g_SparkleActive[SPARKLE_COUNT];
-extern uint8_t g_SparkleFresh[SPARKLE_COUNT];
+extern float g_SparkleX[kSparkleCount];
+extern float g_SparkleY[kSparkleCount];
+extern float g_SparkleAngle[kSparkleCount];
+extern float g_SparkleDX[kSparkleCount];
+extern float g_SparkleDY[kSparkleCount];
+extern float g_SparkleSpin[kSparkleCount];
+extern float g_SparkleSize[kSparkleCount];
+extern int32_t g_SparkleAlpha[kSparkleCount];
+extern int32_t g_SparkleRoll[kSparkleCount];
+extern uint8_t g_SparkleActive[kSparkleCount];
+extern uint8_t g_SparkleFresh[kSparkleCount];
 
 void DrawEndingBackground();
 void DrawStaffRoll();

@@ -7,17 +7,17 @@
 #include "shell/shared_pictures.h"
 #include "shell/sprite.h"
 
-float g_SparkleX[SPARKLE_COUNT];
-float g_SparkleY[SPARKLE_COUNT];
-float g_SparkleAngle[SPARKLE_COUNT];
-float g_SparkleDX[SPARKLE_COUNT];
-float g_SparkleDY[SPARKLE_COUNT];
-float g_SparkleSpin[SPARKLE_COUNT];
-float g_SparkleSize[SPARKLE_COUNT];
-int32_t g_SparkleAlpha[SPARKLE_COUNT];
-int32_t g_SparkleRoll[SPARKLE_COUNT];
-uint8_t g_SparkleActive[SPARKLE_COUNT];
-uint8_t g_SparkleFresh[SPARKLE_COUNT];
+float g_SparkleX[kSparkleCount];
+float g_SparkleY[kSparkleCount];
+float g_SparkleAngle[kSparkleCount];
+float g_SparkleDX[kSparkleCount];
+float g_SparkleDY[kSparkleCount];
+float g_SparkleSpin[kSparkleCount];
+float g_SparkleSize[kSparkleCount];
+int32_t g_SparkleAlpha[kSparkleCount];
+int32_t g_SparkleRoll[kSparkleCount];
+uint8_t g_SparkleActive[kSparkleCount];
+uint8_t g_SparkleFresh[kSparkleCount];
 PELLOX_GLOBAL(g_SparkleX);
 PELLOX_GLOBAL(g_SparkleY);
 PELLOX_GLOBAL(g_SparkleAngle);
@@ -31,7 +31,7 @@ PELLOX_GLOBAL(g_SparkleActive);
 PELLOX_GLOBAL(g_SparkleFresh);
 
 void DrawEndingSparkles() {
-  for (int i = 0; i < SPARKLE_COUNT; ++i) {
+  for (int i = 0; i < kSparkleCount; ++i) {
     if (g_SparkleActive[i] == 0) g_SparkleRoll[i] = std::rand() % 150;
     if (g_SparkleRoll[i] == 1 && g_SparkleActive[i] == 0) {
       g_SparkleActive[i] = 1;

@@ -43,12 +43,12 @@ void DrawStaffRoll() {
 
   SetAdditiveBlend();
   SetQuadColour(AlphaWhite(g_StaffAlpha));
-  if (g_StaffLine == STAFF_LINE_COUNT) g_EndingLeave = 1;
-  if (g_StaffLine == STAFF_CREDITS_LINE) {
-    DrawSprite(ENDING_SLOT_CREDITS, SCREEN_CENTRE_X, SCREEN_CENTRE_Y, 240.0f, 180.0f, 0.0f, 0.0f, 1.0f, 1.0f);
-  } else if (g_StaffLine < STAFF_LINE_COUNT) {
+  if (g_StaffLine == kStaffLineCount) g_EndingLeave = 1;
+  if (g_StaffLine == kStaffCreditsLine) {
+    DrawSprite(ENDING_SLOT_CREDITS, kScreenCentreX, kScreenCentreY, 240.0f, 180.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  } else if (g_StaffLine < kStaffLineCount) {
     float n = static_cast<float>(g_StaffLine);
-    DrawSprite(ENDING_SLOT_STAFF, SCREEN_CENTRE_X, SCREEN_CENTRE_Y, SCREEN_HALF_WIDTH, 40.0f, 0.0f, n / 13.0f, 1.0f,
+    DrawSprite(ENDING_SLOT_STAFF, kScreenCentreX, kScreenCentreY, kScreenHalfWidth, 40.0f, 0.0f, n / 13.0f, 1.0f,
                (n + 1.0f) / 13.0f);
   }
 }

@@ -26,7 +26,7 @@ void InitLogoScene(WindowHandle window) {
 void RunLogoScene(WindowHandle) {
   DeviceClear(0xFF000000u);
   SetQuadColour(AlphaWhite(g_LogoAlpha));
-  DrawSprite(LOGO_SLOT_LOGO, SCREEN_CENTRE_X, SCREEN_CENTRE_Y, 168.9f, 87.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(LOGO_SLOT_LOGO, kScreenCentreX, kScreenCentreY, 168.9f, 87.0f, 0.0f, 0.0f, 1.0f, 1.0f);
 
   if (g_LogoAlpha >= 255) g_LogoAlphaStep = -g_LogoAlphaStep;
   g_LogoAlpha += g_LogoAlphaStep;

@@ -21,9 +21,9 @@ inline constexpr GlobalField kMenuSpriteFields[] = {
     PELLOX_FIELD(MenuSprite, column), PELLOX_FIELD(MenuSprite, visible),
 };
 
-constexpr int MENU_ORBIT_BALLS = 58;
-constexpr int MENU_RING_BALLS = 12;
-constexpr int MENU_FAST_BALLS = 35;  // balls from this one on run at a third of the speed written
+constexpr int kMenuOrbitBalls = 58;
+constexpr int kMenuRingBalls = 12;
+constexpr int kMenuFastBalls = 35;  // balls from this one on run at a third of the speed written
 
 extern const char kMenuBallFileName[];
 
@@ -37,9 +37,9 @@ extern uint8_t g_MenuLeaving;
 extern MenuSprite g_MenuPanels[3];  // right panel, left panel, decision zoom
 
 // Balls (menu_balls.cpp).
-extern MenuSprite g_MenuOrbitBalls[MENU_ORBIT_BALLS];
-extern MenuSprite g_MenuRingBalls[MENU_RING_BALLS];  // ring * 4 + slot
-extern int32_t g_MenuHiddenSlot;                     // 100 while the rings turn
+extern MenuSprite g_MenuOrbitBalls[kMenuOrbitBalls];
+extern MenuSprite g_MenuRingBalls[kMenuRingBalls];  // ring * 4 + slot
+extern int32_t g_MenuHiddenSlot;                    // 100 while the rings turn
 
 // Drawing (menu_drawing.cpp).
 extern float g_MenuScroll;

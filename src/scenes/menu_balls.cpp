@@ -11,9 +11,9 @@
 #include "shell/text_reader.h"
 
 const char kMenuBallFileName[] = "text/menu/ball.txt";
-MenuSprite g_MenuOrbitBalls[MENU_ORBIT_BALLS];
+MenuSprite g_MenuOrbitBalls[kMenuOrbitBalls];
 PELLOX_RECORDS(g_MenuOrbitBalls, kMenuSpriteFields);
-MenuSprite g_MenuRingBalls[MENU_RING_BALLS];
+MenuSprite g_MenuRingBalls[kMenuRingBalls];
 PELLOX_RECORDS(g_MenuRingBalls, kMenuSpriteFields);
 int32_t g_MenuHiddenSlot = 2;
 PELLOX_GLOBAL(g_MenuHiddenSlot);
@@ -40,7 +40,7 @@ bool ReadBallRecord(std::FILE* file, MenuSprite* ball) {
 void DrawBall(int slot, const MenuSprite& ball, float halfSize) {
   float u0 = static_cast<float>(ball.column) / 4.0f;
   float u1 = static_cast<float>(ball.column + 1) / 4.0f;
-  DrawSprite(slot, 640.0f + ball.x, SCREEN_CENTRE_Y + ball.y, halfSize, halfSize, u0, 0.0f, u1, 1.0f);
+  DrawSprite(slot, 640.0f + ball.x, kScreenCentreY + ball.y, halfSize, halfSize, u0, 0.0f, u1, 1.0f);
 }
 
 void PlaceBall(MenuSprite* ball) {
@@ -56,7 +56,7 @@ void ReadMenuBallFile(const char* path) {
       if (!ReadBallRecord(file, &ball)) break;
     std::fclose(file);
   }
-  for (int i = MENU_FAST_BALLS; i < MENU_ORBIT_BALLS; ++i) g_MenuOrbitBalls[i].speed /= 3.0f;
+  for (int i = kMenuFastBalls; i < kMenuOrbitBalls; ++i) g_MenuOrbitBalls[i].speed /= 3.0f;
 }
 
 void BuildMenuRingBalls() {
@@ -91,7 +91,7 @@ void UpdateMenuOrbitBalls() {
 }
 
 void UpdateMenuRingBalls() {
-  for (int i = 0; i < MENU_RING_BALLS; ++i) {
+  for (int i = 0; i < kMenuRingBalls; ++i) {
     MenuSprite& ball = g_MenuRingBalls[i];
     PlaceBall(&ball);
     ball.visible = i % 4 == g_MenuHiddenSlot ? 0 : 1;

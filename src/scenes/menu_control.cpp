@@ -25,7 +25,7 @@ PELLOX_GLOBAL(g_MenuLastWasDown);
 
 namespace {
 
-constexpr int TURN_FRAMES = 19;  // 18 steps of 5 degrees, then the turn ends
+constexpr int kTurnFrames = 19;  // 18 steps of 5 degrees, then the turn ends
 
 void ReverseAllBalls() {
   for (MenuSprite& ball : g_MenuOrbitBalls) ball.speed = -ball.speed;
@@ -60,7 +60,7 @@ void UpdateMenuCursor() {
   if (AnyDeviceHolds(&InputState::DOWN) && CanTurn()) StartTurn(-1);
 
   if (g_MenuTurning != 1) return;
-  if (++g_MenuTurnFrames < TURN_FRAMES) {
+  if (++g_MenuTurnFrames < kTurnFrames) {
     for (MenuSprite& ball : g_MenuRingBalls) ball.angle += ball.speed;
   } else {
     g_MenuTurnFrames = 0;
@@ -82,7 +82,7 @@ void UpdateMenuDecision() {
   if (zoom.sizeX <= 500.0f) zoom.sizeX += 15.0f;
   if (zoom.sizeY <= 500.0f) zoom.sizeY += 15.0f;
   if (zoom.angle >= -800.0f) zoom.angle -= 20.0f;
-  DrawSpriteRotated(SLOT_RINGS, SCREEN_CENTRE_X, SCREEN_CENTRE_Y, zoom.sizeX, zoom.sizeY, zoom.angle, 0.25f, 0.0f, 0.5f,
+  DrawSpriteRotated(SLOT_RINGS, kScreenCentreX, kScreenCentreY, zoom.sizeX, zoom.sizeY, zoom.angle, 0.25f, 0.0f, 0.5f,
                     1.0f);
 }
 

@@ -26,8 +26,8 @@ PELLOX_GLOBAL(g_MenuNoiseFrame);
 
 namespace {
 
-constexpr uint32_t OPAQUE_WHITE = 0xFFFFFFFFu;
-constexpr float HALF_TURN = 180.0f * g_DegToRad;
+constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
+constexpr float kHalfTurn = 180.0f * g_DegToRad;
 
 // The four-row sheets: row r of n.
 float RowTop(int32_t row, float rows) { return static_cast<float>(row) / rows; }
@@ -54,12 +54,12 @@ void DrawChoicePanels() {
   float n0 = RowTop(g_MenuNoiseFrame, 4.0f), n1 = RowBottom(g_MenuNoiseFrame, 4.0f);
   float c0 = RowTop(g_MenuCursor, 4.0f), c1 = RowBottom(g_MenuCursor, 4.0f);
   // The left panel's sizes are negative in both axes, so it shows turned by half a turn.
-  DrawSprite(MENU_SLOT_NOISE, 520.0f + x0, SCREEN_CENTRE_Y + y0, w0 - 8.0f, h0, 0.0f, n0, 0.05f, n1);
+  DrawSprite(MENU_SLOT_NOISE, 520.0f + x0, kScreenCentreY + y0, w0 - 8.0f, h0, 0.0f, n0, 0.05f, n1);
   DrawSprite(MENU_SLOT_NOISE, 120.0f + x1, 220.0f + y1, w1 + 9.0f, 0.6f * h1, 0.0f, n0, 0.05f, n1);
-  DrawSprite(SLOT_RINGS, 520.0f + x0, SCREEN_CENTRE_Y + y0, w0, h0, 0.5f, 0.0f, 0.75f, 1.0f);
+  DrawSprite(SLOT_RINGS, 520.0f + x0, kScreenCentreY + y0, w0, h0, 0.5f, 0.0f, 0.75f, 1.0f);
   DrawSprite(SLOT_RINGS, 120.0f + x1, 220.0f + y1, w1, 0.6f * h1, 0.75f, 0.0f, 1.0f, 1.0f);
-  DrawSprite(MENU_SLOT_RIGHT_TEXT, 520.0f + x0, SCREEN_CENTRE_Y + y0, w0 - 5.0f, h0, 0.0f, c0, 1.0f, c1);
-  DrawSpriteRotated(MENU_SLOT_LEFT_TEXT, 120.0f + x1, SCREEN_CENTRE_Y + y1, w1 + 5.0f, h1, HALF_TURN, 0.0f, c0, 1.0f,
+  DrawSprite(MENU_SLOT_RIGHT_TEXT, 520.0f + x0, kScreenCentreY + y0, w0 - 5.0f, h0, 0.0f, c0, 1.0f, c1);
+  DrawSpriteRotated(MENU_SLOT_LEFT_TEXT, 120.0f + x1, kScreenCentreY + y1, w1 + 5.0f, h1, kHalfTurn, 0.0f, c0, 1.0f,
                     c1);
 }
 
@@ -78,12 +78,12 @@ void DrawMenuBackground() {
 
   SetAdditiveBlend();
   SetQuadColour(AlphaWhite(60));
-  DrawSprite(MENU_SLOT_BACK, 100.0f, SCREEN_CENTRE_Y, 160.0f, SCREEN_HALF_HEIGHT, 0.0f, s, 1.0f, 1.0f + s);
+  DrawSprite(MENU_SLOT_BACK, 100.0f, kScreenCentreY, 160.0f, kScreenHalfHeight, 0.0f, s, 1.0f, 1.0f + s);
   SetQuadColour(AlphaWhite(40));
-  DrawSpriteRotated(MENU_SLOT_BACK, 540.0f, SCREEN_CENTRE_Y, 160.0f, SCREEN_HALF_HEIGHT, HALF_TURN, 0.0f, s, 1.0f,
+  DrawSpriteRotated(MENU_SLOT_BACK, 540.0f, kScreenCentreY, 160.0f, kScreenHalfHeight, kHalfTurn, 0.0f, s, 1.0f,
                     1.0f + s);
   SetNormalBlend();
-  SetQuadColour(OPAQUE_WHITE);
+  SetQuadColour(kOpaqueWhite);
 }
 
 void DrawMenuRings() {
@@ -93,15 +93,15 @@ void DrawMenuRings() {
   if (g_MenuRingPulse <= 0) g_MenuRingPulseStep = -g_MenuRingPulseStep;
 
   SetQuadColour(AlphaWhite(g_MenuRingPulse));
-  DrawSprite(MENU_SLOT_RINGS, 640.0f, SCREEN_CENTRE_Y, 640.0f, 640.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(MENU_SLOT_RINGS, 640.0f, kScreenCentreY, 640.0f, 640.0f, 0.0f, 0.0f, 1.0f, 1.0f);
   // The glow follows the ring balls as they were placed in the previous frame.
   for (const MenuSprite& ball : g_MenuRingBalls) {
     if (ball.visible != 1) continue;
     float u0 = static_cast<float>(ball.column) / 4.0f;
     float u1 = static_cast<float>(ball.column + 1) / 4.0f;
-    DrawSprite(MENU_SLOT_RING_BALLS, 640.0f + ball.x, SCREEN_CENTRE_Y + ball.y, 60.0f, 60.0f, u0, 0.0f, u1, 1.0f);
+    DrawSprite(MENU_SLOT_RING_BALLS, 640.0f + ball.x, kScreenCentreY + ball.y, 60.0f, 60.0f, u0, 0.0f, u1, 1.0f);
   }
-  SetQuadColour(OPAQUE_WHITE);
+  SetQuadColour(kOpaqueWhite);
 
   if (g_MenuFrameSpin > 360.0f)
     g_MenuFrameSpin = 0.0f;
@@ -110,9 +110,9 @@ void DrawMenuRings() {
   float w = 1.4f * g_MenuHighlightSize[0];
   float h = 1.4f * g_MenuHighlightSize[1];
   // The spin is already in radians; the degree factor is added to it, not multiplied.
-  DrawSpriteRotated(MENU_SLOT_FRAMES, SCREEN_CENTRE_X, SCREEN_CENTRE_Y, w, h, g_MenuFrameSpin + g_DegToRad, 0.0f, 0.0f,
+  DrawSpriteRotated(MENU_SLOT_FRAMES, kScreenCentreX, kScreenCentreY, w, h, g_MenuFrameSpin + g_DegToRad, 0.0f, 0.0f,
                     1.0f, 1.0f);
-  DrawSpriteRotated(MENU_SLOT_FRAMES, SCREEN_CENTRE_X, SCREEN_CENTRE_Y, w, h, -g_MenuFrameSpin + g_DegToRad, 0.0f, 0.0f,
+  DrawSpriteRotated(MENU_SLOT_FRAMES, kScreenCentreX, kScreenCentreY, w, h, -g_MenuFrameSpin + g_DegToRad, 0.0f, 0.0f,
                     1.0f, 1.0f);
 }
 
@@ -136,30 +136,30 @@ void DrawMenuHighlight() {
   float h = g_MenuHighlightSize[1];
   SetNormalBlend();
   SetQuadColour(AlphaWhite(180));
-  DrawSpriteRotated(MENU_SLOT_HIGHLIGHT, SCREEN_CENTRE_X, SCREEN_CENTRE_Y, w, h, g_MenuHighlightAngle, 0.0f, 0.0f, 1.0f,
+  DrawSpriteRotated(MENU_SLOT_HIGHLIGHT, kScreenCentreX, kScreenCentreY, w, h, g_MenuHighlightAngle, 0.0f, 0.0f, 1.0f,
                     1.0f);
-  SetQuadColour(OPAQUE_WHITE);
+  SetQuadColour(kOpaqueWhite);
   SetAdditiveBlend();
-  DrawSpriteRotated(SLOT_RINGS, SCREEN_CENTRE_X, SCREEN_CENTRE_Y, w - 38.0f, h - 38.0f,
+  DrawSpriteRotated(SLOT_RINGS, kScreenCentreX, kScreenCentreY, w - 38.0f, h - 38.0f,
                     45.0f * g_DegToRad + g_MenuHighlightAngle, 0.0f, 0.0f, 0.25f, 1.0f);
 }
 
 void DrawMenuCaption() {
   if (g_MenuSettled != 1) return;
-  DrawSprite(SLOT_CAPTIONS, SCREEN_CENTRE_X, SCREEN_CENTRE_Y, 75.0f, 20.0f, 0.0f, RowTop(g_MenuCursor, 14.0f), 1.0f,
+  DrawSprite(SLOT_CAPTIONS, kScreenCentreX, kScreenCentreY, 75.0f, 20.0f, 0.0f, RowTop(g_MenuCursor, 14.0f), 1.0f,
              RowBottom(g_MenuCursor, 14.0f));
 }
 
 void DrawMenuPanels() {
   SetNormalBlend();
-  DrawSprite(SLOT_BLACK, SCREEN_CENTRE_X, 30.0f, SCREEN_HALF_WIDTH, 40.0f, 0.0f, 0.0f, 1.0f, 1.0f);
-  DrawSprite(SLOT_BLACK, SCREEN_CENTRE_X, 450.0f, SCREEN_HALF_WIDTH, 40.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(SLOT_BLACK, kScreenCentreX, 30.0f, kScreenHalfWidth, 40.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(SLOT_BLACK, kScreenCentreX, 450.0f, kScreenHalfWidth, 40.0f, 0.0f, 0.0f, 1.0f, 1.0f);
 
   SetAdditiveBlend();
   SetQuadColour(AlphaWhite(g_HintPulseAlpha));
   StepHintPulse();
   DrawSprite(SLOT_HINT, 90.0f, 460.0f, 250.0f, 25.0f, 0.0f, 0.2f, 1.0f, 0.4f);
-  SetQuadColour(OPAQUE_WHITE);
+  SetQuadColour(kOpaqueWhite);
 
   if (++g_MenuNoiseFrame == 4) g_MenuNoiseFrame = 0;
 

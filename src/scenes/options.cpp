@@ -138,9 +138,9 @@ void UpdateOptionToggle() {
     if (g_OptionFlipCount == 9) {
       int32_t& value = g_OptionValue[g_OptionCursor];
       if (g_OptionCursor == OPTION_SKIP_CLEARED)
-        value = value == OPTION_SKIP_CLEARED_OFF ? OPTION_SKIP_CLEARED_ON : OPTION_SKIP_CLEARED_OFF;
+        value = value == kOptionSkipClearedOff ? kOptionSkipClearedOn : kOptionSkipClearedOff;
       else
-        value = value == OPTION_RESET_PROGRESS_OFF ? OPTION_RESET_PROGRESS_ON : OPTION_RESET_PROGRESS_OFF;
+        value = value == kOptionResetProgressOff ? kOptionResetProgressOn : kOptionResetProgressOff;
     }
   } else {
     g_OptionItemScaleX[g_OptionCursor] = 1.0f;

@@ -62,12 +62,11 @@ constexpr SceneFade kOptionsFade = OneOverlayFade(&g_OptionFadeAlpha, &g_OptionF
 void DrawOptionsBackground() {
   // Both use the blend left in force: on the freshly cleared frame the backdrop looks the same either way.
   SetQuadColour(0xFFFF0000u);
-  DrawSprite(SLOT_MENU_BACK, 400.0f, SCREEN_CENTRE_Y, SCREEN_HALF_WIDTH, SCREEN_HALF_HEIGHT, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(SLOT_MENU_BACK, 400.0f, kScreenCentreY, kScreenHalfWidth, kScreenHalfHeight, 0.0f, 0.0f, 1.0f, 1.0f);
   SetQuadColour(0x3CFFFFFFu);
   float s = g_OptionBackScroll;
   // 180 is radians, not degrees: the pattern lies turned by about 233 degrees.
-  DrawSpriteRotated(OPTIONS_SLOT_BACK, SCREEN_CENTRE_X, SCREEN_CENTRE_Y, 720.0f, 320.0f, 180.0f, 0.0f, s, 1.0f,
-                    1.0f + s);
+  DrawSpriteRotated(OPTIONS_SLOT_BACK, kScreenCentreX, kScreenCentreY, 720.0f, 320.0f, 180.0f, 0.0f, s, 1.0f, 1.0f + s);
   SetNormalBlend();
   g_OptionBackScroll += 0.001f;
 
@@ -139,7 +138,7 @@ void UpdateOptionsBack() {
 
 void UpdateOptionsFade() {
   if (!StepSceneFade(kOptionsFade)) return;
-  if (g_OptionValue[OPTION_RESET_PROGRESS] == OPTION_RESET_PROGRESS_ON) WriteProgressReset(g_OptionResetValue);
+  if (g_OptionValue[OPTION_RESET_PROGRESS] == kOptionResetProgressOn) WriteProgressReset(g_OptionResetValue);
   StopAllSounds();
   PlayMusic(MUSIC_MENU);
   g_FrameNo = SCENE_MENU;

@@ -18,7 +18,7 @@ void ReadResetValueFile(int32_t* value) {
 }
 
 void WriteProgressReset(int32_t value) {
-  int32_t entries[STAGE_COUNT];
+  int32_t entries[kStageCount];
   for (int32_t& e : entries) e = value;
   WriteProgressFile(entries);
 }

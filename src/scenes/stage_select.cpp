@@ -18,7 +18,7 @@
 #include "shell/sprite.h"
 
 int32_t g_SelectStage = 1;
-int32_t g_SelectCleared[STAGE_COUNT];
+int32_t g_SelectCleared[kStageCount];
 uint8_t g_SelectLeaving = 0;
 float g_SelectBandScroll = 0.0f;
 int32_t g_SelectHintRow = 2;
@@ -71,7 +71,7 @@ void RunStageSelectScene(WindowHandle) {
 
   if (AnyDeviceHolds(&InputState::SPACE)) {
     g_SelectLeaving = 1;
-    g_SelectStage = SELECT_LEAVE;
+    g_SelectStage = kSelectLeave;
   }
 }
 
@@ -93,9 +93,9 @@ void DrawStageSelectBackground() {
   for (int i = 0; i < 3; ++i) {
     float fi = static_cast<float>(i);
     SetQuadColour(AlphaWhite(128 - 50 * i));
-    DrawSprite(SELECT_SLOT_BANDS, SCREEN_CENTRE_X, 120.0f - 20.0f * fi, SCREEN_HALF_WIDTH, 10.0f, s + 0.2f * fi, 0.0f,
+    DrawSprite(SELECT_SLOT_BANDS, kScreenCentreX, 120.0f - 20.0f * fi, kScreenHalfWidth, 10.0f, s + 0.2f * fi, 0.0f,
                1.0f + s + 0.2f * fi, 1.0f);
-    DrawSpriteRotated(SELECT_SLOT_BANDS, SCREEN_CENTRE_X, 360.0f + 20.0f * fi, SCREEN_HALF_WIDTH, 10.0f,
+    DrawSpriteRotated(SELECT_SLOT_BANDS, kScreenCentreX, 360.0f + 20.0f * fi, kScreenHalfWidth, 10.0f,
                       180.0f * g_DegToRad, s + 0.1f * fi, 0.0f, 1.0f + s + 0.1f * fi, 1.0f);
   }
 

@@ -4,11 +4,11 @@
 
 #include "play/progress_file.h"
 
-constexpr int32_t SELECT_LEAVE = 100;  // the selection once SPACE asked to go back to the menu
+constexpr int32_t kSelectLeave = 100;  // the selection once SPACE asked to go back to the menu
 
 // Scene and background (stage_select.cpp).
 extern int32_t g_SelectStage;
-extern int32_t g_SelectCleared[STAGE_COUNT];
+extern int32_t g_SelectCleared[kStageCount];
 extern uint8_t g_SelectLeaving;
 extern float g_SelectBandScroll;
 extern int32_t g_SelectHintRow;

@@ -30,8 +30,8 @@ PELLOX_GLOBAL(g_SelectFadeOutAlpha);
 
 namespace {
 
-constexpr uint32_t CONFIRM_GATE_MS = 300;
-constexpr uint32_t PANEL_FRAME_MS = 30;
+constexpr uint32_t kConfirmGateMs = 300;
+constexpr uint32_t kPanelFrameMs = 30;
 
 // Two overlays; the fade-in has no flag and is drawn in every frame, at 0 once it is over.
 constexpr SceneFade kStageSelectFade = {.inAlpha = &g_SelectFadeInAlpha,
@@ -50,7 +50,7 @@ void DrawDigit(float cx, int32_t digit, float f) {
 }
 
 bool SelectedStageCleared() {
-  return g_SelectStage >= 1 && g_SelectStage <= STAGE_COUNT && g_SelectCleared[g_SelectStage - 1] == 1;
+  return g_SelectStage >= 1 && g_SelectStage <= kStageCount && g_SelectCleared[g_SelectStage - 1] == 1;
 }
 
 }  // namespace
@@ -58,7 +58,7 @@ bool SelectedStageCleared() {
 void UpdateStageSelectConfirm() {
   // Refused START is left held, so it is taken as soon as the gate opens.
   TakeEachPress(
-      &InputState::START, [] { return g_SelectLeaving == 0 && g_FrameTime > g_SelectLastMoveTime + CONFIRM_GATE_MS; },
+      &InputState::START, [] { return g_SelectLeaving == 0 && g_FrameTime > g_SelectLastMoveTime + kConfirmGateMs; },
       [] {
         g_SelectZoomActive = 1;
         g_SelectLeaving = 1;
@@ -78,7 +78,7 @@ void UpdateStageSelectConfirm() {
 void DrawStageNumberPanel() {
   if (g_SelectPanelFrame == 4) {
     g_SelectPanelFrame = 0;
-  } else if (g_FrameTime > g_SelectPanelFrameTime + PANEL_FRAME_MS) {
+  } else if (g_FrameTime > g_SelectPanelFrameTime + kPanelFrameMs) {
     ++g_SelectPanelFrame;
     g_SelectPanelFrameTime = g_FrameTime;
   }

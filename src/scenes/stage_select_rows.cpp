@@ -38,15 +38,15 @@ PELLOX_GLOBAL(g_SelectArrowAlpha);
 
 namespace {
 
-constexpr int32_t ROW_MOVE_STEPS = 144;  // 48 steps for each of the three rows
-constexpr int32_t SLIDE_STEPS = 50;
-constexpr uint32_t ROW_MOVE_GATE_MS = 400;
+constexpr int32_t kRowMoveSteps = 144;  // 48 steps for each of the three rows
+constexpr int32_t kSlideSteps = 50;
+constexpr uint32_t kRowMoveGateMs = 400;
 
 bool StartRowMove(bool up) {
-  if (!(g_FrameTime > g_SelectLastMoveTime + ROW_MOVE_GATE_MS) || g_SelectLeaving != 0) return false;
+  if (!(g_FrameTime > g_SelectLastMoveTime + kRowMoveGateMs) || g_SelectLeaving != 0) return false;
   g_SelectLastMoveTime = g_FrameTime;
   g_SelectRowStepHalfHeight = -3.0f;
-  g_SelectRowMoveCount = ROW_MOVE_STEPS;
+  g_SelectRowMoveCount = kRowMoveSteps;
   g_SelectRowsMoving = 1;
   PlayEffect(SOUND_TURN);
   if (up) {
@@ -63,7 +63,7 @@ bool StartSlide(bool right) {
   if (g_SelectSlideCount != 0 || g_SelectLeaving != 0) return false;
   g_SelectLastMoveTime = g_FrameTime;
   g_SelectCursorStepY = -g_SelectCursorStepY;
-  g_SelectSlideCount = SLIDE_STEPS;
+  g_SelectSlideCount = kSlideSteps;
   PlayEffect(SOUND_FLIP);
   if (right) {
     g_SelectScrollStepU = 0.002f;
@@ -76,7 +76,7 @@ bool StartSlide(bool right) {
 }
 
 void StepRow(int r) {
-  if (g_SelectRowMoveCount == ROW_MOVE_STEPS / 2) g_SelectRowStepHalfHeight = 3.0f;
+  if (g_SelectRowMoveCount == kRowMoveSteps / 2) g_SelectRowStepHalfHeight = 3.0f;
   if (g_SelectRowMoveCount > 0) {
     g_SelectPanelAlpha = 0;
     g_SelectRowHalfHeight[r] += g_SelectRowStepHalfHeight;
@@ -95,7 +95,7 @@ void StepRow(int r) {
   if (g_SelectRowY[r] <= -700.0f) g_SelectRowY[r] = 740.0f;
 
   float fr = static_cast<float>(r);
-  DrawSprite(SELECT_SLOT_ROWS, SCREEN_CENTRE_X, g_SelectRowY[r], SCREEN_HALF_WIDTH, g_SelectRowHalfHeight[r],
+  DrawSprite(SELECT_SLOT_ROWS, kScreenCentreX, g_SelectRowY[r], kScreenHalfWidth, g_SelectRowHalfHeight[r],
              g_SelectScrollU, fr / 3.0f, 1.0f + g_SelectScrollU, (fr + 1.0f) / 3.0f);
 }
 
@@ -130,8 +130,8 @@ void DrawStageSelectArrows() {
   for (int k = 0; k < 3; ++k) {
     float fk = static_cast<float>(k);
     SetQuadColour(AlphaWhite(g_SelectArrowAlpha[k]));
-    DrawSprite(SELECT_SLOT_CHEVRONS, SCREEN_CENTRE_X, 150.0f - 30.0f * fk, 35.0f, 35.0f, 0.5f, 0.0f, 0.75f, 1.0f);
-    DrawSprite(SELECT_SLOT_CHEVRONS, SCREEN_CENTRE_X, 330.0f + 30.0f * fk, 35.0f, 35.0f, 0.75f, 0.0f, 1.0f, 1.0f);
+    DrawSprite(SELECT_SLOT_CHEVRONS, kScreenCentreX, 150.0f - 30.0f * fk, 35.0f, 35.0f, 0.5f, 0.0f, 0.75f, 1.0f);
+    DrawSprite(SELECT_SLOT_CHEVRONS, kScreenCentreX, 330.0f + 30.0f * fk, 35.0f, 35.0f, 0.75f, 0.0f, 1.0f, 1.0f);
     g_SelectArrowAlpha[k] -= 5;
     if (g_SelectArrowAlpha[k] <= 0) g_SelectArrowAlpha[k] = 255;
   }

@@ -43,8 +43,8 @@ void RunFrame(WindowHandle window) {
   DeviceBeginScene();
 
   unsigned code = g_FrameNo;
-  unsigned index = code / SCENE_CODE_STEP;
-  unsigned phase = code % SCENE_CODE_STEP;
+  unsigned index = code / kSceneCodeStep;
+  unsigned phase = code % kSceneCodeStep;
   if (index < kScenes.size() && phase <= 1) {
     if (phase == 0) kScenes[index].start(window);
     kScenes[index].frame(window);

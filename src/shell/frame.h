@@ -16,5 +16,5 @@ extern char g_TitleText[80];
 extern uint8_t g_KeyState[256];
 
 void RunFrame(WindowHandle window);
-// How many scenes the switch knows: their start codes run from 0 in steps of SCENE_CODE_STEP.
+// How many scenes the switch knows: their start codes run from 0 in steps of kSceneCodeStep.
 int SceneCount();

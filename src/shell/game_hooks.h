@@ -13,7 +13,7 @@ struct SceneEntry {
   SceneRoutine start;
   SceneRoutine frame;
 };
-// Indexed by code / SCENE_CODE_STEP.
+// Indexed by code / kSceneCodeStep.
 extern const std::span<const SceneEntry> kScenes;
 
 // Runs once at start-up after the shell's own steps, before the first frame.

@@ -7,7 +7,7 @@
 #include "shell/global_registry.h"
 #include "shell/main_window.h"
 
-Texture* g_Textures[TEXTURE_SLOTS];
+Texture* g_Textures[kTextureSlots];
 PELLOX_GLOBAL(g_Textures);
 Font* g_Font = nullptr;
 PELLOX_GLOBAL(g_Font);
@@ -45,7 +45,7 @@ void ReleaseDirect3D() {
 }
 
 int32_t LoadTexture(int slot, const char* path, uint32_t colourKey) {
-  if (slot < 0 || slot >= TEXTURE_SLOTS) return E_FAIL;
+  if (slot < 0 || slot >= kTextureSlots) return E_FAIL;
   if (g_Textures[slot]) {
     DeviceReleaseTexture(g_Textures[slot]);
     g_Textures[slot] = nullptr;
@@ -56,7 +56,7 @@ int32_t LoadTexture(int slot, const char* path, uint32_t colourKey) {
 void LoadSlotPictures(WindowHandle window, std::span<const SlotPicture> pictures) {
   for (const SlotPicture& picture : pictures) {
     const bool bitmap = std::string_view(picture.path).ends_with(".bmp");
-    if (LoadTexture(picture.slot, picture.path, bitmap ? COLOUR_KEY_WHITE : COLOUR_KEY_GREEN) == 0) continue;
+    if (LoadTexture(picture.slot, picture.path, bitmap ? kColourKeyWhite : kColourKeyGreen) == 0) continue;
     if (picture.name)
       ShowError(window, "%sをテクスチャとして読み込めませんでした", picture.name);
     else

@@ -8,11 +8,11 @@
 #include "platform/window.h"
 
 constexpr int32_t E_FAIL = static_cast<int32_t>(0x80004005u);
-constexpr uint32_t COLOUR_KEY_GREEN = 0xFF00FF00u;  // every PNG picture
-constexpr uint32_t COLOUR_KEY_WHITE = 0xFFFFFFFFu;  // the logo bitmap
-constexpr int TEXTURE_SLOTS = 50;
+constexpr uint32_t kColourKeyGreen = 0xFF00FF00u;  // every PNG picture
+constexpr uint32_t kColourKeyWhite = 0xFFFFFFFFu;  // the logo bitmap
+constexpr int kTextureSlots = 50;
 
-extern Texture* g_Textures[TEXTURE_SLOTS];
+extern Texture* g_Textures[kTextureSlots];
 extern Font* g_Font;  // made by CreateGameFont, released with the device
 
 int32_t InitDirect3D(WindowHandle window, int32_t windowed);

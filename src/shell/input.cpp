@@ -5,7 +5,7 @@
 #include "platform/input.h"
 #include "shell/global_registry.h"
 
-InputState g_Input[MAX_INPUT_DEVICES];
+InputState g_Input[kMaxInputDevices];
 PELLOX_RECORDS(g_Input, kInputStateFields);
 int32_t g_InputDeviceCount = 0;
 PELLOX_GLOBAL(g_InputDeviceCount);
@@ -64,7 +64,7 @@ bool InitInput() {
     PlatformDebugOutput("DirectInput8Create Error\n");
     return true;
   }
-  g_InputDeviceCount = devices > MAX_INPUT_DEVICES ? MAX_INPUT_DEVICES : devices;
+  g_InputDeviceCount = devices > kMaxInputDevices ? kMaxInputDevices : devices;
   return true;
 }
 

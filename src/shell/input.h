@@ -16,9 +16,9 @@ inline constexpr GlobalField kInputStateFields[] = {
     PELLOX_FIELD(InputState, BUTTON_3), PELLOX_FIELD(InputState, BUTTON_4),
 };
 
-constexpr int MAX_INPUT_DEVICES = 10;
+constexpr int kMaxInputDevices = 10;
 
-extern InputState g_Input[MAX_INPUT_DEVICES];
+extern InputState g_Input[kMaxInputDevices];
 extern int32_t g_InputDeviceCount;
 
 // The records of the kept devices, g_Input[0] to g_Input[g_InputDeviceCount - 1]: the range of every
@@ -27,7 +27,7 @@ extern int32_t g_InputDeviceCount;
 inline std::span<InputState> KeptDevices() {
   int32_t n = g_InputDeviceCount;
   if (n < 0) n = 0;
-  if (n > MAX_INPUT_DEVICES) n = MAX_INPUT_DEVICES;
+  if (n > kMaxInputDevices) n = kMaxInputDevices;
   return {g_Input, static_cast<size_t>(n)};
 }
 

@@ -3,5 +3,5 @@
 
 #include "shell/global_registry.h"
 
-int32_t g_OptionValue[OPTION_ITEMS] = {OPTION_SKIP_CLEARED_OFF, OPTION_RESET_PROGRESS_OFF};
+int32_t g_OptionValue[kOptionItems] = {kOptionSkipClearedOff, kOptionResetProgressOff};
 PELLOX_GLOBAL(g_OptionValue);

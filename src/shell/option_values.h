@@ -7,11 +7,11 @@ enum OptionItem : int {
   OPTION_SKIP_CLEARED = 0,    // the advance after a clear
   OPTION_RESET_PROGRESS = 1,  // leaving the options scene
 };
-constexpr int OPTION_ITEMS = 2;
+constexpr int kOptionItems = 2;
 
-constexpr int32_t OPTION_SKIP_CLEARED_OFF = 10;    // play goes on to the next stage
-constexpr int32_t OPTION_SKIP_CLEARED_ON = 11;     // ... and past every stage already cleared
-constexpr int32_t OPTION_RESET_PROGRESS_OFF = 12;  // leaving leaves the progress file alone
-constexpr int32_t OPTION_RESET_PROGRESS_ON = 13;   // leaving sets every progress entry to the reset value
+constexpr int32_t kOptionSkipClearedOff = 10;    // play goes on to the next stage
+constexpr int32_t kOptionSkipClearedOn = 11;     // ... and past every stage already cleared
+constexpr int32_t kOptionResetProgressOff = 12;  // leaving leaves the progress file alone
+constexpr int32_t kOptionResetProgressOn = 13;   // leaving sets every progress entry to the reset value
 
-extern int32_t g_OptionValue[OPTION_ITEMS];
+extern int32_t g_OptionValue[kOptionItems];

@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr int32_t FADE_IN_STEP = 3;
-constexpr int32_t FADE_OPAQUE = 255;
+constexpr int32_t kFadeInStep = 3;
+constexpr int32_t kFadeOpaque = 255;
 
 void EndFadeIn(const SceneFade& fade) {
   *fade.inAlpha = 0;
@@ -25,11 +25,11 @@ void StepFadeIn(const SceneFade& fade) {
     if (alpha <= 0)
       EndFadeIn(fade);
     else
-      alpha -= FADE_IN_STEP;
+      alpha -= kFadeInStep;
     if (!fade.fadingIn || *fade.fadingIn == 1) DrawFadeIn(fade);
     return;
   }
-  alpha -= FADE_IN_STEP;
+  alpha -= kFadeInStep;
   if (fade.inEnd == FADE_IN_ENDS_BEFORE_DRAW && alpha <= 0) EndFadeIn(fade);
   DrawFadeIn(fade);
   if (fade.inEnd == FADE_IN_ENDS_AFTER_DRAW && alpha <= 0) EndFadeIn(fade);
@@ -37,11 +37,11 @@ void StepFadeIn(const SceneFade& fade) {
 
 void StepFadeOut(const SceneFade& fade) {
   int32_t& alpha = *fade.outAlpha;
-  if (fade.outCap == FADE_OUT_CAPPED_BEFORE_STEP && alpha >= FADE_OPAQUE)
-    alpha = FADE_OPAQUE;
+  if (fade.outCap == FADE_OUT_CAPPED_BEFORE_STEP && alpha >= kFadeOpaque)
+    alpha = kFadeOpaque;
   else
     alpha += fade.outStep;
-  if (fade.outCap == FADE_OUT_CAPPED_AFTER_STEP && alpha >= FADE_OPAQUE) alpha = FADE_OPAQUE;
+  if (fade.outCap == FADE_OUT_CAPPED_AFTER_STEP && alpha >= kFadeOpaque) alpha = kFadeOpaque;
   DrawFadeOverlay(alpha);
 }
 
@@ -52,5 +52,5 @@ bool StepSceneFade(const SceneFade& fade) {
   if (!oneAlpha || (*fade.fadingIn == 1 && *fade.leaving == 0)) StepFadeIn(fade);
   const bool leaving = fade.leavingWhenSet ? *fade.leaving != 0 : *fade.leaving == 1;
   if (leaving) StepFadeOut(fade);
-  return (oneAlpha || leaving) && *fade.outAlpha >= FADE_OPAQUE;
+  return (oneAlpha || leaving) && *fade.outAlpha >= kFadeOpaque;
 }

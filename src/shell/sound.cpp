@@ -4,7 +4,7 @@
 #include "shell/global_registry.h"
 #include "shell/main_window.h"
 
-Sound* g_Segments[SOUND_SLOTS];
+Sound* g_Segments[kSoundSlots];
 PELLOX_GLOBAL(g_Segments);
 
 bool InitMusic() {
@@ -16,7 +16,7 @@ bool InitMusic() {
 }
 
 bool LoadSound(int slot, const char* path, bool isMidi) {
-  if (slot < 0 || slot >= SOUND_SLOTS) return false;
+  if (slot < 0 || slot >= kSoundSlots) return false;
   if (g_Segments[slot]) {
     AudioFree(g_Segments[slot]);
     g_Segments[slot] = nullptr;
@@ -30,11 +30,11 @@ bool LoadSound(int slot, const char* path, bool isMidi) {
 }
 
 void PlayMusic(int slot) {
-  if (slot >= 0 && slot < SOUND_SLOTS) AudioPlayMusic(g_Segments[slot]);
+  if (slot >= 0 && slot < kSoundSlots) AudioPlayMusic(g_Segments[slot]);
 }
 
 void PlayEffect(int slot) {
-  if (slot >= 0 && slot < SOUND_SLOTS) AudioPlayEffect(g_Segments[slot]);
+  if (slot >= 0 && slot < kSoundSlots) AudioPlayEffect(g_Segments[slot]);
 }
 
 void StopAllSounds() { AudioStopAll(); }

@@ -2,9 +2,9 @@
 #pragma once
 #include "platform/audio.h"
 
-constexpr int SOUND_SLOTS = 32;
+constexpr int kSoundSlots = 32;
 
-extern Sound* g_Segments[SOUND_SLOTS];
+extern Sound* g_Segments[kSoundSlots];
 
 bool InitMusic();
 bool LoadSound(int slot, const char* path, bool isMidi);

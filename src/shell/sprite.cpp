@@ -154,7 +154,7 @@ void SetQuadColour(uint32_t argb) {
 }
 
 static void DrawBoundQuad(int slot) {
-  DeviceSetTexture(slot >= 0 && slot < TEXTURE_SLOTS ? g_Textures[slot] : nullptr);
+  DeviceSetTexture(slot >= 0 && slot < kTextureSlots ? g_Textures[slot] : nullptr);
   DeviceDrawQuad(g_Quad);
 }
 
@@ -184,7 +184,7 @@ void DrawPlacedSprite(const PlacedSprite& sprite) {
 }
 
 void DrawFullScreen(int slot) {
-  DrawSprite(slot, SCREEN_CENTRE_X, SCREEN_CENTRE_Y, SCREEN_HALF_WIDTH, SCREEN_HALF_HEIGHT, 0.0f, 0.0f, 1.0f, 1.0f);
+  DrawSprite(slot, kScreenCentreX, kScreenCentreY, kScreenHalfWidth, kScreenHalfHeight, 0.0f, 0.0f, 1.0f, 1.0f);
 }
 
 int32_t CreateGameFont() {

@@ -8,10 +8,10 @@
 constexpr float g_DegToRad = 0.0174532887f;
 
 // The screen's centre, and the half sizes of a picture that covers the whole screen.
-constexpr float SCREEN_CENTRE_X = SCREEN_WIDTH / 2;
-constexpr float SCREEN_CENTRE_Y = SCREEN_HEIGHT / 2;
-constexpr float SCREEN_HALF_WIDTH = SCREEN_WIDTH / 2;
-constexpr float SCREEN_HALF_HEIGHT = SCREEN_HEIGHT / 2;
+constexpr float kScreenCentreX = SCREEN_WIDTH / 2;
+constexpr float kScreenCentreY = SCREEN_HEIGHT / 2;
+constexpr float kScreenHalfWidth = SCREEN_WIDTH / 2;
+constexpr float kScreenHalfHeight = SCREEN_HEIGHT / 2;
 
 // Row-vector 4x4 matrix: points multiply on the left, a translation sits in the fourth row.
 struct Matrix4 {
@@ -63,8 +63,7 @@ struct PlacedSprite {
 void DrawPlacedSprite(const PlacedSprite& sprite);
 // The whole picture over the whole screen, in that colour.
 constexpr PlacedSprite FullScreenSprite(int slot, uint32_t colour) {
-  return {slot, SCREEN_CENTRE_X, SCREEN_CENTRE_Y, SCREEN_HALF_WIDTH, SCREEN_HALF_HEIGHT, 0.0f, 0.0f, 1.0f,
-          1.0f, colour};
+  return {slot, kScreenCentreX, kScreenCentreY, kScreenHalfWidth, kScreenHalfHeight, 0.0f, 0.0f, 1.0f, 1.0f, colour};
 }
 // The whole picture over the whole screen, in the colour set last.
 void DrawFullScreen(int slot);

@@ -20,13 +20,13 @@ TEST(ContentManifest, EveryLoadedPictureIsMadeAndEveryMadeOneLoaded) {
       EXPECT_TRUE(made.count(p.path)) << "no PICTURE row makes it";
       EXPECT_TRUE(slots.insert(p.slot).second) << "slot " << p.slot << " twice in one table";
       EXPECT_GE(p.slot, 0);
-      EXPECT_LT(p.slot, TEXTURE_SLOTS);
+      EXPECT_LT(p.slot, kTextureSlots);
       loaded.insert(p.path);
     }
     EXPECT_FALSE(table.scenes.empty());
     for (uint8_t scene : table.scenes) {
-      EXPECT_EQ(scene % SCENE_CODE_STEP, 0) << int(scene) << " is no scene's start";
-      EXPECT_LT(scene, SceneCount() * SCENE_CODE_STEP) << int(scene) << " is no scene's start";
+      EXPECT_EQ(scene % kSceneCodeStep, 0) << int(scene) << " is no scene's start";
+      EXPECT_LT(scene, SceneCount() * kSceneCodeStep) << int(scene) << " is no scene's start";
     }
   }
   EXPECT_EQ(loaded, made);
@@ -43,7 +43,7 @@ TEST(ContentManifest, EverySoundSlotLoadsAMadeFileAndEveryMadeOneIsLoaded) {
         << "no " << (s.isMidi ? "TUNE" : "EFFECT") << " row makes it";
     EXPECT_TRUE(slots.insert(s.slot).second) << "slot " << s.slot << " twice";
     EXPECT_GE(s.slot, 0);
-    EXPECT_LT(s.slot, SOUND_SLOTS);
+    EXPECT_LT(s.slot, kSoundSlots);
     loaded.insert(s.path);
   }
   effects.insert(tunes.begin(), tunes.end());

@@ -155,10 +155,10 @@ TEST_F(EndingTest, SquaresSpawnAboveTheScreenAndAreFreedOnceTheyLeaveIt) {
   g_FrameNo = SCENE_ENDING;
   int spawned = 0;
   for (int i = 0; i < 3000; ++i) {
-    uint8_t wasActive[SPARKLE_COUNT];
-    for (int s = 0; s < SPARKLE_COUNT; ++s) wasActive[s] = g_SparkleActive[s];
+    uint8_t wasActive[kSparkleCount];
+    for (int s = 0; s < kSparkleCount; ++s) wasActive[s] = g_SparkleActive[s];
     Frame();
-    for (int s = 0; s < SPARKLE_COUNT; ++s) {
+    for (int s = 0; s < kSparkleCount; ++s) {
       if (g_SparkleActive[s] && !wasActive[s]) {
         ++spawned;
         // One step of motion already taken.

@@ -48,7 +48,7 @@ TEST_F(BackendTest, ClockMovesOnlyBySleepingAndWraps) {
 TEST_F(BackendTest, RecordsEachFramesDrawsWithSlotCornersColourAndBlend) {
   StartIdle();
   WriteTinyPng("pic.png");
-  ASSERT_EQ(LoadTexture(7, "pic.png", COLOUR_KEY_GREEN), 0);
+  ASSERT_EQ(LoadTexture(7, "pic.png", kColourKeyGreen), 0);
   game.RecordDraws();
   SetSceneRenderStates();
   DeviceClear(0xFF000000u);
@@ -90,7 +90,7 @@ TEST_F(BackendTest, RecordsEachFramesDrawsWithSlotCornersColourAndBlend) {
 TEST_F(BackendTest, PixelsAreThoseOfTheLastPresentedFrame) {
   StartIdle();
   WriteTinyPng("red.png");
-  ASSERT_EQ(LoadTexture(7, "red.png", COLOUR_KEY_GREEN), 0);
+  ASSERT_EQ(LoadTexture(7, "red.png", kColourKeyGreen), 0);
   SetSceneRenderStates();
   DeviceBeginScene();
   DeviceClear(0xFF000000u);

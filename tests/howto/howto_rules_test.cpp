@@ -129,7 +129,7 @@ TEST_F(HowToRulesTest, WallsAndFacesAgainstTheStage) {
       ClearFaceFlags();
       g_Records.clear();
       if (c.code) Put(c.row, c.column, c.code);
-      if (!c.walls && c.column == 0) Put(c.row - 1, GRID_COLUMNS - 1, BLOCK_SOLID);
+      if (!c.walls && c.column == 0) Put(c.row - 1, kGridColumns - 1, BLOCK_SOLID);
       StageObject& b = Ball(0, c.x, c.y, c.dx, c.dy, 5);
       if (c.walls)
         CollideWalls(howTo ? kHowToWalls : kStageWalls);

@@ -16,7 +16,7 @@ namespace {
 int ScriptedMessages() {
   std::ifstream script("text/Chowto/howto_s.txt");
   int messages = 0, command = 0, argument = 0;
-  for (int entry = 0; entry < HOWTO_SCRIPT_ENTRIES && script >> command >> argument && command != 10; ++entry)
+  for (int entry = 0; entry < kHowToScriptEntries && script >> command >> argument && command != 10; ++entry)
     messages += command == 9;
   return messages;
 }

@@ -185,7 +185,7 @@ TEST_F(MessageTest, AMessagePastTheLastBlockShowsNothing) {
   Frame();
   EXPECT_EQ(g_HowToScriptIndex, 1);
   EXPECT_EQ(g_HowToMessageState, 0);
-  EXPECT_LE(g_HowToMessageIndex, HOWTO_MESSAGE_LINES);
+  EXPECT_LE(g_HowToMessageIndex, kHowToMessageLines);
 }
 
 // The clear of a tutorial stage: at 2500 ms the same stage is loaded again, and the script moves on
@@ -198,7 +198,7 @@ TEST_F(ScriptTest, ClearHandsOverToTheScript) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
     for (HowToCommand& entry : g_HowToScript) entry = {c.nextCommand == 11 ? 11 : 0, 0};
-    if (c.index + 1 < HOWTO_SCRIPT_ENTRIES) g_HowToScript[c.index + 1] = {c.nextCommand, 0};
+    if (c.index + 1 < kHowToScriptEntries) g_HowToScript[c.index + 1] = {c.nextCommand, 0};
     g_HowToScriptIndex = c.index;
     g_HowToScriptActive = 0;
     g_HowToMessageState = 1;

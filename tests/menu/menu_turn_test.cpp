@@ -8,13 +8,13 @@ namespace {
 
 using MenuTurnTest = MenuTest;
 
-constexpr int TURN_FRAMES = 19;
+constexpr int kTurnFrames = 19;
 
 TEST_F(MenuTurnTest, CursorWrapsBothWays) {
   ASSERT_EQ(g_MenuCursor, 0);
   Tap(&InputState::DOWN);
   EXPECT_EQ(g_MenuCursor, 3);
-  RunFrames(TURN_FRAMES - 1);
+  RunFrames(kTurnFrames - 1);
   ASSERT_EQ(g_MenuTurning, 0);
   Tap(&InputState::UP);
   EXPECT_EQ(g_MenuCursor, 0);
@@ -23,13 +23,13 @@ TEST_F(MenuTurnTest, CursorWrapsBothWays) {
 TEST_F(MenuTurnTest, HeldKeyTurnsOncePer19Frames) {
   g_Input[0].UP = 0x80;
   std::vector<int> turnFrames;
-  for (int frame = 1; frame <= 3 * TURN_FRAMES; ++frame) {
+  for (int frame = 1; frame <= 3 * kTurnFrames; ++frame) {
     fake::g_Records.clear();
     RunFrames(1);
     for (const std::string& s : fake::Sounds())
       if (s == Played(SOUND_TURN)) turnFrames.push_back(frame);
   }
-  EXPECT_EQ(turnFrames, (std::vector<int>{1, 1 + TURN_FRAMES, 1 + 2 * TURN_FRAMES}));
+  EXPECT_EQ(turnFrames, (std::vector<int>{1, 1 + kTurnFrames, 1 + 2 * kTurnFrames}));
   EXPECT_EQ(g_MenuCursor, 3);
   EXPECT_EQ(g_Input[0].UP, 0x80) << "UP is never consumed";
 }
@@ -76,7 +76,7 @@ TEST_F(MenuTurnTest, HiddenSlotIsTheBallAtTheLeftAfterEveryTurn) {
     expectedCursor = (expectedCursor + (key == &InputState::UP ? 1 : 3)) % 4;
     Tap(key);
     EXPECT_EQ(g_MenuHiddenSlot, 100) << "nothing hidden while the rings turn";
-    RunFrames(TURN_FRAMES);  // the turn ends, then one frame shows the rings at rest
+    RunFrames(kTurnFrames);  // the turn ends, then one frame shows the rings at rest
     EXPECT_EQ(g_MenuCursor, expectedCursor);
     ExpectHiddenSlotAtLeft();
   }

@@ -45,7 +45,7 @@ TEST_F(OptionsSceneTest, TheCardIsCulledWhileItsScaleIsNegative) {
   }
   // Each scale shows on the frame after the one that set it: negative for flip frames 10 to 18.
   for (int frame = 1; frame <= 20; ++frame) EXPECT_EQ(mirrored[frame - 1], frame >= 11 && frame <= 19) << frame;
-  EXPECT_EQ(g_OptionValue[OPTION_SKIP_CLEARED], OPTION_SKIP_CLEARED_ON);
+  EXPECT_EQ(g_OptionValue[OPTION_SKIP_CLEARED], kOptionSkipClearedOn);
   EXPECT_EQ(game.ErrorBoxes(), std::vector<std::string>{});
 }
 

@@ -41,8 +41,8 @@ class OptionsTest : public ::testing::Test {
     fake::Install();
     g_InputDeviceCount = 1;
     g_Input[0] = {};
-    g_OptionValue[OPTION_SKIP_CLEARED] = OPTION_SKIP_CLEARED_OFF;
-    g_OptionValue[OPTION_RESET_PROGRESS] = OPTION_RESET_PROGRESS_OFF;
+    g_OptionValue[OPTION_SKIP_CLEARED] = kOptionSkipClearedOff;
+    g_OptionValue[OPTION_RESET_PROGRESS] = kOptionResetProgressOff;
   }
   void TearDown() override {
     fake::Uninstall();
@@ -93,7 +93,7 @@ TEST_F(OptionsTest, FlipTogglesTheValueOnItsNinthFrameAndHidesTheCardWhileTurned
   EXPECT_EQ(scale[18], 1.0f);
   EXPECT_EQ(g_OptionFlipping, 0);
   EXPECT_EQ(g_OptionItemScaleX[1], 1.0f);
-  EXPECT_EQ(g_OptionValue[OPTION_RESET_PROGRESS], OPTION_RESET_PROGRESS_OFF);
+  EXPECT_EQ(g_OptionValue[OPTION_RESET_PROGRESS], kOptionResetProgressOff);
 }
 
 TEST_F(OptionsTest, HeldLeftTogglesItemOneEveryNineteenFrames) {
@@ -107,8 +107,8 @@ TEST_F(OptionsTest, HeldLeftTogglesItemOneEveryNineteenFrames) {
   fake::g_Records.clear();
   g_Input[0].RIGHT = 0x80;
   Frames(19 * 3);
-  EXPECT_EQ(g_OptionValue[OPTION_RESET_PROGRESS], OPTION_RESET_PROGRESS_ON);  // three toggles
-  EXPECT_EQ(g_OptionValue[OPTION_SKIP_CLEARED], OPTION_SKIP_CLEARED_OFF);
+  EXPECT_EQ(g_OptionValue[OPTION_RESET_PROGRESS], kOptionResetProgressOn);  // three toggles
+  EXPECT_EQ(g_OptionValue[OPTION_SKIP_CLEARED], kOptionSkipClearedOff);
   EXPECT_EQ(fake::Sounds().size(), 3u);
 }
 
@@ -168,8 +168,8 @@ TEST_F(OptionsTest, InputsThatMustDoNothing) {
     if (moveCount == 0) {
       EXPECT_EQ(g_OptionCursorMoveCount, 0);
     }
-    EXPECT_EQ(g_OptionValue[OPTION_SKIP_CLEARED], OPTION_SKIP_CLEARED_OFF);
-    EXPECT_EQ(g_OptionValue[OPTION_RESET_PROGRESS], OPTION_RESET_PROGRESS_OFF);
+    EXPECT_EQ(g_OptionValue[OPTION_SKIP_CLEARED], kOptionSkipClearedOff);
+    EXPECT_EQ(g_OptionValue[OPTION_RESET_PROGRESS], kOptionResetProgressOff);
     if (c.key == &InputState::START) {
       EXPECT_EQ(g_Input[0].START, 0x80);  // a refused START is not consumed
     }
@@ -211,8 +211,8 @@ TEST_F(OptionsTest, AFlipOrMotionCutOffByLeavingDoesNotRunOnAtTheNextVisit) {
 
   Enter();
   Frames(40);
-  EXPECT_EQ(g_OptionValue[OPTION_SKIP_CLEARED], OPTION_SKIP_CLEARED_OFF);
-  EXPECT_EQ(g_OptionValue[OPTION_RESET_PROGRESS], OPTION_RESET_PROGRESS_OFF);
+  EXPECT_EQ(g_OptionValue[OPTION_SKIP_CLEARED], kOptionSkipClearedOff);
+  EXPECT_EQ(g_OptionValue[OPTION_RESET_PROGRESS], kOptionResetProgressOff);
   EXPECT_EQ(g_OptionItemScaleX[0], 1.0f);
   EXPECT_EQ(g_OptionItemScaleX[1], 1.0f);
   EXPECT_EQ(g_OptionCursor, 0);
@@ -242,7 +242,7 @@ TEST_F(OptionsTest, LeavingWithResetOnWritesThirtyResetFields) {
     SCOPED_TRACE(c.fileText ? c.fileText : "(no file)");
     std::filesystem::remove(kResetValueFileName);
     if (c.fileText) WriteResetFile(c.fileText);
-    g_OptionValue[OPTION_RESET_PROGRESS] = OPTION_RESET_PROGRESS_ON;
+    g_OptionValue[OPTION_RESET_PROGRESS] = kOptionResetProgressOn;
     EnterIdle();
     g_OptionCursor = 2;
     g_Input[0].START = 0x80;

@@ -191,7 +191,7 @@ std::vector<Frame> DrawFrames(DeviceKind kind) {
   Fixture fixture;
   const std::string png = testing::TempDir() + "pellox_keyed.png";
   EXPECT_TRUE(WritePngFile(png.c_str(), keyed, kKeyedW, kKeyedH));
-  EXPECT_EQ(LoadTexture(kKeyed, png.c_str(), COLOUR_KEY_GREEN), 0);
+  EXPECT_EQ(LoadTexture(kKeyed, png.c_str(), kColourKeyGreen), 0);
   fixture.font = FontCreate(16, 13, "HGSゴシックE");
   EXPECT_NE(fixture.font, nullptr);
 

@@ -21,7 +21,7 @@ class OverlayTest : public PlayTest {
     PlayTest::SetUp();
     InstallFileBackend(&kCountingFiles);
     g_Writes = 0;
-    g_OptionValue[OPTION_SKIP_CLEARED] = OPTION_SKIP_CLEARED_OFF;
+    g_OptionValue[OPTION_SKIP_CLEARED] = kOptionSkipClearedOff;
     for (int32_t& f : g_ClearFlags) f = 0;
     g_StageLoadPending = 0;
     g_QueueLength = 3;
@@ -77,9 +77,9 @@ TEST_F(OverlayTest, AdvanceWrapsAndSkipsClearedStages) {
     std::vector<int> cleared;  // stages cleared before
     int next;
   } cases[] = {
-      {30, OPTION_SKIP_CLEARED_OFF, {}, 1},         {30, OPTION_SKIP_CLEARED_ON, {1, 2, 3}, 4},
-      {28, OPTION_SKIP_CLEARED_ON, {29, 30, 1}, 2}, {5, OPTION_SKIP_CLEARED_OFF, {6, 7}, 6},
-      {5, OPTION_SKIP_CLEARED_ON, {6, 7}, 8},
+      {30, kOptionSkipClearedOff, {}, 1},         {30, kOptionSkipClearedOn, {1, 2, 3}, 4},
+      {28, kOptionSkipClearedOn, {29, 30, 1}, 2}, {5, kOptionSkipClearedOff, {6, 7}, 6},
+      {5, kOptionSkipClearedOn, {6, 7}, 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "stage " << c.stage << " option " << c.option);
@@ -97,7 +97,7 @@ TEST_F(OverlayTest, AdvanceWrapsAndSkipsClearedStages) {
 TEST_F(OverlayTest, FinalClearLeavesForTheEndingWithoutSearching) {
   for (int32_t& f : g_ClearFlags) f = 1;
   g_ClearFlags[11] = 0;
-  g_OptionValue[OPTION_SKIP_CLEARED] = OPTION_SKIP_CLEARED_ON;
+  g_OptionValue[OPTION_SKIP_CLEARED] = kOptionSkipClearedOn;
   ClearStage(12);
   Frames(251);
   EXPECT_EQ(g_AllCleared, 1);

@@ -192,13 +192,13 @@ class GoldenFrameTest : public GameTest {
     std::ofstream items("text/Cmap/item7.txt");
     items << "8 2\n1 4\n2 6\n3 2\n0 9\n1 1\n2 10\n3 3\n0 5\n";
   }
-  Sheet sheets_[TEXTURE_SLOTS];
+  Sheet sheets_[kTextureSlots];
 };
 
 TEST_F(GoldenFrameTest, StageMidRound) {
   ASSERT_TRUE(game.Start());
   for (const Picture& p : kPictures)
-    ASSERT_EQ(LoadTexture(p.slot, (std::string("img/") + p.name + ".png").c_str(), COLOUR_KEY_GREEN), 0) << p.name;
+    ASSERT_EQ(LoadTexture(p.slot, (std::string("img/") + p.name + ".png").c_str(), kColourKeyGreen), 0) << p.name;
   g_FrameNo = SCENE_STAGE;
   g_StageNo = 7;
   game.RunFrames(120);  // start delay, intro, fade-in

@@ -131,9 +131,9 @@ TEST_F(LauncherTest, EverySpentBallLeavesPlayOnceAfterItsBurst) {
   EXPECT_EQ(inFlight[29], 1);
   EXPECT_EQ(g_BarrelCount, 4);
   EXPECT_FALSE(g_Balls[0].active || g_Balls[1].active);
-  EXPECT_EQ(g_FxScaleX[FX_BALL_BASE], 5.0f);
-  EXPECT_EQ(g_FxAlpha[FX_BALL_BASE + 1], 255);
-  EXPECT_EQ(g_FxCode[FX_BALL_BASE + 2], 3);
+  EXPECT_EQ(g_FxScaleX[kFxBallBase], 5.0f);
+  EXPECT_EQ(g_FxAlpha[kFxBallBase + 1], 255);
+  EXPECT_EQ(g_FxCode[kFxBallBase + 2], 3);
   g_Balls[2].bounces = 0;
   for (int f = 0; f < 17; ++f) DrawBallBursts();
   EXPECT_EQ(g_BallsInFlight, 0);

@@ -63,14 +63,14 @@ class PlayTest : public ::testing::Test {
 
   // Every cell empty, at its place on the stage field.
   static void EmptyField() {
-    for (int c = 0; c < CELL_RECORDS; ++c) {
-      g_Cells[c].x = static_cast<float>(40 * (c % GRID_COLUMNS) + 30);
-      g_Cells[c].y = static_cast<float>(40 * (c / GRID_COLUMNS) + 30);
+    for (int c = 0; c < kCellRecords; ++c) {
+      g_Cells[c].x = static_cast<float>(40 * (c % kGridColumns) + 30);
+      g_Cells[c].y = static_cast<float>(40 * (c / kGridColumns) + 30);
       g_Cells[c].code = 0;
       g_Cells[c].active = 0;
     }
   }
-  static int Cell(int row, int column) { return row * GRID_COLUMNS + column; }
+  static int Cell(int row, int column) { return row * kGridColumns + column; }
   static void Put(int row, int column, int code) { g_Cells[Cell(row, column)].code = code; }
   static StageObject& Ball(int i, float x, float y, float dx, float dy, int bounces, int type = 0) {
     StageObject& b = g_Balls[i];
@@ -87,8 +87,8 @@ class PlayTest : public ::testing::Test {
   // Spent every ball but those the test puts in play, so they stay out of the way.
   static void ParkBalls() {
     for (StageObject& b : g_Balls) {
-      b.x = LAUNCH_X;
-      b.y = LAUNCH_Y;
+      b.x = kLaunchX;
+      b.y = kLaunchY;
       b.dx = b.dy = 0.0f;
       b.active = 0;
       b.bounces = 5;
@@ -103,7 +103,7 @@ class PlayTest : public ::testing::Test {
   // An item file: queue length, balls per launch, then pairs (type, budget), the rest 0 0.
   static void WriteItems(int stage, int length, int perLaunch, const std::vector<std::pair<int, int>>& pairs) {
     std::string text = std::to_string(length) + " " + std::to_string(perLaunch) + "\n";
-    for (int k = 0; k < ITEM_PAIRS; ++k) {
+    for (int k = 0; k < kItemPairs; ++k) {
       auto p = k < static_cast<int>(pairs.size()) ? pairs[static_cast<size_t>(k)] : std::pair<int, int>{0, 0};
       text += std::to_string(p.first) + " " + std::to_string(p.second) + "\n";
     }
@@ -111,7 +111,7 @@ class PlayTest : public ::testing::Test {
   }
   // A stage file with the given codes at (row, column), 0 elsewhere.
   static void WriteStage(int stage, const std::vector<std::tuple<int, int, int>>& blocks) {
-    int codes[GRID_ROWS][GRID_COLUMNS] = {};
+    int codes[kGridRows][kGridColumns] = {};
     for (auto [r, c, code] : blocks) codes[r][c] = code;
     std::string text;
     for (auto& row : codes) {

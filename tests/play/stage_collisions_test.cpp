@@ -150,7 +150,7 @@ TEST_F(CollisionTest, BreakMatrixOfCodesAndBallTypes) {
   for (int code = 1; code < BLOCK_CODE_COUNT; ++code) {
     // A face on which the block reflects plainly.
     Face face = code == 9 || code == 13 || code == 14 ? FACE_TOP : FACE_BOTTOM;
-    for (int type = 0; type < BALL_TYPE_COUNT; ++type) {
+    for (int type = 0; type < kBallTypeCount; ++type) {
       SCOPED_TRACE(testing::Message() << "code " << code << " type " << type);
       EmptyField();
       ClearFaceFlags();
@@ -262,9 +262,9 @@ void ContractFaceTest(int b, int cell, Face face) {
 
 void EveryPair() {
   ClearFaceFlags();
-  for (int c = 0; c < GRID_CELLS; ++c)
-    for (int b = 0; b < BALL_COUNT; ++b)
-      for (int f = 0; f < FACE_COUNT; ++f)
+  for (int c = 0; c < kGridCells; ++c)
+    for (int b = 0; b < kBallCount; ++b)
+      for (int f = 0; f < kFaceCount; ++f)
         if (g_Cells[c].code != BLOCK_EMPTY && FaceFlags(static_cast<Face>(f))[b] == 0)
           ContractFaceTest(b, c, static_cast<Face>(f));
 }
@@ -286,8 +286,8 @@ PassResult RunPass(void (*setUp)(uint32_t), uint32_t seed, bool everyPair) {
     CollideBlockFaces(ContractFaceTest);
   PassResult r{g_Acted, {}, {}, g_TestRect, g_BallRect};
   for (const StageObject& cell : g_Cells) r.codes.push_back(cell.code);
-  for (int f = 0; f < FACE_COUNT; ++f)
-    for (int b = 0; b < BALL_COUNT; ++b) r.flags.push_back(FaceFlags(static_cast<Face>(f))[b]);
+  for (int f = 0; f < kFaceCount; ++f)
+    for (int b = 0; b < kBallCount; ++b) r.flags.push_back(FaceFlags(static_cast<Face>(f))[b]);
   return r;
 }
 
@@ -304,14 +304,14 @@ TEST_F(CollisionTest, PassEndsAsTestingEveryPairWould) {
     EmptyField();
     for (StageObject& cell : g_Cells)
       if (next() % 3 == 0) cell.code = static_cast<int32_t>(1 + next() % 14);
-    for (int b = 0; b < BALL_COUNT; ++b)
+    for (int b = 0; b < kBallCount; ++b)
       Ball(b, static_cast<float>(next() % 460), static_cast<float>(next() % 980), 1.0f, 1.0f, 5);
   };
   // The last block breaks under the first ball while the others are far away: the cell has no block left for
   // them to be tested against.
   auto lastBlockBreaks = [](uint32_t) {
     EmptyField();
-    for (int b = 0; b < BALL_COUNT; ++b) Ball(b, -500.0f, -500.0f, 0.0f, 0.0f, 5);
+    for (int b = 0; b < kBallCount; ++b) Ball(b, -500.0f, -500.0f, 0.0f, 0.0f, 5);
     Put(5, 5, BLOCK_BREAKABLE);
     Ball(0, g_Cells[Cell(5, 5)].x, g_Cells[Cell(5, 5)].y + 22.0f, 1.0f, -3.0f, 5);
   };

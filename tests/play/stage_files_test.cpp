@@ -33,17 +33,17 @@ TEST_F(StageFilesTest, BothLayoutsLoadTheSameField) {
   CopyFixture("item_6_3.txt", "text/Cmap/item1.txt");
   CopyFixture("item_6_3.txt", "text/Cmap/item2.txt");
   Load(1);
-  int32_t rows[GRID_ROWS][GRID_COLUMNS];
-  std::copy(&g_StageGrid[0][0], &g_StageGrid[0][0] + GRID_CELLS, &rows[0][0]);
+  int32_t rows[kGridRows][kGridColumns];
+  std::copy(&g_StageGrid[0][0], &g_StageGrid[0][0] + kGridCells, &rows[0][0]);
   EmptyField();
   Load(2);
   EXPECT_EQ(g_StageUnplayable, 0);
   EXPECT_EQ(rows[0][5], BLOCK_TARGET);
   EXPECT_EQ(rows[1][0], 4);
-  for (int r = 0; r < GRID_ROWS; ++r)
-    for (int c = 0; c < GRID_COLUMNS; ++c) {
+  for (int r = 0; r < kGridRows; ++r)
+    for (int c = 0; c < kGridColumns; ++c) {
       ASSERT_EQ(g_StageGrid[r][c], rows[r][c]) << r << "," << c;
-      const StageObject& cell = g_Cells[r * GRID_COLUMNS + c];
+      const StageObject& cell = g_Cells[r * kGridColumns + c];
       ASSERT_EQ(cell.code, rows[r][c]);
       ASSERT_EQ(cell.x, 40.0f * c + 30.0f);
       ASSERT_EQ(cell.y, 40.0f * r + 30.0f);
@@ -70,7 +70,7 @@ TEST_F(StageFilesTest, ItemFileFillsTheQueueAndResetsTheRound) {
     EXPECT_EQ(g_QueueBounces[i], budgets[i]) << i;
   }
   EXPECT_EQ(g_Balls[20].code, 21 % 4);
-  for (int i = 21; i < BALL_COUNT; ++i) {
+  for (int i = 21; i < kBallCount; ++i) {
     EXPECT_EQ(g_Balls[i].code, 0) << i;
     EXPECT_EQ(g_Balls[i].bounces, 0) << i;
   }
@@ -138,14 +138,14 @@ TEST_F(StageFilesTest, StageNumberOutsideOneToThirtyLoadsStageOne) {
 TEST_F(StageFilesTest, LoadRestoresBallBurstsCutShort) {
   WriteStage(1, {{2, 2, BLOCK_TARGET}});
   WriteItems(1, 2, 1, {{1, 5}});
-  g_FxScaleX[FX_BALL_BASE + 3] = 60.5f;
-  g_FxAlpha[FX_BALL_BASE + 3] = 45;
+  g_FxScaleX[kFxBallBase + 3] = 60.5f;
+  g_FxAlpha[kFxBallBase + 3] = 45;
   g_Cells[7].active = 1;
   g_FxAlpha[7] = 100;
   Load(1);
-  EXPECT_EQ(g_FxScaleX[FX_BALL_BASE + 3], 5.0f);
-  EXPECT_EQ(g_FxScaleY[FX_BALL_BASE + 3], 5.0f);
-  EXPECT_EQ(g_FxAlpha[FX_BALL_BASE + 3], 255);
+  EXPECT_EQ(g_FxScaleX[kFxBallBase + 3], 5.0f);
+  EXPECT_EQ(g_FxScaleY[kFxBallBase + 3], 5.0f);
+  EXPECT_EQ(g_FxAlpha[kFxBallBase + 3], 255);
   // Block bursts running at the load play to their end.
   EXPECT_EQ(g_Cells[7].active, 1);
   EXPECT_EQ(g_FxAlpha[7], 100);
@@ -195,7 +195,7 @@ class ProgressSaveTest : public StageFilesTest {
     WriteText(kProgressFileName, "1 1");
     ReadProgressFile(g_ClearFlags);
     g_StageNo = 4;
-    g_OptionValue[OPTION_SKIP_CLEARED] = OPTION_SKIP_CLEARED_OFF;
+    g_OptionValue[OPTION_SKIP_CLEARED] = kOptionSkipClearedOff;
     g_ClearSaved = 0;
     g_Cleared = 1;
     g_TargetSeenTime = g_FrameTime;

@@ -134,9 +134,9 @@ TEST_F(RulesTest, RoundSoundOncePerCompletion) {
 }
 
 TEST_F(RulesTest, TakingBackEveryShotRestoresBothQueueLists) {
-  int32_t types[QUEUE_MAX], bounces[QUEUE_MAX];
-  std::copy(g_QueueTypes, g_QueueTypes + QUEUE_MAX, types);
-  std::copy(g_QueueBounces, g_QueueBounces + QUEUE_MAX, bounces);
+  int32_t types[kQueueMax], bounces[kQueueMax];
+  std::copy(g_QueueTypes, g_QueueTypes + kQueueMax, types);
+  std::copy(g_QueueBounces, g_QueueBounces + kQueueMax, bounces);
   for (int i = 0; i < 3; ++i) Place(20);
   for (int i = 0; i < 3; ++i) {
     Press(&InputState::DOWN);
@@ -179,7 +179,7 @@ TEST_F(RulesTest, GatesFreezeEverythingButTheClearExplosion) {
     g_Input[0].UP = 0;
   }
   // The clear ran the explosion: every cell bursts, empty ones too, with its code.
-  for (int c = 0; c < GRID_CELLS; ++c) ASSERT_EQ(g_Cells[c].active, 1) << c;
+  for (int c = 0; c < kGridCells; ++c) ASSERT_EQ(g_Cells[c].active, 1) << c;
   EXPECT_EQ(g_FxCode[Cell(0, 5)], BLOCK_TARGET);
   EXPECT_EQ(g_FxCode[Cell(3, 3)], BLOCK_SOLID);
   EXPECT_EQ(g_FxCode[Cell(1, 1)], BLOCK_EMPTY);

@@ -180,7 +180,7 @@ std::vector<std::string> ExpectedErrors(const ContentCase& c, Damage d) {
 // plays how-to stage n: the cases of a later stage's files watch as long as the shipped tutorial takes to
 // get there, and 300 frames more. Played once per process, in it.
 int HowToStageFrame(int n) {
-  static int first[HOWTO_STAGES + 1] = {};
+  static int first[kHowToStages + 1] = {};
   static bool played = false;
   if (!played) {
     played = true;
@@ -194,9 +194,9 @@ int HowToStageFrame(int n) {
       }
       game.RunUntil(
           [&] {
-            if (g_FrameNo == SCENE_HOWTO_FRAMES && g_StageNo >= 1 && g_StageNo <= HOWTO_STAGES && first[g_StageNo] == 0)
+            if (g_FrameNo == SCENE_HOWTO_FRAMES && g_StageNo >= 1 && g_StageNo <= kHowToStages && first[g_StageNo] == 0)
               first[g_StageNo] = game.NextFrame() - 1;
-            return first[HOWTO_STAGES] > 0;
+            return first[kHowToStages] > 0;
           },
           20000);
     }

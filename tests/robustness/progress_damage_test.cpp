@@ -35,7 +35,7 @@ std::string Utf16(const std::string& ascii, bool littleEndian, bool mark) {
 }
 
 std::vector<int> Entries(const std::string& record) {
-  std::vector<int> out(STAGE_COUNT, 0);
+  std::vector<int> out(kStageCount, 0);
   for (size_t i = 0; i < out.size() && 2 * i + 2 <= record.size(); ++i) out[i] = std::stoi(record.substr(2 * i, 2));
   return out;
 }
@@ -98,7 +98,7 @@ TEST_P(ProgressDamageTest, TheClearIsSavedOverWhatTheRecordHoldsAndItsBytesAreKe
 
   const std::string after = ReadFileText(record);
   ASSERT_TRUE(IsWholeProgressRecord(after)) << "'" << after << "'";
-  std::vector<int> expected(STAGE_COUNT, 0);
+  std::vector<int> expected(kStageCount, 0);
   for (int i = 0; i < c.readWhole && i < static_cast<int>(kBefore.size()); ++i) expected[i] = kBefore[i];
   expected[0] = 1;
   EXPECT_EQ(Entries(after), expected);
@@ -127,7 +127,7 @@ class ProgressCopyTest : public ProgressFolderTest {
 
 // A copy never takes the place of an earlier one, nor goes through a link planted at its name.
 TEST_F(ProgressCopyTest, EachDamagedRecordGetsANameOfItsOwn) {
-  const int32_t entries[STAGE_COUNT] = {1};
+  const int32_t entries[kStageCount] = {1};
   std::ofstream("outside.txt") << "keep";
   fs::create_symlink(dir_ / "outside.txt", "text/menu/clearC.txt.damaged-1");
   Plant(" 1 x");
@@ -160,7 +160,7 @@ TEST_F(ProgressCopyTest, ARecordWhoseCopyCannotBeMadeIsNotWrittenOver) {
     signal(SIGXFSZ, SIG_IGN);
     rlimit limit = {100, 100};
     setrlimit(RLIMIT_FSIZE, &limit);
-    const int32_t entries[STAGE_COUNT] = {};
+    const int32_t entries[kStageCount] = {};
     _exit(WriteProgressFile(entries) ? 1 : 0);
   }
   int status = 0;

@@ -29,8 +29,8 @@ class ProgressFolderTest : public ::testing::Test {
 };
 
 // Thirty fields of entries 0..9, as the game writes them.
-inline std::string ProgressRecord(const int32_t entries[STAGE_COUNT]) {
+inline std::string ProgressRecord(const int32_t entries[kStageCount]) {
   std::string text;
-  for (int i = 0; i < STAGE_COUNT; ++i) text += " " + std::to_string(entries[i]);
+  for (int i = 0; i < kStageCount; ++i) text += " " + std::to_string(entries[i]);
   return text;
 }

@@ -36,7 +36,7 @@ TEST(ProgressInstancesTest, TwoInstancesClearingAtOnceKeepBothClears) {
   EXPECT_EQ(b.exitCode, 0) << b.errors;
   EXPECT_EQ(a.errors.find("not saved"), std::string::npos) << a.errors;
   EXPECT_EQ(b.errors.find("not saved"), std::string::npos) << b.errors;
-  int32_t expected[STAGE_COUNT] = {};
+  int32_t expected[kStageCount] = {};
   expected[1] = expected[12] = 1;
   EXPECT_EQ(ReadFileText(folder.File(kProgressFileName)), ProgressRecord(expected));
 }
@@ -79,7 +79,7 @@ TEST_F(ProgressMergeTest, AWriterHoldsItsTemporaryFileUntilItIsDone) {
     });
     rlimit limit = {30, 30};
     setrlimit(RLIMIT_FSIZE, &limit);
-    const int32_t entries[STAGE_COUNT] = {1};
+    const int32_t entries[kStageCount] = {1};
     WriteProgressFile(entries);
     _exit(0);
   }
@@ -107,16 +107,16 @@ TEST_F(ProgressMergeTest, AWriterHoldsItsTemporaryFileUntilItIsDone) {
 // be saved goes with the next save.
 TEST_F(ProgressMergeTest, ASaveAppliesItsOwnChangeToTheRecordAsItStands) {
   std::ofstream(kProgressFileName) << " 1 1";
-  int32_t flags[STAGE_COUNT], known[STAGE_COUNT];
+  int32_t flags[kStageCount], known[kStageCount];
   ASSERT_TRUE(ReadProgressFile(flags));
-  for (int i = 0; i < STAGE_COUNT; ++i) known[i] = flags[i];
-  int32_t other[STAGE_COUNT] = {};
+  for (int i = 0; i < kStageCount; ++i) known[i] = flags[i];
+  int32_t other[kStageCount] = {};
   other[4] = 1;
   ASSERT_TRUE(WriteProgressFile(other));
 
   flags[2] = 1;
   ASSERT_TRUE(SaveProgressChanges(flags, known));
-  int32_t expected[STAGE_COUNT] = {};
+  int32_t expected[kStageCount] = {};
   expected[2] = expected[4] = 1;
   EXPECT_EQ(ReadFileText(kProgressFileName), ProgressRecord(expected));
 

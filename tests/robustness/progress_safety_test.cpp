@@ -27,8 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int32_t kOld[STAGE_COUNT] = {1, 1, 0, 1};
-constexpr int32_t kNew[STAGE_COUNT] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+constexpr int32_t kOld[kStageCount] = {1, 1, 0, 1};
+constexpr int32_t kNew[kStageCount] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
                                        1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 
 class ProgressSafetyTest : public ProgressFolderTest {
@@ -68,7 +68,7 @@ TEST_F(ProgressSafetyTest, AWriterKilledHalfWayLeavesTheOldRecord) {
   ASSERT_TRUE(WIFSIGNALED(status)) << "the write was not cut off";
   EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
   EXPECT_EQ(Progress(), ProgressRecord(kOld));
-  int32_t entries[STAGE_COUNT];
+  int32_t entries[kStageCount];
   ReadProgressFile(entries);
   EXPECT_EQ(entries[2], 0);
   EXPECT_EQ(entries[3], 1);
@@ -179,7 +179,7 @@ TEST_F(ProgressSafetyTest, ARecordThatCannotBeReadIsNeverWrittenOver) {
     SCOPED_TRACE(c.name);
     fs::remove(base);
     c.plant();
-    int32_t entries[STAGE_COUNT] = {7};
+    int32_t entries[kStageCount] = {7};
     EXPECT_FALSE(ReadProgressFile(entries));
     EXPECT_EQ(entries[0], 0);
     EXPECT_FALSE(WriteProgressFile(kNew));
@@ -201,7 +201,7 @@ TEST_F(ProgressSafetyTest, ARecordItsReaderMayNotReadIsNotWrittenOver) {
   fs::permissions("text/menu", open);
   fs::permissions(kProgressFileName, fs::perms::none);
   int result = RunUnprivileged([] {
-    int32_t entries[STAGE_COUNT];
+    int32_t entries[kStageCount];
     if (ReadProgressFile(entries) || entries[0] != 0) return 1;
     return WriteProgressFile(kNew) ? 2 : 0;
   });
@@ -217,7 +217,7 @@ TEST_F(ProgressSafetyTest, ARecordThatCouldNotBeReadIsNotWrittenOverWhenItComesB
   const std::string base = kProgressFileName;
   fs::rename(base, "held.txt");
   ASSERT_EQ(mkfifo(base.c_str(), 0644), 0);
-  int32_t entries[STAGE_COUNT];
+  int32_t entries[kStageCount];
   EXPECT_FALSE(ReadProgressFile(entries));
   fs::remove(base);
   fs::rename("held.txt", base);
@@ -230,10 +230,10 @@ TEST_F(ProgressSafetyTest, ARecordThatCouldNotBeReadIsNotWrittenOverWhenItComesB
 
 // Values of -9..9 are written as they are and read back the same; only values past them are bounded.
 TEST_F(ProgressSafetyTest, ValuesFromMinusNineToNineAreWrittenAsTheyAre) {
-  int32_t entries[STAGE_COUNT] = {-1, -9, 9, 0, 1, 5, -10, 10, INT32_MIN, INT32_MAX};
+  int32_t entries[kStageCount] = {-1, -9, 9, 0, 1, 5, -10, 10, INT32_MIN, INT32_MAX};
   ASSERT_TRUE(WriteProgressFile(entries));
   EXPECT_EQ(Progress().substr(0, 20), "-1-9 9 0 1 5-9 9-9 9");
-  int32_t back[STAGE_COUNT];
+  int32_t back[kStageCount];
   ASSERT_TRUE(ReadProgressFile(back));
   const int32_t expected[10] = {-1, -9, 9, 0, 1, 5, -9, 9, -9, 9};
   for (int i = 0; i < 10; ++i) EXPECT_EQ(back[i], expected[i]) << i;

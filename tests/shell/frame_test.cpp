@@ -39,8 +39,8 @@ TEST_P(UnknownSceneTest, WritesTheDebuggerMessageEveryFrameAndStillPresents) {
 // Codes between one scene's and the next's, and the first two past the last scene.
 INSTANTIATE_TEST_SUITE_P(Codes, UnknownSceneTest,
                          ::testing::Values(SCENE_TITLE_FRAMES + 1, SCENE_STAGE - 1, SCENE_STAGE_FRAMES + 1,
-                                           SCENE_LOGO - 1, SceneCount() * SCENE_CODE_STEP,
-                                           SceneCount() * SCENE_CODE_STEP + 1, 255));
+                                           SCENE_LOGO - 1, SceneCount() * kSceneCodeStep,
+                                           SceneCount() * kSceneCodeStep + 1, 255));
 
 TEST_F(FrameTest, EvenCodeRunsTheSceneStartThenItsFirstFrame) {
   ASSERT_TRUE(game.Start());

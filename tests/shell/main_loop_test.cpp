@@ -45,7 +45,7 @@ TEST_F(MainLoopTest, EscapeClosesTheWindowAndShutsDownInOrder) {
   g_FrameNo = kNoScene;
   WriteTinyPng("tiny.png");
   WriteEmptyWav("tiny.wav");
-  ASSERT_EQ(LoadTexture(7, "tiny.png", COLOUR_KEY_GREEN), 0);
+  ASSERT_EQ(LoadTexture(7, "tiny.png", kColourKeyGreen), 0);
   ASSERT_TRUE(LoadSound(SOUND_SHOT, "tiny.wav", false));
   game.RunFrames(2);
 

@@ -37,17 +37,17 @@ std::vector<int> ReadNumbers(const std::string& path) {
 }
 
 constexpr int kVisibleRows = 11;  // rows 0..10 lie wholly on screen; balls are lost just below row 11
-constexpr int kLauncherCell = 10 * GRID_COLUMNS + 5;
+constexpr int kLauncherCell = 10 * kGridColumns + 5;
 
 class ShippedStage : public ::testing::TestWithParam<int> {};
 
 TEST_P(ShippedStage, FieldHasTargetsAndKeepsTheLauncherAndHiddenRowsClear) {
   std::vector<int> cells = ReadNumbers(StageFile(GetParam()));
-  ASSERT_EQ(cells.size(), static_cast<size_t>(GRID_CELLS));
-  for (int c = 0; c < GRID_CELLS; ++c) {
+  ASSERT_EQ(cells.size(), static_cast<size_t>(kGridCells));
+  for (int c = 0; c < kGridCells; ++c) {
     EXPECT_GE(cells[c], 0) << "cell " << c;
     EXPECT_LT(cells[c], BLOCK_CODE_COUNT) << "cell " << c;
-    if (c >= kVisibleRows * GRID_COLUMNS || c == kLauncherCell) {
+    if (c >= kVisibleRows * kGridColumns || c == kLauncherCell) {
       EXPECT_EQ(cells[c], BLOCK_EMPTY) << "cell " << c;
     }
   }
@@ -56,16 +56,16 @@ TEST_P(ShippedStage, FieldHasTargetsAndKeepsTheLauncherAndHiddenRowsClear) {
 
 TEST_P(ShippedStage, QueueFitsTheRoundsAndTheDisplay) {
   std::vector<int> items = ReadNumbers(ItemFile(GetParam()));
-  ASSERT_EQ(items.size(), 2u + 2u * ITEM_PAIRS);
+  ASSERT_EQ(items.size(), 2u + 2u * kItemPairs);
   int length = items[0], perLaunch = items[1];
   EXPECT_GE(length, 1);
-  EXPECT_LE(length, QUEUE_MAX);
+  EXPECT_LE(length, kQueueMax);
   EXPECT_GE(perLaunch, 1);
   EXPECT_LE(perLaunch, 6);
   EXPECT_EQ(length % perLaunch, 0) << "the last round would place balls beyond the queue";
-  for (int k = 0; k < ITEM_PAIRS; ++k) {
+  for (int k = 0; k < kItemPairs; ++k) {
     EXPECT_GE(items[2 + 2 * k], 0) << "pair " << k + 1;
-    EXPECT_LT(items[2 + 2 * k], BALL_TYPE_COUNT) << "pair " << k + 1;
+    EXPECT_LT(items[2 + 2 * k], kBallTypeCount) << "pair " << k + 1;
     EXPECT_GE(items[3 + 2 * k], 1) << "pair " << k + 1;
     EXPECT_LE(items[3 + 2 * k], 10) << "pair " << k + 1;
   }
@@ -75,10 +75,10 @@ TEST_P(ShippedStage, LoaderTakesEveryValueAsWritten) {
   int stage = GetParam();
   std::vector<int> cells = ReadNumbers(StageFile(stage));
   std::vector<int> items = ReadNumbers(ItemFile(stage));
-  ASSERT_EQ(cells.size(), static_cast<size_t>(GRID_CELLS));
-  ASSERT_EQ(items.size(), 2u + 2u * ITEM_PAIRS);
+  ASSERT_EQ(cells.size(), static_cast<size_t>(kGridCells));
+  ASSERT_EQ(items.size(), 2u + 2u * kItemPairs);
   ASSERT_TRUE(LoadStageFiles(StageFile(stage).c_str(), ItemFile(stage).c_str(), 30.0f));
-  for (int c = 0; c < GRID_CELLS; ++c) ASSERT_EQ(g_Cells[c].code, cells[c]) << "cell " << c;
+  for (int c = 0; c < kGridCells; ++c) ASSERT_EQ(g_Cells[c].code, cells[c]) << "cell " << c;
   EXPECT_EQ(g_QueueLength, items[0]);
   EXPECT_EQ(g_BallsPerLaunch, items[1]);
   for (int b = 0; b < items[0]; ++b) {

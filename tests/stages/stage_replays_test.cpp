@@ -50,8 +50,8 @@ TEST_P(StageReplayClears, AndTheProgressFileMarksIt) {
   game.RunUntil([&] { return g_ClearFlags[stage - 1] == 1; }, replay.frames);
   ASSERT_EQ(g_ClearFlags[stage - 1], 1) << "not cleared within " << replay.frames << " frames";
   std::vector<int> flags = ReadProgress();
-  ASSERT_EQ(flags.size(), static_cast<size_t>(STAGE_COUNT));
-  for (int s = 1; s <= STAGE_COUNT; ++s) EXPECT_EQ(flags[s - 1], s == stage ? 1 : 0) << "stage " << s;
+  ASSERT_EQ(flags.size(), static_cast<size_t>(kStageCount));
+  for (int s = 1; s <= kStageCount; ++s) EXPECT_EQ(flags[s - 1], s == stage ? 1 : 0) << "stage " << s;
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, StageReplayClears,
@@ -66,14 +66,14 @@ INSTANTIATE_TEST_SUITE_P(Stages, StageReplayClears,
 
 TEST_F(StageReplay, ClearingTheLastUnclearedStageLeadsToTheEnding) {
   constexpr int kLast = kShippedStages;
-  std::vector<int> flags(STAGE_COUNT, 1);
+  std::vector<int> flags(kStageCount, 1);
   flags[kLast - 1] = 0;
   WriteProgress(flags);
   Replay replay;
   Play(kLast, 0, &replay);
   game.RunUntil([] { return g_FrameNo == SCENE_ENDING || g_FrameNo == SCENE_ENDING_FRAMES; }, replay.frames + 600);
   EXPECT_TRUE(g_FrameNo == SCENE_ENDING || g_FrameNo == SCENE_ENDING_FRAMES) << "scene " << int(g_FrameNo);
-  EXPECT_EQ(ReadProgress(), std::vector<int>(STAGE_COUNT, 1));
+  EXPECT_EQ(ReadProgress(), std::vector<int>(kStageCount, 1));
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ bool HeadlessGame::Start() {
   if (WindowHandle w = PlatformCurrentWindow()) PlatformDestroyWindow(w);
   for (Message m; PlatformPeekMessage(&m);) PlatformGetMessage(&m);
 
-  options_.slots = RecordSlots{g_Segments, SOUND_SLOTS, g_Textures, TEXTURE_SLOTS};
+  options_.slots = RecordSlots{g_Segments, kSoundSlots, g_Textures, kTextureSlots};
   options_.loopStarted = LoopStarted;
   options_.frameEnded = FrameEnded;
   options_.hookContext = this;

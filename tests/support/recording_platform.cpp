@@ -10,7 +10,7 @@ namespace {
 
 // Loaded sounds and pictures are tokens: the first ones fill the slots, loads take the rest in turn. A sound
 // token remembers its file until it is freed.
-constexpr int kSlotTokens = SOUND_SLOTS + TEXTURE_SLOTS;
+constexpr int kSlotTokens = kSoundSlots + kTextureSlots;
 constexpr int kLoadTokens = 256;
 char s_Tokens[kSlotTokens + kLoadTokens];
 std::string s_Files[kSlotTokens + kLoadTokens];
@@ -18,14 +18,14 @@ int s_NextToken = 0;
 char* NewToken() { return &s_Tokens[kSlotTokens + s_NextToken++ % kLoadTokens]; }
 std::string& FileOf(const Sound* s) { return s_Files[reinterpret_cast<const char*>(s) - s_Tokens]; }
 
-const RecordSlots kSlots{g_Segments, SOUND_SLOTS, g_Textures, TEXTURE_SLOTS};
+const RecordSlots kSlots{g_Segments, kSoundSlots, g_Textures, kTextureSlots};
 
-void Keep(RecordKind kind, const char* op, const char* text = "", int64_t value = RECORD_NO_VALUE) {
+void Keep(RecordKind kind, const char* op, const char* text = "", int64_t value = kRecordNoValue) {
   g_Records.push_back(MakeRecord(kind, op, -1, text, value));
 }
 void KeepSound(const char* op, Sound* s) {
   g_Records.push_back(
-      MakeRecord(RecordKind::Sound, op, RecordSoundSlot(kSlots, s), FileOf(s).c_str(), RECORD_NO_VALUE, s));
+      MakeRecord(RecordKind::Sound, op, RecordSoundSlot(kSlots, s), FileOf(s).c_str(), kRecordNoValue, s));
 }
 
 const ClockBackend kClock = {
@@ -36,12 +36,12 @@ const ClockBackend kClock = {
 
 const AudioBackend kAudio = {
     [] {
-      Keep(RecordKind::Sound, "open", "", g_AudioOpenFails ? -1 : RECORD_NO_VALUE);
+      Keep(RecordKind::Sound, "open", "", g_AudioOpenFails ? -1 : kRecordNoValue);
       return !g_AudioOpenFails;
     },
     [](const char* path, bool) -> Sound* {
       bool missing = std::find(g_Missing.begin(), g_Missing.end(), path) != g_Missing.end();
-      Keep(RecordKind::Sound, "load", path, missing ? -1 : RECORD_NO_VALUE);
+      Keep(RecordKind::Sound, "load", path, missing ? -1 : kRecordNoValue);
       if (missing) return nullptr;
       Sound* s = reinterpret_cast<Sound*>(NewToken());
       FileOf(s) = path;
@@ -134,12 +134,12 @@ void Install() {
   InstallClock();
   InstallAudio();
   InstallDevice();
-  for (int i = 0; i < SOUND_SLOTS; ++i) {
+  for (int i = 0; i < kSoundSlots; ++i) {
     g_Segments[i] = reinterpret_cast<Sound*>(&s_Tokens[i]);
     const char* file = SlotFile(i);
     FileOf(g_Segments[i]) = file ? file : "";
   }
-  for (int i = 0; i < TEXTURE_SLOTS; ++i) g_Textures[i] = reinterpret_cast<Texture*>(&s_Tokens[SOUND_SLOTS + i]);
+  for (int i = 0; i < kTextureSlots; ++i) g_Textures[i] = reinterpret_cast<Texture*>(&s_Tokens[kSoundSlots + i]);
 }
 
 void Uninstall() {

@@ -84,7 +84,7 @@ TEST_F(TitleTest, LoadsEverySharedPictureAndSoundIntoItsSlot) {
   for (const SoundFile& s : kSoundFiles) expectedLoads.push_back(s.path);
   EXPECT_EQ(loads, expectedLoads);
   // Every slot of the table is filled, every other slot stays empty.
-  for (int slot = 0; slot < SOUND_SLOTS; ++slot)
+  for (int slot = 0; slot < kSoundSlots; ++slot)
     EXPECT_EQ(g_Segments[slot] != nullptr, SoundFileOf(slot) != nullptr) << slot;
   EXPECT_EQ(game.Sounds().back(), Played(MUSIC_TITLE));
 }

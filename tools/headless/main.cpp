@@ -210,7 +210,7 @@ int main(int argc, char** argv) {
       Usage("unknown option ", argv[i - 1]);
     }
   }
-  options.slots = RecordSlots{g_Segments, SOUND_SLOTS, g_Textures, TEXTURE_SLOTS};
+  options.slots = RecordSlots{g_Segments, kSoundSlots, g_Textures, kTextureSlots};
   options.loopStarted = LoopStarted;
   options.frameEnded = FrameEnded;
   InstallHeadlessBackend(options);

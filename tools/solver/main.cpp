@@ -47,7 +47,7 @@ const char kUsage[] =
 
 int StageArg(const char* text) {
   int n = std::atoi(text);
-  if (n < 1 || n > STAGE_COUNT) Usage("a stage is 1..30");
+  if (n < 1 || n > kStageCount) Usage("a stage is 1..30");
   return n;
 }
 
@@ -73,7 +73,7 @@ int Verify(Solver& solver, int stage, const std::string& path) {
 
 int Chain(Sim& sim, const std::string& dir) {
   std::vector<std::vector<KeyEvent>> replays;
-  for (int s = 1; s <= STAGE_COUNT; ++s) {
+  for (int s = 1; s <= kStageCount; ++s) {
     std::vector<KeyEvent> ev;
     int frames;
     if (!ReadReplay(ReplayPath(dir, s), &ev, &frames)) {
@@ -92,7 +92,7 @@ int Chain(Sim& sim, const std::string& dir) {
   for (int guard = 0; guard < 200000; ++guard) {
     sim.Step(events, &cursor);
     if (g_FrameNo == SCENE_ENDING || g_FrameNo == SCENE_ENDING_FRAMES) break;
-    if (stage < STAGE_COUNT && g_StageNo == stage + 1 && g_StageLoadPending == 0 && g_ClearFlags[stage - 1] == 1) {
+    if (stage < kStageCount && g_StageNo == stage + 1 && g_StageLoadPending == 0 && g_ClearFlags[stage - 1] == 1) {
       std::printf("stage %d cleared, stage %d loaded at frame %d\n", stage, stage + 1, sim.Frame() - 1);
       ++stage;
       base = sim.Frame() - 1 - kLoadFrame;
@@ -102,14 +102,14 @@ int Chain(Sim& sim, const std::string& dir) {
       cursor = 0;
     }
   }
-  int32_t flags[STAGE_COUNT];
+  int32_t flags[kStageCount];
   ReadProgressFile(flags);
   int marked = 0;
   for (int32_t f : flags) marked += f == 1;
   bool ending = g_FrameNo == SCENE_ENDING || g_FrameNo == SCENE_ENDING_FRAMES;
   std::printf("stage %d last played; %d stages marked; %s at frame %d\n", stage, marked,
               ending ? "the ending started" : "no ending", sim.Frame());
-  return ending && marked == STAGE_COUNT ? 0 : 1;
+  return ending && marked == kStageCount ? 0 : 1;
 }
 
 using Args = std::vector<std::string>;
@@ -226,7 +226,7 @@ int TraceCommand(Sim& sim, Solver& solver, const Args& args) {
   for (const auto& angles : rounds) {
     sim.Restore(node.snap);
     std::string before = GridKey();
-    static char canvas[48][GRID_COLUMNS * 4];
+    static char canvas[48][kGridColumns * 4];
     for (auto& row : canvas) std::memset(row, ' ', sizeof row);
     int first = g_PlacedTotal;
     for (float a : angles) {
@@ -241,21 +241,21 @@ int TraceCommand(Sim& sim, Solver& solver, const Args& args) {
       for (int b = first; b < g_PlacedTotal; ++b) {
         flying = flying || g_Balls[b].active;
         int x = static_cast<int>(g_Balls[b].x) - 10, y = static_cast<int>(g_Balls[b].y) - 10;
-        if (x >= 0 && y >= 0 && x < GRID_COLUMNS * 40 && y < 480)
+        if (x >= 0 && y >= 0 && x < kGridColumns * 40 && y < 480)
           canvas[y / 10][x / 10] = static_cast<char>('1' + b - first);
       }
       if (!flying || TargetsLeft() == 0) break;
     }
     std::string after = GridKey();
     for (int r = 0; r < 12; ++r)
-      for (int c = 0; c < GRID_COLUMNS; ++c) {
-        int code = before[static_cast<size_t>(r * GRID_COLUMNS + c)];
+      for (int c = 0; c < kGridColumns; ++c) {
+        int code = before[static_cast<size_t>(r * kGridColumns + c)];
         if (!code) continue;
-        bool broken = after[static_cast<size_t>(r * GRID_COLUMNS + c)] != code;
+        bool broken = after[static_cast<size_t>(r * kGridColumns + c)] != code;
         for (int y = 0; y < 4; ++y)
           for (int x = 0; x < 4; ++x) canvas[r * 4 + y][c * 4 + x] = broken ? '*' : glyph[code];
       }
-    for (int y = 0; y < 44; y += 2) std::printf("|%.*s|\n", GRID_COLUMNS * 4, canvas[y]);
+    for (int y = 0; y < 44; y += 2) std::printf("|%.*s|\n", kGridColumns * 4, canvas[y]);
     std::printf("round of %zu: %d frames, %d targets left\n", angles.size(), frames, TargetsLeft());
     sim.Save(&node.snap);
   }

@@ -29,9 +29,9 @@ std::string EncodeOutcome(const Outcome& o) {
 
 Outcome DecodeOutcome(const std::string& s) {
   Outcome o;
-  o.grid = s.substr(0, GRID_CELLS);
-  o.cleared = s[GRID_CELLS] != 0;
-  std::memcpy(&o.frames, s.data() + GRID_CELLS + 1, sizeof o.frames);
+  o.grid = s.substr(0, kGridCells);
+  o.cleared = s[kGridCells] != 0;
+  std::memcpy(&o.frames, s.data() + kGridCells + 1, sizeof o.frames);
   return o;
 }
 

@@ -71,9 +71,9 @@ Sim::~Sim() {
   std::filesystem::remove_all(dir_, ec);
 }
 
-void Sim::StartStage(int stage, const int32_t clearFlags[STAGE_COUNT]) {
+void Sim::StartStage(int stage, const int32_t clearFlags[kStageCount]) {
   ResetGameState();
-  int32_t flags[STAGE_COUNT] = {};
+  int32_t flags[kStageCount] = {};
   if (clearFlags) std::memcpy(flags, clearFlags, sizeof flags);
   WriteProgressFile(flags);
   g_InputDeviceCount = 1;
@@ -122,13 +122,13 @@ void Sim::Restore(const Snapshot& s) {
 }
 
 std::string GridKey() {
-  std::string key(GRID_CELLS, '\0');
-  for (int c = 0; c < GRID_CELLS; ++c) key[c] = static_cast<char>(g_Cells[c].code);
+  std::string key(kGridCells, '\0');
+  for (int c = 0; c < kGridCells; ++c) key[c] = static_cast<char>(g_Cells[c].code);
   return key;
 }
 
 int TargetsLeft() {
   int n = 0;
-  for (int c = 0; c < GRID_CELLS; ++c) n += g_Cells[c].code == BLOCK_TARGET;
+  for (int c = 0; c < kGridCells; ++c) n += g_Cells[c].code == BLOCK_TARGET;
   return n;
 }

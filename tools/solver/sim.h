@@ -36,7 +36,7 @@ class Sim {
 
   // The state a fresh program has, with the stage scene to start on stage n in the next frame (as
   // --set g_FrameNo=10 --set g_StageNo=n) and the progress file holding these flags.
-  void StartStage(int stage, const int32_t clearFlags[STAGE_COUNT] = nullptr);
+  void StartStage(int stage, const int32_t clearFlags[kStageCount] = nullptr);
   // Runs one frame with the events of that frame applied first (events must be sorted by frame; the
   // ones of earlier frames are skipped). Returns the frame run.
   int Step(const std::vector<KeyEvent>& events, size_t* cursor);

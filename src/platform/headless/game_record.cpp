@@ -28,7 +28,7 @@ int FormatRecord(const GameRecord& record, char* out, size_t size) {
   while (textLength > 0 && record.text[textLength - 1] == '\n') --textLength;
   char slot[16] = "", value[24] = "";
   if (record.slot >= 0) std::snprintf(slot, sizeof slot, " %d", record.slot);
-  if (record.value != RECORD_NO_VALUE) std::snprintf(value, sizeof value, " %" PRId64, record.value);
+  if (record.value != kRecordNoValue) std::snprintf(value, sizeof value, " %" PRId64, record.value);
   return std::snprintf(out, size, "%s%s%s%s%s%.*s%s", RecordKindName(record.kind), record.op[0] ? " " : "", record.op,
                        slot, textLength ? " " : "", static_cast<int>(textLength), record.text, value);
 }

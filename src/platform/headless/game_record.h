@@ -30,21 +30,21 @@ enum class RecordKind : uint8_t {
 // "question" "error" "debug" "title" "window" "device" "texture" "input" "sound" "movie" "file"
 const char* RecordKindName(RecordKind kind);
 
-constexpr int64_t RECORD_NO_VALUE = INT64_MIN;
+constexpr int64_t kRecordNoValue = INT64_MIN;
 
 // One thing the game did, in order.
 struct GameRecord {
   int frame = -1;  // the frame it happened in; -1 during start-up, or where frames are not counted
   RecordKind kind = RecordKind::Debug;
-  char op[32] = "";                 // what happened, as listed above ("" where the kind says it all)
-  int slot = -1;                    // the sound or texture slot holding the sound or texture at the call; <0 none
-  char text[256] = "";              // UTF-8, cut to fit
-  int64_t value = RECORD_NO_VALUE;  // what the call reported, as listed above
-  const void* handle = nullptr;     // the Sound*, Texture* or Movie* concerned
+  char op[32] = "";                // what happened, as listed above ("" where the kind says it all)
+  int slot = -1;                   // the sound or texture slot holding the sound or texture at the call; <0 none
+  char text[256] = "";             // UTF-8, cut to fit
+  int64_t value = kRecordNoValue;  // what the call reported, as listed above
+  const void* handle = nullptr;    // the Sound*, Texture* or Movie* concerned
 };
 // Fills a record; null texts are empty.
 GameRecord MakeRecord(RecordKind kind, const char* op, int slot = -1, const char* text = "",
-                      int64_t value = RECORD_NO_VALUE, const void* handle = nullptr);
+                      int64_t value = kRecordNoValue, const void* handle = nullptr);
 // Writes the text form (one line: without the frame, a trailing newline of the text left off); returns the
 // length it needed, as snprintf does.
 int FormatRecord(const GameRecord& record, char* out, size_t size);

@@ -153,7 +153,7 @@ const char* PathOf(Sound* sound) {
 }
 // A call on one sound: named by the slot that holds it and its file.
 void LogSound(const char* op, Sound* sound) {
-  HeadlessRecord(RecordKind::Sound, op, RecordSoundSlot(s_Options.slots, sound), PathOf(sound), RECORD_NO_VALUE, sound);
+  HeadlessRecord(RecordKind::Sound, op, RecordSoundSlot(s_Options.slots, sound), PathOf(sound), kRecordNoValue, sound);
 }
 
 // Without a real mixer a file passes the mixer's own check, so it loads here exactly when it would there.
@@ -166,7 +166,7 @@ bool PassesMixerCheck(const char* path, bool isMidi) {
 const AudioBackend kAudio = {
     [] {
       bool ok = s_Options.audio ? s_Options.audio->open() : true;
-      HeadlessRecord(RecordKind::Sound, "open", -1, "", ok ? RECORD_NO_VALUE : -1);
+      HeadlessRecord(RecordKind::Sound, "open", -1, "", ok ? kRecordNoValue : -1);
       return ok;
     },
     [](const char* path, bool isMidi) -> Sound* {
@@ -181,7 +181,7 @@ const AudioBackend kAudio = {
         handle = s_Options.audio->load(path, isMidi);
       else if (slot && PassesMixerCheck(path, isMidi))
         handle = reinterpret_cast<Sound*>(slot);
-      HeadlessRecord(RecordKind::Sound, "load", -1, path, handle ? RECORD_NO_VALUE : -1, handle);
+      HeadlessRecord(RecordKind::Sound, "load", -1, path, handle ? kRecordNoValue : -1, handle);
       if (handle && slot) {
         slot->used = true;
         slot->handle = handle;
@@ -223,14 +223,14 @@ const MovieBackend* s_Movie = nullptr;
 char s_MoviePath[200];
 
 void LogMovie(const char* op, Movie* movie) {
-  HeadlessRecord(RecordKind::Movie, op, -1, s_MoviePath, RECORD_NO_VALUE, movie);
+  HeadlessRecord(RecordKind::Movie, op, -1, s_MoviePath, kRecordNoValue, movie);
 }
 
 const MovieBackend kMovie = {
     [](const char* path) {
       Movie* movie = s_Movie->open(path);
       CopyText(s_MoviePath, sizeof s_MoviePath, path);
-      HeadlessRecord(RecordKind::Movie, "open", -1, path, movie ? RECORD_NO_VALUE : -1, movie);
+      HeadlessRecord(RecordKind::Movie, "open", -1, path, movie ? kRecordNoValue : -1, movie);
       return movie;
     },
     [](Movie* movie) {

@@ -59,13 +59,13 @@ const DeviceOps kOps = {
       int result = s_Inner->loadTexture(path, colourKey, out);
       Texture* loaded = result == 0 ? *out : nullptr;
       HeadlessRecord(RecordKind::Texture, "load", RecordTextureSlot(HeadlessSlots(), loaded), path,
-                     result == 0 ? RECORD_NO_VALUE : result, loaded);
+                     result == 0 ? kRecordNoValue : result, loaded);
       return result;
     },
     [](int width, int height) { return s_Inner->createTexture(width, height); },
     [](Texture* texture, const uint32_t* argb, int pitchPixels) { s_Inner->updateTexture(texture, argb, pitchPixels); },
     [](Texture* texture) {
-      HeadlessRecord(RecordKind::Texture, "release", RecordTextureSlot(HeadlessSlots(), texture), "", RECORD_NO_VALUE,
+      HeadlessRecord(RecordKind::Texture, "release", RecordTextureSlot(HeadlessSlots(), texture), "", kRecordNoValue,
                      texture);
       s_Inner->releaseTexture(texture);
     },

@@ -6,7 +6,7 @@
 
 // Keeps a record, stamped with the current frame.
 void HeadlessRecord(RecordKind kind, const char* op, int slot = -1, const char* text = "",
-                    int64_t value = RECORD_NO_VALUE, const void* handle = nullptr);
+                    int64_t value = kRecordNoValue, const void* handle = nullptr);
 // The slot tables the options named.
 const RecordSlots& HeadlessSlots();
 

@@ -122,8 +122,8 @@ void PlayFuzzStage() {
     if (g_StageLoadPending) continue;  // read on the first running frame
     for (const auto& row : g_StageGrid)
       for (int32_t code : row) FUZZ_CHECK(code >= 0 && code < BLOCK_CODE_COUNT);
-    for (const StageObject& ball : g_Balls) FUZZ_CHECK(ball.code >= 0 && ball.code < BALL_TYPE_COUNT);
-    FUZZ_CHECK(g_BallsPerLaunch >= 1 && g_BallsPerLaunch <= ROUND_MAX);
+    for (const StageObject& ball : g_Balls) FUZZ_CHECK(ball.code >= 0 && ball.code < kBallTypeCount);
+    FUZZ_CHECK(g_BallsPerLaunch >= 1 && g_BallsPerLaunch <= kRoundMax);
   }
 }
 
@@ -136,7 +136,7 @@ void PlayFuzzHowTo(int frames) {
       int code = cell == 24 ? 10 : cell == 30 ? 4 : cell == 41 ? 7 : 0;
       field += std::to_string(code) + (cell % 11 == 10 ? "\n" : " ");
     }
-    for (int n = 1; n <= HOWTO_STAGES; ++n) {
+    for (int n = 1; n <= kHowToStages; ++n) {
       WriteText(g_HowToStageFiles[n - 1], field.c_str());
       WriteText(g_HowToItemFiles[n - 1], "3 1 0 3 1 2 2 5");
     }
@@ -149,7 +149,7 @@ void PlayFuzzHowTo(int frames) {
     NextFuzzFrame();
     if (frame % 5 == 4) g_Input[0].START = 0x80;
     RunHowToScene(nullptr);
-    FUZZ_CHECK(g_StageNo >= 1 && g_StageNo <= HOWTO_STAGES);
-    FUZZ_CHECK(g_HowToMessageIndex >= 0 && g_HowToMessageIndex <= HOWTO_MESSAGE_LINES);
+    FUZZ_CHECK(g_StageNo >= 1 && g_StageNo <= kHowToStages);
+    FUZZ_CHECK(g_HowToMessageIndex >= 0 && g_HowToMessageIndex <= kHowToMessageLines);
   }
 }

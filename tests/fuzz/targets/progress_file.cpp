@@ -31,15 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   EnterFuzzFolder();
   InstallWindowBackend(&kQuietWindow);
   WriteInput("text/menu/clearC.txt", data, size);
-  int32_t entries[STAGE_COUNT];
+  int32_t entries[kStageCount];
   ReadProgressFile(entries);
 
   // What the writer makes of any entry must read back as it was written (-9..9 as they are, the rest
   // bounded to them): thirty fields that stay apart.
   FUZZ_CHECK(WriteProgressFile(entries));
-  int32_t again[STAGE_COUNT];
+  int32_t again[kStageCount];
   ReadProgressFile(again);
-  for (int i = 0; i < STAGE_COUNT; ++i) {
+  for (int i = 0; i < kStageCount; ++i) {
     int32_t written = entries[i] < -9 ? -9 : entries[i] > 9 ? 9 : entries[i];
     FUZZ_CHECK(again[i] == written);
   }

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t value = -7;
   ReadResetValueFile(&value);
   WriteProgressReset(value);
-  int32_t entries[STAGE_COUNT];
+  int32_t entries[kStageCount];
   ReadProgressFile(entries);
   for (int32_t e : entries) FUZZ_CHECK(e >= -9 && e <= 9);
   return 0;

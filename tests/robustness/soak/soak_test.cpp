@@ -168,9 +168,9 @@ TEST_P(SoakTest, RandomKeysThroughEverySceneWithoutGrowing) {
     const int before = g_FrameNo;
     ASSERT_EQ(game.RunFrames(1), 1) << "the game ended at frame " << frame;
     seen.insert(g_FrameNo);
-    const bool sceneStarted = before % SCENE_CODE_STEP == 0 && g_FrameNo == before + 1;
+    const bool sceneStarted = before % kSceneCodeStep == 0 && g_FrameNo == before + 1;
     const int cameFrom = lastScene;
-    if (g_FrameNo % SCENE_CODE_STEP != 0) lastScene = g_FrameNo;
+    if (g_FrameNo % kSceneCodeStep != 0) lastScene = g_FrameNo;
     // The ending follows the last of thirty clears, which random keys do not play: stage select goes there
     // instead the first time it runs, and now and then after.
     if (g_FrameNo == SCENE_STAGE_SELECT_FRAMES && !g_SelectLeaving &&
