@@ -3,27 +3,15 @@
 
 #include "shell/global_registry.h"
 
-float g_AimPathX[AIM_PATH_POINTS];
-PELLOX_GLOBAL(g_AimPathX);
-float g_AimPathY[AIM_PATH_POINTS];
-PELLOX_GLOBAL(g_AimPathY);
-int32_t g_AimPathCount;
-PELLOX_GLOBAL(g_AimPathCount);
-float g_AimDotX[AIM_DOTS];
-PELLOX_GLOBAL(g_AimDotX);
-float g_AimDotY[AIM_DOTS];
-PELLOX_GLOBAL(g_AimDotY);
-int32_t g_AimDotCount;
-PELLOX_GLOBAL(g_AimDotCount);
-float g_SavedShotX[BARREL_COUNT][AIM_PATH_POINTS];
-PELLOX_GLOBAL(g_SavedShotX);
-float g_SavedShotY[BARREL_COUNT][AIM_PATH_POINTS];
-PELLOX_GLOBAL(g_SavedShotY);
-int32_t g_SavedShotSegments[BARREL_COUNT];
-PELLOX_GLOBAL(g_SavedShotSegments);
-int32_t g_SavedShotType[BARREL_COUNT];
-PELLOX_GLOBAL(g_SavedShotType);
-float g_ReadyPulseAlpha = 250.0f;
-PELLOX_GLOBAL(g_ReadyPulseAlpha);
-float g_ReadyPulseSize;
-PELLOX_GLOBAL(g_ReadyPulseSize);
+PELLOX_GLOBAL(float[AIM_PATH_POINTS], g_AimPathX);
+PELLOX_GLOBAL(float[AIM_PATH_POINTS], g_AimPathY);
+PELLOX_GLOBAL(int32_t, g_AimPathCount);
+PELLOX_GLOBAL(float[AIM_DOTS], g_AimDotX);
+PELLOX_GLOBAL(float[AIM_DOTS], g_AimDotY);
+PELLOX_GLOBAL(int32_t, g_AimDotCount);
+PELLOX_GLOBAL(float[BARREL_COUNT][AIM_PATH_POINTS], g_SavedShotX);
+PELLOX_GLOBAL(float[BARREL_COUNT][AIM_PATH_POINTS], g_SavedShotY);
+PELLOX_GLOBAL(int32_t[BARREL_COUNT], g_SavedShotSegments);
+PELLOX_GLOBAL(int32_t[BARREL_COUNT], g_SavedShotType);
+PELLOX_GLOBAL(float, g_ReadyPulseAlpha, 250.0f);
+PELLOX_GLOBAL(float, g_ReadyPulseSize);

@@ -3,17 +3,10 @@
 
 #include "shell/global_registry.h"
 
-uint8_t g_HitRightFace[BALL_COUNT];
-PELLOX_GLOBAL(g_HitRightFace);
-uint8_t g_HitLeftFace[BALL_COUNT];
-PELLOX_GLOBAL(g_HitLeftFace);
-uint8_t g_HitTopFace[BALL_COUNT];
-PELLOX_GLOBAL(g_HitTopFace);
-uint8_t g_HitBottomFace[BALL_COUNT];
-PELLOX_GLOBAL(g_HitBottomFace);
-int32_t g_LastHitCell[BALL_COUNT];
-PELLOX_GLOBAL(g_LastHitCell);
-Rect g_TestRect;
-PELLOX_RECORDS(g_TestRect, kRectFields);
-Rect g_BallRect;
-PELLOX_RECORDS(g_BallRect, kRectFields);
+PELLOX_GLOBAL(uint8_t[BALL_COUNT], g_HitRightFace);
+PELLOX_GLOBAL(uint8_t[BALL_COUNT], g_HitLeftFace);
+PELLOX_GLOBAL(uint8_t[BALL_COUNT], g_HitTopFace);
+PELLOX_GLOBAL(uint8_t[BALL_COUNT], g_HitBottomFace);
+PELLOX_GLOBAL(int32_t[BALL_COUNT], g_LastHitCell);
+PELLOX_RECORDS(Rect, g_TestRect, kRectFields);
+PELLOX_RECORDS(Rect, g_BallRect, kRectFields);

@@ -3,13 +3,8 @@
 
 #include "shell/global_registry.h"
 
-float g_BackSpinAngle;
-PELLOX_GLOBAL(g_BackSpinAngle);
-float g_BackScrollU;
-PELLOX_GLOBAL(g_BackScrollU);
-uint32_t g_ShimmerTime;
-PELLOX_GLOBAL(g_ShimmerTime);
-uint32_t g_ShimmerStepTime;
-PELLOX_GLOBAL(g_ShimmerStepTime);
-uint8_t g_ShimmerActive;
-PELLOX_GLOBAL(g_ShimmerActive);
+PELLOX_GLOBAL(float, g_BackSpinAngle);
+PELLOX_GLOBAL(float, g_BackScrollU);
+PELLOX_GLOBAL(uint32_t, g_ShimmerTime);
+PELLOX_GLOBAL(uint32_t, g_ShimmerStepTime);
+PELLOX_GLOBAL(uint8_t, g_ShimmerActive);

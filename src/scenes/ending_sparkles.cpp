@@ -7,28 +7,17 @@
 #include "shell/shared_pictures.h"
 #include "shell/sprite.h"
 
-float g_SparkleX[SPARKLE_COUNT];
-float g_SparkleY[SPARKLE_COUNT];
-float g_SparkleAngle[SPARKLE_COUNT];
-float g_SparkleDX[SPARKLE_COUNT];
-float g_SparkleDY[SPARKLE_COUNT];
-float g_SparkleSpin[SPARKLE_COUNT];
-float g_SparkleSize[SPARKLE_COUNT];
-int32_t g_SparkleAlpha[SPARKLE_COUNT];
-int32_t g_SparkleRoll[SPARKLE_COUNT];
-uint8_t g_SparkleActive[SPARKLE_COUNT];
-uint8_t g_SparkleFresh[SPARKLE_COUNT];
-PELLOX_GLOBAL(g_SparkleX);
-PELLOX_GLOBAL(g_SparkleY);
-PELLOX_GLOBAL(g_SparkleAngle);
-PELLOX_GLOBAL(g_SparkleDX);
-PELLOX_GLOBAL(g_SparkleDY);
-PELLOX_GLOBAL(g_SparkleSpin);
-PELLOX_GLOBAL(g_SparkleSize);
-PELLOX_GLOBAL(g_SparkleAlpha);
-PELLOX_GLOBAL(g_SparkleRoll);
-PELLOX_GLOBAL(g_SparkleActive);
-PELLOX_GLOBAL(g_SparkleFresh);
+PELLOX_GLOBAL(float[SPARKLE_COUNT], g_SparkleX);
+PELLOX_GLOBAL(float[SPARKLE_COUNT], g_SparkleY);
+PELLOX_GLOBAL(float[SPARKLE_COUNT], g_SparkleAngle);
+PELLOX_GLOBAL(float[SPARKLE_COUNT], g_SparkleDX);
+PELLOX_GLOBAL(float[SPARKLE_COUNT], g_SparkleDY);
+PELLOX_GLOBAL(float[SPARKLE_COUNT], g_SparkleSpin);
+PELLOX_GLOBAL(float[SPARKLE_COUNT], g_SparkleSize);
+PELLOX_GLOBAL(int32_t[SPARKLE_COUNT], g_SparkleAlpha);
+PELLOX_GLOBAL(int32_t[SPARKLE_COUNT], g_SparkleRoll);
+PELLOX_GLOBAL(uint8_t[SPARKLE_COUNT], g_SparkleActive);
+PELLOX_GLOBAL(uint8_t[SPARKLE_COUNT], g_SparkleFresh);
 
 void DrawEndingSparkles() {
   for (int i = 0; i < SPARKLE_COUNT; ++i) {

@@ -11,12 +11,9 @@
 #include "shell/text_reader.h"
 
 const char g_MenuBallFileName[] = "text/menu/ball.txt";
-MenuSprite g_MenuOrbitBalls[MENU_ORBIT_BALLS];
-PELLOX_RECORDS(g_MenuOrbitBalls, kMenuSpriteFields);
-MenuSprite g_MenuRingBalls[MENU_RING_BALLS];
-PELLOX_RECORDS(g_MenuRingBalls, kMenuSpriteFields);
-int32_t g_MenuHiddenSlot = 2;
-PELLOX_GLOBAL(g_MenuHiddenSlot);
+PELLOX_RECORDS(MenuSprite[MENU_ORBIT_BALLS], g_MenuOrbitBalls, kMenuSpriteFields);
+PELLOX_RECORDS(MenuSprite[MENU_RING_BALLS], g_MenuRingBalls, kMenuSpriteFields);
+PELLOX_GLOBAL(int32_t, g_MenuHiddenSlot, 2);
 
 namespace {
 
