@@ -7,7 +7,7 @@
 #include "platform/msgbox.h"
 #include "shell/global_registry.h"
 
-PELLOX_GLOBAL(void*, g_hInstance, nullptr);
+PELLOX_FILE_GLOBAL(void*, g_hInstance, nullptr);
 PELLOX_GLOBAL(WindowHandle, g_hWnd, nullptr);
 const char g_AppName[7] = "Pellox";
 PELLOX_GLOBAL(int32_t, g_FullScreenAnswer, 0);

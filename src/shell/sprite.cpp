@@ -10,6 +10,10 @@
 #include "shell/graphics.h"
 
 namespace {
+struct QuadPoint {
+  float x, y;
+};
+constexpr GlobalField kQuadPointFields[] = {PELLOX_FIELD(QuadPoint, x), PELLOX_FIELD(QuadPoint, y)};
 constexpr GlobalField kQuadVertexFields[] = {
     PELLOX_FIELD(QuadVertex, x),   PELLOX_FIELD(QuadVertex, y),       PELLOX_FIELD(QuadVertex, z),
     PELLOX_FIELD(QuadVertex, rhw), PELLOX_FIELD(QuadVertex, diffuse), PELLOX_FIELD(QuadVertex, u),
@@ -18,10 +22,10 @@ constexpr GlobalField kQuadVertexFields[] = {
 }  // namespace
 
 PELLOX_RECORDS(QuadVertex[4], g_Quad, kQuadVertexFields);
-PELLOX_RECORDS(QuadPoint[4], g_QuadCorners, kQuadPointFields);
-PELLOX_RECORDS(Matrix4, g_MatScale, kMatrix4Fields);
-PELLOX_RECORDS(Matrix4, g_MatRotate, kMatrix4Fields);
-PELLOX_RECORDS(Matrix4, g_MatTranslate, kMatrix4Fields);
+PELLOX_FILE_RECORDS(QuadPoint[4], g_QuadCorners, kQuadPointFields);
+PELLOX_FILE_RECORDS(Matrix4, g_MatScale, kMatrix4Fields);
+PELLOX_FILE_RECORDS(Matrix4, g_MatRotate, kMatrix4Fields);
+PELLOX_FILE_RECORDS(Matrix4, g_MatTranslate, kMatrix4Fields);
 PELLOX_RECORDS(Matrix4, g_MatWork, kMatrix4Fields);
 
 namespace {
