@@ -10,7 +10,6 @@ extern float g_AimPathX[AIM_PATH_POINTS];
 extern float g_AimPathY[AIM_PATH_POINTS];
 extern int32_t g_AimPathCount;
 extern float g_AimDotX[AIM_DOTS];
-extern float g_AimDotY[AIM_DOTS];
 extern int32_t g_AimDotCount;
 // The round's shots as they were aimed; entry 0 is not used.
 extern float g_SavedShotX[BARREL_COUNT][AIM_PATH_POINTS];

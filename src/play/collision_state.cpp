@@ -6,7 +6,6 @@
 PELLOX_GLOBAL(uint8_t[BALL_COUNT], g_HitRightFace);
 PELLOX_GLOBAL(uint8_t[BALL_COUNT], g_HitLeftFace);
 PELLOX_GLOBAL(uint8_t[BALL_COUNT], g_HitTopFace);
-PELLOX_GLOBAL(uint8_t[BALL_COUNT], g_HitBottomFace);
 PELLOX_GLOBAL(int32_t[BALL_COUNT], g_LastHitCell);
 PELLOX_RECORDS(Rect, g_TestRect, kRectFields);
 PELLOX_RECORDS(Rect, g_BallRect, kRectFields);

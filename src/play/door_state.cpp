@@ -4,7 +4,6 @@
 #include "shell/global_registry.h"
 
 PELLOX_GLOBAL(float, g_IntroDoorX, 320.0f);
-PELLOX_GLOBAL(float, g_IntroDoorY, 240.0f);
 PELLOX_GLOBAL(float, g_ClearDoorX, 320.0f);
 PELLOX_GLOBAL(float, g_ClearDoorY, -480.0f);
 PELLOX_GLOBAL(float, g_MissDoorX, 320.0f);

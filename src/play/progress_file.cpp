@@ -19,7 +19,7 @@
 const char g_ProgressFileName[] = "text/menu/clearC.txt";
 
 // Until a reading succeeds, nothing is written over an unreadable record.
-PELLOX_GLOBAL(bool, g_ProgressRecordUnreadable, false);
+PELLOX_FILE_GLOBAL(bool, g_ProgressRecordUnreadable, false);
 
 namespace {
 

@@ -9,8 +9,12 @@
 #include "play/stage_state.h"
 #include "play/stage_steps.h"
 #include "shell/frame.h"
+#include "shell/global_registry.h"
 #include "shell/scene_codes.h"
 #include "shell/text_reader.h"
+
+PELLOX_FILE_GLOBAL(int32_t[ITEM_PAIRS + 1], g_ItemTypes);  // entry 0 is not used
+PELLOX_FILE_GLOBAL(int32_t[ITEM_PAIRS + 1], g_ItemBounces);
 
 namespace {
 

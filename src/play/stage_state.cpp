@@ -44,8 +44,6 @@ PELLOX_GLOBAL(int32_t[QUEUE_MAX], g_QueueBounces);
 PELLOX_GLOBAL(int32_t[BARREL_COUNT], g_PlacedTypes);
 PELLOX_GLOBAL(uint8_t, g_StageUnplayable);
 PELLOX_GLOBAL(uint8_t, g_LeaveDestination);
-PELLOX_GLOBAL(int32_t[ITEM_PAIRS + 1], g_ItemTypes);
-PELLOX_GLOBAL(int32_t[ITEM_PAIRS + 1], g_ItemBounces);
 
 const char* const g_StageFileNames[STAGES] = {
     "text/Cmap/stage1.txt",  "text/Cmap/stage2.txt",  "text/Cmap/stage3.txt",  "text/Cmap/stage4.txt",
