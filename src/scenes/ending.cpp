@@ -17,7 +17,7 @@
 #include "shell/sound_slots.h"
 #include "shell/sprite.h"
 
-PELLOX_GLOBAL(uint8_t, g_EndingFadingIn, 1);
+PELLOX_FILE_GLOBAL(uint8_t, g_EndingFadingIn, 1);
 PELLOX_GLOBAL(int32_t, g_EndingFadeAlpha, 255);
 PELLOX_GLOBAL(uint8_t, g_EndingLeave, 0);
 PELLOX_GLOBAL(int32_t, g_EndingClearValue, 0);

@@ -3,7 +3,7 @@
 #include "shell/global_registry.h"
 
 PELLOX_GLOBAL(int32_t, g_HintPulseAlpha, 0);
-PELLOX_GLOBAL(int32_t, g_HintPulseStep, 2);
+PELLOX_FILE_GLOBAL(int32_t, g_HintPulseStep, 2);
 
 bool StepHintPulse() {
   g_HintPulseAlpha += g_HintPulseStep;

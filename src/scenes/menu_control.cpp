@@ -14,7 +14,7 @@
 
 PELLOX_GLOBAL(uint8_t, g_MenuTurning, 0);
 PELLOX_GLOBAL(int32_t, g_MenuTurnFrames, 0);
-PELLOX_GLOBAL(int32_t, g_MenuSavedHiddenSlot, 0);
+PELLOX_FILE_GLOBAL(int32_t, g_MenuSavedHiddenSlot, 0);
 PELLOX_GLOBAL(uint8_t, g_MenuLastWasUp, 0);
 PELLOX_GLOBAL(uint8_t, g_MenuLastWasDown, 1);
 

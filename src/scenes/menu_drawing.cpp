@@ -7,14 +7,14 @@
 #include "shell/shared_pictures.h"
 #include "shell/sprite.h"
 
-PELLOX_GLOBAL(float, g_MenuScroll, 0.0f);
-PELLOX_GLOBAL(int32_t, g_MenuRingPulse, 0);
-PELLOX_GLOBAL(int32_t, g_MenuRingPulseStep, 4);
-PELLOX_GLOBAL(float, g_MenuFrameSpin, 0.0f);
+PELLOX_FILE_GLOBAL(float, g_MenuScroll, 0.0f);
+PELLOX_FILE_GLOBAL(int32_t, g_MenuRingPulse, 0);
+PELLOX_FILE_GLOBAL(int32_t, g_MenuRingPulseStep, 4);
+PELLOX_FILE_GLOBAL(float, g_MenuFrameSpin, 0.0f);
 PELLOX_GLOBAL(float[2], g_MenuHighlightSize, 0.0f, 0.0f);
 PELLOX_GLOBAL(float, g_MenuHighlightAngle, 0.0f);
 PELLOX_GLOBAL(uint8_t, g_MenuSettled, 0);
-PELLOX_GLOBAL(int32_t, g_MenuNoiseFrame, 0);
+PELLOX_FILE_GLOBAL(int32_t, g_MenuNoiseFrame, 0);
 
 namespace {
 

@@ -22,7 +22,7 @@ PELLOX_GLOBAL(int32_t, g_OptionCursor, 0);
 PELLOX_GLOBAL(float[2], g_OptionItemScaleX, 1.0f, 1.0f);
 PELLOX_GLOBAL(uint8_t, g_OptionFlipping, 0);
 PELLOX_GLOBAL(int32_t, g_OptionFlipCount, 0);
-PELLOX_GLOBAL(int32_t[3], g_OptionArrowAlpha, 85, 170, 255);
+PELLOX_FILE_GLOBAL(int32_t[3], g_OptionArrowAlpha, 85, 170, 255);
 PELLOX_GLOBAL(int32_t, g_OptionResetValue, 0);
 
 void InitOptionsScene(WindowHandle window) {

@@ -21,7 +21,7 @@ PELLOX_GLOBAL(int32_t, g_SelectStage, 1);
 PELLOX_GLOBAL(int32_t[STAGE_COUNT], g_SelectCleared);
 PELLOX_GLOBAL(uint8_t, g_SelectLeaving, 0);
 PELLOX_GLOBAL(float, g_SelectBandScroll, 0.0f);
-PELLOX_GLOBAL(int32_t, g_SelectHintRow, 2);
+PELLOX_FILE_GLOBAL(int32_t, g_SelectHintRow, 2);
 
 void InitStageSelectScene(WindowHandle window) {
   LoadSlotPictures(window, kSelectPictures);

@@ -14,7 +14,7 @@
 #include "shell/sprite.h"
 
 PELLOX_GLOBAL(uint8_t, g_SelectZoomActive, 0);
-PELLOX_GLOBAL(float, g_SelectZoomSize, 0.0f);
+PELLOX_FILE_GLOBAL(float, g_SelectZoomSize, 0.0f);
 PELLOX_GLOBAL(int32_t, g_SelectPanelAlpha, 0);
 PELLOX_GLOBAL(int32_t, g_SelectPanelFrame, 0);
 PELLOX_GLOBAL(uint32_t, g_SelectPanelFrameTime, 0);

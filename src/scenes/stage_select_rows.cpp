@@ -11,17 +11,17 @@
 
 PELLOX_GLOBAL(float[3], g_SelectRowY, 240.0f, 720.0f, -240.0f);
 PELLOX_GLOBAL(float[3], g_SelectRowHalfHeight, 100.0f, 100.0f, 100.0f);
-PELLOX_GLOBAL(float, g_SelectRowStepY, 0.0f);
-PELLOX_GLOBAL(float, g_SelectRowStepHalfHeight, 0.0f);
+PELLOX_FILE_GLOBAL(float, g_SelectRowStepY, 0.0f);
+PELLOX_FILE_GLOBAL(float, g_SelectRowStepHalfHeight, 0.0f);
 PELLOX_GLOBAL(int32_t, g_SelectRowMoveCount, 0);
 PELLOX_GLOBAL(uint8_t, g_SelectRowsMoving, 0);
 PELLOX_GLOBAL(int32_t, g_SelectSlideCount, 0);
 PELLOX_GLOBAL(float, g_SelectScrollU, 0.0f);
-PELLOX_GLOBAL(float, g_SelectScrollStepU, 0.0f);
+PELLOX_FILE_GLOBAL(float, g_SelectScrollStepU, 0.0f);
 PELLOX_GLOBAL(float, g_SelectCursorOffsetY, 30.0f);
 PELLOX_GLOBAL(float, g_SelectCursorStepY, 1.2f);
 PELLOX_GLOBAL(uint32_t, g_SelectLastMoveTime, 0);
-PELLOX_GLOBAL(int32_t[3], g_SelectArrowAlpha, 85, 170, 255);
+PELLOX_FILE_GLOBAL(int32_t[3], g_SelectArrowAlpha, 85, 170, 255);
 
 namespace {
 

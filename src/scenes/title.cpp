@@ -14,9 +14,9 @@
 #include "shell/sound_slots.h"
 #include "shell/sprite.h"
 
-PELLOX_GLOBAL(uint8_t, g_TitleFadingIn, 1);
-PELLOX_GLOBAL(int32_t, g_TitleFadeAlpha, 255);
-PELLOX_GLOBAL(uint8_t, g_TitleStartPressed, 0);
+PELLOX_FILE_GLOBAL(uint8_t, g_TitleFadingIn, 1);
+PELLOX_FILE_GLOBAL(int32_t, g_TitleFadeAlpha, 255);
+PELLOX_FILE_GLOBAL(uint8_t, g_TitleStartPressed, 0);
 
 namespace {
 
