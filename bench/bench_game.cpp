@@ -112,7 +112,7 @@ bool StartNullGame() {
   HeadlessOptions options;
   options.startTimeMs = 100000;
   if (!StartGame(options, CaptureDeviceBackend(), &kNullAudio)) return false;
-  g_FrameNo = 0;
+  g_FrameNo = SCENE_TITLE;
   RunGameFrame();
   return true;
 }

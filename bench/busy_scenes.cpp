@@ -37,7 +37,7 @@ void Require(bool ok, const char* what) {
 }
 
 void BusyStage() {
-  g_FrameNo = 10;
+  g_FrameNo = SCENE_STAGE;
   g_StageNo = kBusyStage;
   RunGameFrame();
   Require(RunUntil([] { return g_StageRunning && !g_IntroActive && !g_FadeInActive; }, 1200, HeadlessKey::Space, 20),
@@ -81,7 +81,7 @@ void BusyStage() {
 }
 
 void BusyMenu() {
-  g_FrameNo = 50;
+  g_FrameNo = SCENE_MENU;
   RunGameFrame();
   Require(RunUntil([] { return g_MenuFadingIn == 0; }, 600, HeadlessKey::Space, 0), "the menu's fade-in");
   TapKey(HeadlessKey::Down);
@@ -90,7 +90,7 @@ void BusyMenu() {
 }
 
 void BusySelect() {
-  g_FrameNo = 60;
+  g_FrameNo = SCENE_STAGE_SELECT;
   RunGameFrame();
   Require(RunUntil([] { return g_SelectFadeInAlpha <= 0; }, 600, HeadlessKey::Space, 0), "stage select's fade-in");
   TapKey(HeadlessKey::Up);
@@ -99,7 +99,7 @@ void BusySelect() {
 }
 
 void BusyEnding() {
-  g_FrameNo = 20;
+  g_FrameNo = SCENE_ENDING;
   RunGameFrame();
   RunGameFrames(100);
   // The credits held, and every square drifting over them.

@@ -18,6 +18,7 @@
 #include "platform/common/image.h"
 #include "platform/soft/soft_device.h"
 #include "shell/graphics.h"
+#include "shell/scene_codes.h"
 
 namespace bench {
 
@@ -36,8 +37,9 @@ void RunningGame(benchmark::State& state) {
   }
   ChildRun run;
   for (auto _ : state) {
-    run = RunChild({BenchGameDir() + "/pellox-headless", "--dir", dir, "--set", "g_FrameNo=0", "--frames", "1100",
-                    "--keys", dir + "/memory_keys.txt", "--watch", "g_FrameNo"});
+    run = RunChild({BenchGameDir() + "/pellox-headless", "--dir", dir, "--set",
+                    "g_FrameNo=" + std::to_string(SCENE_TITLE), "--frames", "1100", "--keys", dir + "/memory_keys.txt",
+                    "--watch", "g_FrameNo"});
     if (run.exitCode != 0) {
       state.SkipWithError("pellox-headless failed");
       return;

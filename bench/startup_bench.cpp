@@ -109,7 +109,7 @@ void TitleLoad(benchmark::State& state) {
   }
   size_t first = HeadlessRecordCount();
   for (auto _ : state) {
-    g_FrameNo = 0;
+    g_FrameNo = SCENE_TITLE;
     Clock::time_point start = Clock::now();
     RunFrame(g_hWnd);
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
@@ -170,7 +170,7 @@ void DecodeTitleFiles(benchmark::State& state) {
     StopBusyGame();
     StartGame(RealSoundOptions(), nullptr, nullptr);
     size_t first = HeadlessRecordCount();
-    g_FrameNo = 0;
+    g_FrameNo = SCENE_TITLE;
     RunFrame(g_hWnd);
     s_TitleFiles = FilesLoadedSince(first, HeadlessFrame());
     StopGame();
@@ -201,7 +201,7 @@ bool StartWithEverySound(benchmark::State& state) {
     state.SkipWithError("the game did not start");
     return false;
   }
-  g_FrameNo = 0;
+  g_FrameNo = SCENE_TITLE;
   RunFrame(g_hWnd);
   // The game reaches the title seconds after start-up; by then anything it prepared at start-up is ready.
   PlayMusic(25);

@@ -54,7 +54,7 @@ void SaveClear() {
   g_StageLoadPending = 1;
   if (g_AllCleared == 1) {
     g_LeaveStage = 1;
-    g_LeaveDestination = SCENE_ENDING;
+    g_LeaveDestination = LeaveChoice::Ending;
   }
   if (g_OptionValue[OPTION_SKIP_CLEARED] == OPTION_SKIP_CLEARED_ON && g_AllCleared == 0) {
     while (g_ClearFlags[g_StageNo - 1] != 0) {

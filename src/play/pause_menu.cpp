@@ -107,8 +107,8 @@ void Confirm(InputState& in) {
     default:
       g_PauseFlashActive = 1;
       g_LeaveStage = 1;
-      if (g_LeaveDestination == LEAVE_NOT_CHOSEN)
-        g_LeaveDestination = g_PauseSelection == 2 ? SCENE_STAGE_SELECT : SCENE_MENU;
+      if (g_LeaveDestination == LeaveChoice::NotChosen)
+        g_LeaveDestination = g_PauseSelection == 2 ? LeaveChoice::StageSelect : LeaveChoice::Menu;
       StopAllSounds();
       break;
   }

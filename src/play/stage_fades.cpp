@@ -25,7 +25,7 @@ constexpr SceneFade kStageFade = PlayFade(DrawClosedIntroSign, false);
 // started, and stage select for a leave nobody chose, so the fade never ends on a black screen.
 uint8_t LeaveDestination() {
   if (g_AllCleared == 1) return SCENE_ENDING;
-  if (g_LeaveDestination != LEAVE_NOT_CHOSEN) return g_LeaveDestination;
+  if (g_LeaveDestination != LeaveChoice::NotChosen) return SceneOf(g_LeaveDestination);
   if (g_PauseSelection == 3) return SCENE_MENU;
   return SCENE_STAGE_SELECT;
 }

@@ -123,7 +123,7 @@ void LoadStage() {
     PlatformDebugOutput(text);
     if (!g_LeaveStage) {
       g_LeaveStage = 1;
-      g_LeaveDestination = SCENE_STAGE_SELECT;
+      g_LeaveDestination = LeaveChoice::StageSelect;
     }
   }
 }

@@ -65,7 +65,7 @@ void InitStageScene(WindowHandle window) {
   g_FadeInAlpha = 255;
   g_FadeOutAlpha = 0;
   g_LeaveStage = 0;
-  g_LeaveDestination = LEAVE_NOT_CHOSEN;
+  g_LeaveDestination = LeaveChoice::NotChosen;
   g_AllCleared = 0;
   g_FadeInActive = 1;
   g_FirstIntro = 1;

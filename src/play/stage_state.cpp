@@ -43,7 +43,7 @@ PELLOX_GLOBAL(int32_t[QUEUE_MAX], g_QueueTypes);
 PELLOX_GLOBAL(int32_t[QUEUE_MAX], g_QueueBounces);
 PELLOX_GLOBAL(int32_t[BARREL_COUNT], g_PlacedTypes);
 PELLOX_GLOBAL(uint8_t, g_StageUnplayable);
-PELLOX_GLOBAL(uint8_t, g_LeaveDestination);
+PELLOX_GLOBAL(LeaveChoice, g_LeaveDestination);
 
 const char* const g_StageFileNames[STAGES] = {
     "text/Cmap/stage1.txt",  "text/Cmap/stage2.txt",  "text/Cmap/stage3.txt",  "text/Cmap/stage4.txt",

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include "play/stage_leave.h"
 #include "shell/global_registry.h"
 #include "shell/sprite.h"
 
@@ -103,8 +104,8 @@ extern int32_t g_FadeOutAlpha;
 // 1 while the loaded stage cannot be played (a file missing, no target or no ball): it is never
 // counted as cleared or failed, and the scene leaves for stage select.
 extern uint8_t g_StageUnplayable;
-// The scene the fade-out switches to, fixed when leaving starts (0 = not chosen).
-extern uint8_t g_LeaveDestination;
+// The scene the fade-out switches to, fixed when leaving starts.
+extern LeaveChoice g_LeaveDestination;
 
 // The ball queue and the round: placing, aiming and launching shots.
 extern int32_t g_QueueLength;

@@ -3,7 +3,7 @@
 #include "scenes/options.h"
 
 #include "platform/device.h"
-#include "scenes/option_values.h"
+#include "scenes/progress_reset.h"
 #include "scenes/scenes.h"
 #include "shell/frame.h"
 #include "shell/global_registry.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "scenes/hint_pulse.h"
-#include "scenes/option_values.h"
 #include "scenes/options.h"
+#include "scenes/progress_reset.h"
 #include "shell/frame.h"
 #include "shell/global_registry.h"
 #include "shell/graphics.h"

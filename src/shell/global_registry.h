@@ -64,7 +64,7 @@ constexpr GlobalType GlobalTypeOf() {
     return GlobalType::Ptr;
   else if constexpr (std::is_same_v<T, bool>)
     return GlobalType::Bool;
-  else if constexpr (std::is_same_v<T, uint8_t>)
+  else if constexpr (std::is_same_v<T, uint8_t> || (std::is_enum_v<T> && sizeof(T) == 1))
     return GlobalType::U8;
   else if constexpr (std::is_same_v<T, int8_t> || std::is_same_v<T, char>)
     return GlobalType::I8;

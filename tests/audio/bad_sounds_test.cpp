@@ -15,6 +15,8 @@
 
 #include "platform/backend.h"
 #include "shell/frame.h"
+#include "shell/scene_codes.h"
+#include "shell/sound_slots.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -116,7 +118,7 @@ Outcome PlayTitle(const Case& c, const AudioBackend* mixer) {
     mixer->stopAll();
     mixer->free(warmUp);
   }
-  g_FrameNo = 0;
+  g_FrameNo = SCENE_TITLE;
   game.RunFrames(c.loads ? 3 : 1);
   out.ranOn = game.Running();
   if (out.ranOn && mixer) usleep(300 * 1000);  // the audio thread plays it meanwhile
@@ -166,8 +168,7 @@ TEST(BadSounds, FailAsTheRealMixerDoesWithOrWithoutItAndNeverHoldTheGame) {
         EXPECT_TRUE(o->boxes.empty());
         EXPECT_TRUE(o->ranOn);
       } else {
-        const int slot = c.file[0] == 'm' ? 25 : 1;
-        EXPECT_EQ(o->boxes, std::vector<std::string>{std::to_string(slot) + " 音ファイルのロードに失敗"});
+        EXPECT_EQ(o->boxes, std::vector<std::string>{SoundLoadFailed(c.file[0] == 'm' ? MUSIC_TITLE : SOUND_SHOT)});
       }
       EXPECT_LT(o->closing, 1.0);
       EXPECT_EQ(o->exitCode, 0);

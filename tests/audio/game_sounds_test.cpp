@@ -14,6 +14,7 @@
 #include "platform/backend.h"
 #include "platform/common/midi_file.h"
 #include "shell/sound.h"
+#include "shell/sound_slots.h"
 #include "support/content_manifest.h"
 
 namespace {
@@ -127,18 +128,18 @@ TEST_F(GameSounds, EveryTuneIsStandardMidiThatLoopsOnABarLine) {
 
 // The game's own path, measured on the samples SDL's disk driver wrote.
 TEST_F(GameSounds, AnEffectOverTheStageTuneIsHeard) {
-  ASSERT_TRUE(LoadSound(31, GameFile("mid/planet.mid").c_str(), true));
-  ASSERT_TRUE(LoadSound(6, GameFile("wav/b_bund.wav").c_str(), false));
+  ASSERT_TRUE(LoadSound(MUSIC_STAGE, GameFile("mid/planet.mid").c_str(), true));
+  ASSERT_TRUE(LoadSound(SOUND_BLOCK_BOUNCE, GameFile("wav/b_bund.wav").c_str(), false));
   auto written = [&] {
     struct stat st = {};
     return stat(raw.c_str(), &st) == 0 ? static_cast<long>(st.st_size) : 0L;
   };
-  PlayMusic(31);  // the first tune may wait for the soundfont to finish loading
-  PlayEffect(6);
+  PlayMusic(MUSIC_STAGE);  // the first tune may wait for the soundfont to finish loading
+  PlayEffect(SOUND_BLOCK_BOUNCE);
   const long before = written();                // output so far, however long the loading took
   const long wanted = before + 44100L * 4 * 8;  // eight more seconds of 16-bit stereo
   for (int waited = 0; waited < 20000 && written() < wanted; waited += 5) SDL_Delay(5);
-  PlayEffect(6);
+  PlayEffect(SOUND_BLOCK_BOUNCE);
   StopAndFreeSounds();
   CloseMusic();
 
@@ -165,7 +166,7 @@ TEST_F(GameSounds, AnEffectOverTheStageTuneIsHeard) {
 // first note comes, and the old one is gone at once.
 TEST_F(GameSounds, ATuneChangeIsSilentOnlyForWhatTheNewTuneHolds) {
   for (const MadeSound& t : kMadeTunes) ASSERT_TRUE(LoadSound(t.slot, GameFile(t.path).c_str(), true));
-  PlayMusic(31);  // from the stage tune on, as the game plays
+  PlayMusic(MUSIC_STAGE);  // from the stage tune on, as the game plays
   MixCapture capture;
   capture.Start();
   for (const MadeSound& t : kMadeTunes) {

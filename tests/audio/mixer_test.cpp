@@ -7,6 +7,9 @@
 #include "audio/audio_support.h"
 #include "platform/backend.h"
 #include "shell/sound.h"
+#include "shell/sound_slots.h"
+#include "support/headless_game.h"
+#include "support/records.h"
 
 namespace {
 
@@ -41,8 +44,8 @@ class Mixer : public ::testing::Test {
 TEST_F(Mixer, MusicStartsOverFromItsBeginningForever) {
   const std::string tune = Scratch(".mid");
   WriteNoteMidi(tune, 73, 69, 0.5);  // flute A4 for half a second, then the end of the tune
-  ASSERT_TRUE(LoadSound(25, tune.c_str(), true));
-  PlayMusic(25);
+  ASSERT_TRUE(LoadSound(MUSIC_TITLE, tune.c_str(), true));
+  PlayMusic(MUSIC_TITLE);
   const double start = Now();
   ASSERT_TRUE(capture.WaitFor(start + 4.2));
   // Played once, the note would have died away long before; looping, every period sounds alike.
@@ -56,19 +59,19 @@ TEST_F(Mixer, EffectsMixOverMusicAndNewMusicReplacesOld) {
   WriteNoteMidi(tuneA, 73, 57, 1.0);  // 220 Hz
   WriteNoteMidi(tuneB, 73, 76, 1.0);  // 659 Hz
   WriteToneWav(effect, 1000, 0.5, 0.5);
-  ASSERT_TRUE(LoadSound(26, tuneA.c_str(), true));
-  ASSERT_TRUE(LoadSound(27, tuneB.c_str(), true));
-  ASSERT_TRUE(LoadSound(1, effect.c_str(), false));
+  ASSERT_TRUE(LoadSound(MUSIC_MENU, tuneA.c_str(), true));
+  ASSERT_TRUE(LoadSound(MUSIC_STAGE_SELECT, tuneB.c_str(), true));
+  ASSERT_TRUE(LoadSound(SOUND_SHOT, effect.c_str(), false));
 
-  PlayMusic(26);
-  PlayEffect(1);
-  PlayEffect(1);  // the same effect twice at once is fine
+  PlayMusic(MUSIC_MENU);
+  PlayEffect(SOUND_SHOT);
+  PlayEffect(SOUND_SHOT);  // the same effect twice at once is fine
   const double both = Now();
   ASSERT_TRUE(capture.WaitFor(both + 0.4));
   EXPECT_GT(capture.Tone(220, both + 0.1, both + 0.3), 250);
   EXPECT_GT(capture.Tone(1000, both + 0.1, both + 0.3), 10000);
 
-  PlayMusic(27);  // no stop in between
+  PlayMusic(MUSIC_STAGE_SELECT);  // no stop in between
   const double replaced = Now();
   ASSERT_TRUE(capture.WaitFor(replaced + 1.0));
   EXPECT_GT(capture.Tone(659.26, replaced + 0.02, replaced + 0.1), 250) << "no gap at the change";
@@ -80,10 +83,10 @@ TEST_F(Mixer, StopAllSilencesMusicAndEffects) {
   const std::string tune = Scratch(".mid"), effect = Scratch(".wav");
   WriteNoteMidi(tune, 19, 60, 1.0);  // organ
   WriteToneWav(effect, 1000, 2.0, 0.5);
-  ASSERT_TRUE(LoadSound(28, tune.c_str(), true));
-  ASSERT_TRUE(LoadSound(2, effect.c_str(), false));
-  PlayMusic(28);
-  PlayEffect(2);
+  ASSERT_TRUE(LoadSound(MUSIC_HOWTO, tune.c_str(), true));
+  ASSERT_TRUE(LoadSound(SOUND_ROUND_READY, effect.c_str(), false));
+  PlayMusic(MUSIC_HOWTO);
+  PlayEffect(SOUND_ROUND_READY);
   const double playing = Now();
   ASSERT_TRUE(capture.WaitFor(playing + 0.5));
   EXPECT_GT(capture.Rms(playing + 0.2, playing + 0.5), 1000);
@@ -97,16 +100,16 @@ TEST_F(Mixer, StopAllSilencesMusicAndEffects) {
 TEST_F(Mixer, ATuneStartedAgainStartsOverAtOnce) {
   const std::string tune = Scratch(".mid");
   WriteNoteMidi(tune, 19, 60, 0.3, 0.7);  // organ for 0.3 s, then 0.7 s of rest
-  ASSERT_TRUE(LoadSound(31, tune.c_str(), true));
+  ASSERT_TRUE(LoadSound(MUSIC_STAGE, tune.c_str(), true));
   for (bool stopFirst : {false, true, false}) {
-    PlayMusic(31);
+    PlayMusic(MUSIC_STAGE);
     const double start = Now();
     ASSERT_TRUE(capture.WaitFor(start + 0.6));
     EXPECT_GT(capture.Rms(start + 0.05, start + 0.25), 400);
     EXPECT_LT(capture.Rms(start + 0.5, start + 0.6), 100);  // in the rest
     if (stopFirst) StopAllSounds();
   }
-  PlayMusic(31);
+  PlayMusic(MUSIC_STAGE);
   const double last = Now();
   ASSERT_TRUE(capture.WaitFor(last + 0.25));
   EXPECT_GT(capture.Rms(last + 0.05, last + 0.25), 400);
@@ -124,14 +127,13 @@ TEST(MixerWithoutDevice, PlaysSilentAndSaysWhyOnce) {
   const std::string tune = Scratch(".mid"), effect = Scratch(".wav");
   WriteNoteMidi(tune, 0, 60, 1.0);
   WriteToneWav(effect, 1000, 0.1, 0.5);
-  EXPECT_TRUE(LoadSound(25, tune.c_str(), true));
-  EXPECT_TRUE(LoadSound(1, effect.c_str(), false));
-  EXPECT_FALSE(LoadSound(2, "wav/no-such-file.wav", false));
-  PlayMusic(25);
-  PlayEffect(1);
+  EXPECT_TRUE(LoadSound(MUSIC_TITLE, tune.c_str(), true));
+  EXPECT_TRUE(LoadSound(SOUND_SHOT, effect.c_str(), false));
+  EXPECT_FALSE(LoadSound(SOUND_ROUND_READY, "wav/no-such-file.wav", false));
+  PlayMusic(MUSIC_TITLE);
+  PlayEffect(SOUND_SHOT);
   StopAllSounds();
-  EXPECT_EQ(fake::Texts(RecordKind::Error),
-            (std::vector<std::string>{reinterpret_cast<const char*>(u8"2 音ファイルのロードに失敗")}));
+  EXPECT_EQ(fake::Texts(RecordKind::Error), (std::vector<std::string>{ToUtf8(SoundLoadFailed(SOUND_ROUND_READY))}));
   EXPECT_TRUE(StopAndFreeSounds());
   EXPECT_TRUE(CloseMusic());
 }

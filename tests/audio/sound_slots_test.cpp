@@ -1,15 +1,22 @@
 // The sound slots over the recording platform's mixer.
+#include "shell/sound_slots.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "shell/sound.h"
+#include "support/headless_game.h"
 #include "support/recording_platform.h"
+#include "support/records.h"
 
 namespace {
 
 std::vector<std::string> Errors() { return fake::Texts(RecordKind::Error); }
+
+// A slot the game's table leaves empty.
+constexpr int kNeverLoaded = 0;
 
 class SoundSlots : public ::testing::Test {
  protected:
@@ -27,15 +34,14 @@ class SoundSlots : public ::testing::Test {
 };
 
 TEST_F(SoundSlots, LoadingASlotAgainReleasesWhatItHeld) {
-  EXPECT_TRUE(LoadSound(27, "mid/fld.mid", true));
-  EXPECT_TRUE(LoadSound(27, "mid/fld.mid", true));
-  EXPECT_TRUE(LoadSound(3, "wav/shoot.wav", false));
-  PlayMusic(27);
-  PlayEffect(3);
-  EXPECT_EQ(fake::Sounds(),
-            (std::vector<std::string>{"sound load mid/fld.mid", "sound free 27 mid/fld.mid", "sound load mid/fld.mid",
-                                      "sound load wav/shoot.wav", "sound play-music 27 mid/fld.mid",
-                                      "sound play-effect 3 wav/shoot.wav"}));
+  EXPECT_TRUE(LoadSound(MUSIC_STAGE_SELECT, "mid/fld.mid", true));
+  EXPECT_TRUE(LoadSound(MUSIC_STAGE_SELECT, "mid/fld.mid", true));
+  EXPECT_TRUE(LoadSound(SOUND_PAUSE_CONFIRM, "wav/shoot.wav", false));
+  PlayMusic(MUSIC_STAGE_SELECT);
+  PlayEffect(SOUND_PAUSE_CONFIRM);
+  EXPECT_EQ(fake::Sounds(), (std::vector<std::string>{"sound load mid/fld.mid", Freed(MUSIC_STAGE_SELECT),
+                                                      "sound load mid/fld.mid", "sound load wav/shoot.wav",
+                                                      Played(MUSIC_STAGE_SELECT), Played(SOUND_PAUSE_CONFIRM)}));
   // The first load is what was freed, the second what plays.
   const std::vector<GameRecord>& r = fake::g_Records;
   ASSERT_EQ(r.size(), 6u);
@@ -47,24 +53,24 @@ TEST_F(SoundSlots, LoadingASlotAgainReleasesWhatItHeld) {
 
 TEST_F(SoundSlots, AFailedLoadLeavesTheSlotEmptyAndNamesIt) {
   fake::g_Missing = {"wav/missing.wav"};
-  ASSERT_TRUE(LoadSound(8, "wav/b_lost.wav", false));
-  EXPECT_FALSE(LoadSound(8, "wav/missing.wav", false));
-  EXPECT_EQ(g_Segments[8], nullptr);
-  PlayEffect(8);
-  PlayMusic(0);  // never loaded
-  EXPECT_EQ(fake::Sounds(), (std::vector<std::string>{"sound load wav/b_lost.wav", "sound free 8 wav/b_lost.wav",
+  ASSERT_TRUE(LoadSound(SOUND_BLOCK_BREAK, "wav/b_lost.wav", false));
+  EXPECT_FALSE(LoadSound(SOUND_BLOCK_BREAK, "wav/missing.wav", false));
+  EXPECT_EQ(g_Segments[SOUND_BLOCK_BREAK], nullptr);
+  PlayEffect(SOUND_BLOCK_BREAK);
+  PlayMusic(kNeverLoaded);
+  EXPECT_EQ(fake::Sounds(), (std::vector<std::string>{"sound load wav/b_lost.wav", Freed(SOUND_BLOCK_BREAK),
                                                       "sound load wav/missing.wav -1"}));
-  EXPECT_EQ(Errors(), (std::vector<std::string>{reinterpret_cast<const char*>(u8"8 音ファイルのロードに失敗")}));
+  EXPECT_EQ(Errors(), (std::vector<std::string>{ToUtf8(SoundLoadFailed(SOUND_BLOCK_BREAK))}));
 }
 
 TEST_F(SoundSlots, ShutDownStopsThenFreesEverySlot) {
-  LoadSound(1, "wav/chg.wav", false);
-  LoadSound(31, "mid/planet.mid", true);
+  LoadSound(SOUND_SHOT, "wav/chg.wav", false);
+  LoadSound(MUSIC_STAGE, "mid/planet.mid", true);
   fake::g_Records.clear();
   EXPECT_TRUE(StopAndFreeSounds());
   EXPECT_TRUE(CloseMusic());
-  EXPECT_EQ(fake::Sounds(), (std::vector<std::string>{StoppedAll(), "sound free 1 wav/chg.wav",
-                                                      "sound free 31 mid/planet.mid", "sound close"}));
+  EXPECT_EQ(fake::Sounds(),
+            (std::vector<std::string>{StoppedAll(), Freed(SOUND_SHOT), Freed(MUSIC_STAGE), "sound close"}));
   for (Sound* s : g_Segments) EXPECT_EQ(s, nullptr);
 }
 

@@ -12,7 +12,9 @@
 #include "shell/frame.h"
 #include "shell/graphics.h"
 #include "shell/sound.h"
+#include "shell/sound_slots.h"
 #include "shell/sprite.h"
+#include "support/frame_no.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -21,7 +23,7 @@ class BackendTest : public GameTest {
  protected:
   void StartIdle() {
     ASSERT_TRUE(game.Start());
-    g_FrameNo = 2;  // no scene
+    g_FrameNo = kNoScene;
   }
 };
 
@@ -114,14 +116,16 @@ TEST_F(BackendTest, SoundFilesAreCheckedAsTheMixerChecksThem) {
     int slot;
     const char* path;
     bool midi, loads;
-  } cases[] = {{1, "good.wav", false, true},    {2, "header.wav", false, false}, {25, "good.mid", true, true},
-               {26, "header.mid", true, false}, {27, "good.wav", true, false},   {3, "none.wav", false, false}};
+  } cases[] = {{SOUND_SHOT, "good.wav", false, true},         {SOUND_ROUND_READY, "header.wav", false, false},
+               {MUSIC_TITLE, "good.mid", true, true},         {MUSIC_MENU, "header.mid", true, false},
+               {MUSIC_STAGE_SELECT, "good.wav", true, false}, {SOUND_PAUSE_CONFIRM, "none.wav", false, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(LoadSound(c.slot, c.path, c.midi), c.loads) << c.path;
     EXPECT_EQ(g_Segments[c.slot] != nullptr, c.loads) << c.path;
   }
-  EXPECT_EQ(game.ErrorBoxes(), (std::vector<std::string>{"2 音ファイルのロードに失敗", "26 音ファイルのロードに失敗",
-                                                         "27 音ファイルのロードに失敗", "3 音ファイルのロードに失敗"}));
+  EXPECT_EQ(game.ErrorBoxes(),
+            (std::vector<std::string>{SoundLoadFailed(SOUND_ROUND_READY), SoundLoadFailed(MUSIC_MENU),
+                                      SoundLoadFailed(MUSIC_STAGE_SELECT), SoundLoadFailed(SOUND_PAUSE_CONFIRM)}));
   // With the mixer's own reasons.
   std::vector<std::string> said;
   for (const std::string& line : game.DebugLines())
@@ -130,13 +134,13 @@ TEST_F(BackendTest, SoundFilesAreCheckedAsTheMixerChecksThem) {
                       "audio: header.wav (no format chunk)\n", "audio: header.mid (a broken header)\n",
                       "audio: good.wav (not a standard MIDI file)\n", "audio: none.wav (cannot be read)\n"}));
 
-  PlayMusic(25);
-  PlayEffect(1);
+  PlayMusic(MUSIC_TITLE);
+  PlayEffect(SOUND_SHOT);
   StopAllSounds();
   std::vector<std::string> calls = game.Sounds();
   ASSERT_GE(calls.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(calls.end() - 3, calls.end()),
-            (std::vector<std::string>{"sound play-music 25 good.mid", "sound play-effect 1 good.wav", StoppedAll()}));
+            (std::vector<std::string>{Played(MUSIC_TITLE, "good.mid"), Played(SOUND_SHOT, "good.wav"), StoppedAll()}));
 }
 
 TEST_F(BackendTest, FileWritesLandInTheGameFolderAndAreLogged) {

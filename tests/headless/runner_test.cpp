@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/frame_no.h"
 #include "support/headless_game.h"
 
 extern char** environ;
@@ -40,25 +41,26 @@ class RunnerTest : public ::testing::Test {
   TempGameDir dir;
 };
 
-// Code 2 is no scene: the frames run the shell alone, whatever the scenes and their pictures.
+// The frames run the shell alone, whatever the scenes and their pictures.
+const std::string kShellOnly = "--set " + FrameNoText(kNoScene);
+
 TEST_F(RunnerTest, FramesWatchPrintsOneLinePerFrameAndExitsCleanly) {
-  Result r = RunRunner("--frames 3 --set g_FrameNo=2 --watch g_FrameNo,g_FrameTime --answer no");
+  Result r = RunRunner("--frames 3 " + kShellOnly + " --watch g_FrameNo,g_FrameTime --answer no");
   EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.out,
-            "0 g_FrameNo=2 g_FrameTime=0\n"
-            "1 g_FrameNo=2 g_FrameTime=10\n"
-            "2 g_FrameNo=2 g_FrameTime=20\n");
+  const std::string code = FrameNoText(kNoScene);
+  EXPECT_EQ(r.out, "0 " + code + " g_FrameTime=0\n1 " + code + " g_FrameTime=10\n2 " + code + " g_FrameTime=20\n");
 }
 
 TEST_F(RunnerTest, TheGameRunsFromItsLogo) {
   ASSERT_TRUE(std::filesystem::exists(PELLOX_GAME_DIR "/img/logo.bmp")) << "the logo picture is missing";
   Result r = RunRunner("--frames 3 --watch g_FrameNo --answer no");
   EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.out, "0 g_FrameNo=31\n1 g_FrameNo=31\n2 g_FrameNo=31\n");
+  const std::string logo = FrameNoText(SCENE_LOGO_FRAMES);
+  EXPECT_EQ(r.out, "0 " + logo + "\n1 " + logo + "\n2 " + logo + "\n");
 }
 
 TEST_F(RunnerTest, SetAndLogShowTheUnknownSceneMessageEveryFrame) {
-  Result r = RunRunner("--frames 2 --set g_FrameNo=2 --log");
+  Result r = RunRunner("--frames 2 " + kShellOnly + " --log");
   EXPECT_EQ(r.code, 0);
   std::string message = ToUtf8("g_FrameNoの値が例外です。");
   EXPECT_NE(r.out.find("0 debug " + message + "\n"), std::string::npos) << r.out;
@@ -68,7 +70,7 @@ TEST_F(RunnerTest, SetAndLogShowTheUnknownSceneMessageEveryFrame) {
 
 TEST_F(RunnerTest, EscapeFromTheKeyFileEndsTheProgramAfterThatFrame) {
   std::ofstream("keys.txt") << "# quit on the second frame\n\n1 escape down\n  5 escape up\n";
-  Result r = RunRunner("--keys keys.txt --set g_FrameNo=2 --watch g_PresentCount");
+  Result r = RunRunner("--keys keys.txt " + kShellOnly + " --watch g_PresentCount");
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, "0 g_PresentCount=1\n1 g_PresentCount=2\n");
 }
@@ -101,7 +103,7 @@ TEST_F(RunnerTest, BadArgumentsAreUsageErrors) {
 }
 
 TEST_F(RunnerTest, PngWritesThePresentedFrame) {
-  Result r = RunRunner("--frames 2 --set g_FrameNo=2 --png 1:frame1.png");
+  Result r = RunRunner("--frames 2 " + kShellOnly + " --png 1:frame1.png");
   EXPECT_EQ(r.code, 0);
   std::ifstream png("frame1.png", std::ios::binary);
   ASSERT_TRUE(png) << "no frame1.png written";
@@ -118,9 +120,10 @@ long PeakKilobytesOfRun(int frames) {
     for (int f = 0; f < frames; ++f) keys << f << (f % 2 ? " z up\n" : " z down\n");
   }
   const std::string program = std::string(PELLOX_GAME_DIR) + "/pellox-headless";
-  std::string framesText = std::to_string(frames);
-  const char* argv[] = {program.c_str(), "--dir",    ".",     "--frames", framesText.c_str(), "--set", "g_FrameNo=2",
-                        "--keys",        "keys.txt", "--log", nullptr};
+  std::string framesText = std::to_string(frames), shellOnly = FrameNoText(kNoScene);
+  const char* argv[] = {program.c_str(), "--dir",           ".",      "--frames", framesText.c_str(),
+                        "--set",         shellOnly.c_str(), "--keys", "keys.txt", "--log",
+                        nullptr};
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);

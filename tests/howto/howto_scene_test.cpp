@@ -99,14 +99,14 @@ TEST_P(HowToUnplayableTest, GoesBackToTheMenu) {
   std::filesystem::remove(c.file);
   if (c.text) std::ofstream(c.file) << c.text;
   ASSERT_TRUE(game.Start());
-  g_FrameNo = 70;
-  EXPECT_LT(game.RunUntil([] { return g_FrameNo == 50; }, 400), 400);
+  g_FrameNo = SCENE_HOWTO;
+  EXPECT_LT(game.RunUntil([] { return g_FrameNo == SCENE_MENU; }, 400), 400);
   int said = 0;
   for (const std::string& line : game.DebugLines()) said += line == "how-to stage 1 cannot be played\n";
   EXPECT_EQ(said, 1);
   EXPECT_EQ(game.ErrorBoxes(), std::vector<std::string>{});
   game.RunFrames(1);
-  EXPECT_EQ(g_FrameNo, 51);
+  EXPECT_EQ(g_FrameNo, SCENE_MENU_FRAMES);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HowToUnplayableTest,

@@ -39,16 +39,16 @@ const MovieBackend kScriptedMovies = {
 // One frame as the frame routine runs it, for the two scenes here.
 void Frame() {
   switch (g_FrameNo) {
-    case 30:
+    case SCENE_LOGO:
       InitLogoScene(nullptr);
       [[fallthrough]];
-    case 31:
+    case SCENE_LOGO_FRAMES:
       RunLogoScene(nullptr);
       break;
-    case 40:
+    case SCENE_MOVIE:
       InitMovieScene(nullptr);
       [[fallthrough]];
-    case 41:
+    case SCENE_MOVIE_FRAMES:
       RunMovieScene(nullptr);
       break;
     default:

@@ -11,6 +11,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include "support/frame_no.h"
+
 extern char** environ;
 
 const char* const kNoMovie = reinterpret_cast<const char*>(u8"ムービーファイルが見つかりません");
@@ -40,7 +42,7 @@ void CopyRunner(const GameFolderCopy& folder, bool withModule) {
 }
 
 std::vector<std::string> MovieSceneArgs(const std::string& dir) {
-  return {"--dir", dir, "--log", "--set", "g_FrameNo=40", "--frames", "5"};
+  return {"--dir", dir, "--log", "--set", FrameNoText(SCENE_MOVIE), "--frames", "5"};
 }
 
 RunnerRun RunMovieScene(const std::string& folder, const std::vector<std::string>& environment) {

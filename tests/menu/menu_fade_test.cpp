@@ -1,5 +1,7 @@
 // The menu's fades: no choice is taken while it fades in; after START it fades out over 51 frames and
 // leaves for the chosen scene, or ends the program.
+#include <optional>
+
 #include "menu/menu_fixture.h"
 #include "platform/window.h"
 
@@ -21,7 +23,7 @@ TEST_F(MenuFadeTest, StartIsRefusedUntilTheFadeInHasEnded) {
 
 struct ExitCase {
   int32_t cursor;
-  uint8_t scene;  // 0: the program quits
+  std::optional<uint8_t> scene;  // none: the program quits
 };
 
 class MenuExitTest : public MenuTest, public ::testing::WithParamInterface<ExitCase> {};
@@ -37,8 +39,8 @@ TEST_P(MenuExitTest, FadesOutFor51FramesThenLeavesByCursor) {
   RunFrames(1);
   EXPECT_EQ(fake::Sounds(), (std::vector<std::string>{Played(SOUND_DECIDE), StoppedAll()}));
   Message msg;
-  if (GetParam().scene != 0) {
-    EXPECT_EQ(g_FrameNo, GetParam().scene);
+  if (GetParam().scene) {
+    EXPECT_EQ(g_FrameNo, *GetParam().scene);
     EXPECT_FALSE(PlatformPeekMessage(&msg));
   } else {
     EXPECT_EQ(g_FrameNo, SCENE_MENU_FRAMES);
@@ -49,7 +51,8 @@ TEST_P(MenuExitTest, FadesOutFor51FramesThenLeavesByCursor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, MenuExitTest,
-                         ::testing::Values(ExitCase{0, 60}, ExitCase{1, 70}, ExitCase{2, 80}, ExitCase{3, 0}));
+                         ::testing::Values(ExitCase{0, SCENE_STAGE_SELECT}, ExitCase{1, SCENE_HOWTO},
+                                           ExitCase{2, SCENE_OPTIONS}, ExitCase{3, std::nullopt}));
 
 TEST_F(MenuFadeTest, EachKeyboardsStartIsTakenWhileOneTurnServesThemAll) {
   g_InputDeviceCount = 2;

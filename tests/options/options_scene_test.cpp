@@ -3,8 +3,8 @@
 // sets no blend and takes the one the frame before left.
 #include <filesystem>
 
-#include "scenes/option_values.h"
 #include "scenes/options.h"
+#include "scenes/progress_reset.h"
 #include "shell/frame.h"
 #include "shell/option_values.h"
 #include "shell/pictures.h"

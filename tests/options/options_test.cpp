@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "scenes/option_values.h"
+#include "scenes/progress_reset.h"
 #include "scenes/scenes.h"
 #include "shell/frame.h"
 #include "shell/input.h"

@@ -102,7 +102,7 @@ TEST_F(OverlayTest, FinalClearLeavesForTheEndingWithoutSearching) {
   Frames(251);
   EXPECT_EQ(g_AllCleared, 1);
   EXPECT_EQ(g_LeaveStage, 1);
-  EXPECT_EQ(g_LeaveDestination, SCENE_ENDING);
+  EXPECT_EQ(g_LeaveDestination, LeaveChoice::Ending);
   EXPECT_EQ(g_StageNo, 13);
   std::string all;
   for (int i = 0; i < 30; ++i) all += " 1";

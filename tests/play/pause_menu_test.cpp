@@ -85,7 +85,7 @@ TEST_F(PauseTest, InputsThatMustDoNothing) {
   EXPECT_EQ(g_Input[0].START, 0x80);
   Frames(15);  // the motion ends: the held START confirms stage select
   EXPECT_EQ(g_LeaveStage, 1);
-  EXPECT_EQ(g_LeaveDestination, SCENE_STAGE_SELECT);
+  EXPECT_EQ(g_LeaveDestination, LeaveChoice::StageSelect);
   EXPECT_EQ(g_Input[0].START, 0);
 
   g_Records.clear();
@@ -145,7 +145,7 @@ TEST_F(PauseTest, MenuItemLeavesForTheMenu) {
   g_Input[0].START = 0x80;
   Frames(1);
   EXPECT_EQ(g_LeaveStage, 1);
-  EXPECT_EQ(g_LeaveDestination, SCENE_MENU);
+  EXPECT_EQ(g_LeaveDestination, LeaveChoice::Menu);
   EXPECT_EQ(Sounds(), (std::vector<std::string>{Played(SOUND_PAUSE_CONFIRM), StoppedAll()}));
 }
 

@@ -50,7 +50,7 @@ class PlayTest : public ::testing::Test {
     ClearFaceFlags();
     g_IntroActive = g_Cleared = g_Failed = g_Paused = g_LeaveStage = 0;
     g_StageUnplayable = 0;
-    g_LeaveDestination = LEAVE_NOT_CHOSEN;
+    g_LeaveDestination = LeaveChoice::NotChosen;
     g_AllCleared = 0;
     g_StageNo = 1;
   }

@@ -50,20 +50,24 @@ TEST_F(FadeTest, SignGoesAtTwoSecondsAndThreeQuartersWhileTheFadeGoesOn) {
 
 TEST_F(FadeTest, FadeOutSwitchesOnItsEightyFifthFrame) {
   struct Case {
-    uint8_t allCleared, destination;
+    uint8_t allCleared;
+    LeaveChoice destination;
     int32_t selection;
     uint8_t scene;
     std::vector<std::string> sounds;
   } cases[] = {
-      {0, 60, 2, 60, {StoppedAll()}},
-      {0, 50, 3, 50, {StoppedAll(), Played(MUSIC_MENU)}},
-      {1, 60, 2, 20, {StoppedAll()}},  // the ending takes precedence
-      {1, 20, 1, 20, {StoppedAll()}},
-      {0, 0, 1, 60, {StoppedAll()}},   // nobody chose: stage select rather than a black screen for ever
-      {0, 60, 3, 60, {StoppedAll()}},  // the selection moved after leaving started
+      {0, LeaveChoice::StageSelect, 2, SCENE_STAGE_SELECT, {StoppedAll()}},
+      {0, LeaveChoice::Menu, 3, SCENE_MENU, {StoppedAll(), Played(MUSIC_MENU)}},
+      {1, LeaveChoice::StageSelect, 2, SCENE_ENDING, {StoppedAll()}},  // the ending takes precedence
+      {1, LeaveChoice::Ending, 1, SCENE_ENDING, {StoppedAll()}},
+      // Nobody chose: stage select rather than a black screen for ever.
+      {0, LeaveChoice::NotChosen, 1, SCENE_STAGE_SELECT, {StoppedAll()}},
+      // The selection moved after leaving started.
+      {0, LeaveChoice::StageSelect, 3, SCENE_STAGE_SELECT, {StoppedAll()}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "destination " << int{c.destination} << " selection " << c.selection);
+    SCOPED_TRACE(testing::Message() << "destination " << static_cast<int>(c.destination) << " selection "
+                                    << c.selection);
     g_FadeInActive = 0;
     g_FadeOutAlpha = 0;
     g_FrameNo = SCENE_STAGE_FRAMES;

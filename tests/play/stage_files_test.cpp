@@ -170,12 +170,12 @@ TEST_F(StageFilesTest, StageThatCannotBePlayedLeavesWithoutSavingOrFailing) {
     if (c.stageFile) WriteStage(1, {{0, 0, c.target ? BLOCK_TARGET : BLOCK_SOLID}});
     if (c.itemFile) WriteItems(1, c.balls ? 3 : 0, 1, {{1, 5}});
     g_LeaveStage = 0;
-    g_LeaveDestination = LEAVE_NOT_CHOSEN;
+    g_LeaveDestination = LeaveChoice::NotChosen;
     g_Cleared = g_Failed = 0;
     Load(1);
     EXPECT_EQ(g_StageUnplayable, 1);
     EXPECT_EQ(g_LeaveStage, 1);
-    EXPECT_EQ(g_LeaveDestination, SCENE_STAGE_SELECT);
+    EXPECT_EQ(g_LeaveDestination, LeaveChoice::StageSelect);
     for (int i = 0; i < 300; ++i) {
       g_FrameTime += 10;
       UpdateStageOverlays();

@@ -10,8 +10,10 @@
 #include "play/stage_state.h"
 #include "shell/frame.h"
 #include "shell/sound.h"
+#include "shell/sound_slots.h"
 #include "support/content_manifest.h"
 #include "support/headless_game.h"
+#include "support/records.h"
 
 namespace {
 
@@ -71,12 +73,10 @@ class StageSceneTest : public GameTest {
   }
   void Enter() {
     ASSERT_TRUE(game.Start());
-    const std::pair<int, const char*> sounds[] = {{1, "wav/chg.wav"},    {2, "wav/ok.wav"},     {6, "wav/b_bund.wav"},
-                                                  {7, "wav/w_bund.wav"}, {8, "wav/b_lost.wav"}, {12, "wav/open.wav"},
-                                                  {13, "wav/close.wav"}};
-    for (auto [slot, path] : sounds) LoadSound(slot, path, false);
-    LoadSound(31, "mid/planet.mid", true);
-    LoadSound(26, "mid/glow.mid", true);
+    for (int slot : {SOUND_SHOT, SOUND_ROUND_READY, SOUND_BLOCK_BOUNCE, SOUND_WALL_BOUNCE, SOUND_BLOCK_BREAK,
+                     SOUND_DOORS_OPEN, SOUND_SIGN_SHAKE})
+      LoadSound(slot, SlotFile(slot), false);
+    for (int slot : {MUSIC_STAGE, MUSIC_MENU}) LoadSound(slot, SlotFile(slot), true);
     g_FrameNo = SCENE_STAGE;
     g_StageNo = 1;
     game.RecordDraws();

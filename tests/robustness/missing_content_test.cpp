@@ -25,6 +25,7 @@
 #include "shell/movie.h"
 #include "shell/scene_codes.h"
 #include "support/content_manifest.h"
+#include "support/frame_no.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -57,12 +58,6 @@ Kind KindOf(const std::string& path) {
   return Kind::Text;
 }
 
-std::string SoundFailed(int slot) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%d 音ファイルのロードに失敗", slot);
-  return text;
-}
-
 std::vector<ContentCase> Cases() {
   std::vector<ContentCase> cases;
 
@@ -71,7 +66,8 @@ std::vector<ContentCase> Cases() {
     for (uint8_t scene : table.scenes)
       for (const SlotPicture& picture : table.pictures)
         cases.push_back({picture.path, scene, {PictureFailure(picture)}});
-  cases.push_back({kLogoMovie, SCENE_MOVIE, {"ムービーファイルが見つかりません"}, {}, 700, 0, "g_FrameNo=1"});
+  cases.push_back(
+      {kLogoMovie, SCENE_MOVIE, {"ムービーファイルが見つかりません"}, {}, 700, 0, FrameNoText(SCENE_TITLE_FRAMES)});
 
   // The title loads every sound; a file in two slots fails in both.
   std::vector<std::string> soundFiles;
@@ -80,19 +76,19 @@ std::vector<ContentCase> Cases() {
   for (const std::string& path : soundFiles) {
     std::vector<std::string> errors;
     for (const SoundFile& s : kSoundFiles)
-      if (path == s.path) errors.push_back(SoundFailed(s.slot));
+      if (path == s.path) errors.push_back(SoundLoadFailed(s.slot));
     cases.push_back({path, SCENE_TITLE, errors});
   }
 
   // The menu's, stage select's, options' and ending's files, and the tunes the stage-select and ending
   // starts load again.
   cases.push_back({"text/menu/ball.txt", SCENE_MENU, {}, {}, 60});
-  cases.push_back({SoundFileOf(MUSIC_STAGE_SELECT), SCENE_STAGE_SELECT, {SoundFailed(MUSIC_STAGE_SELECT)}});
+  cases.push_back({SoundFileOf(MUSIC_STAGE_SELECT), SCENE_STAGE_SELECT, {SoundLoadFailed(MUSIC_STAGE_SELECT)}});
   cases.push_back({"text/menu/clearC.txt", SCENE_STAGE_SELECT, {}, {}, 60});
   cases.push_back({"text/menu/clearC2.txt", SCENE_OPTIONS, {}, {}, 60});
-  cases.push_back({SoundFileOf(MUSIC_ENDING), SCENE_ENDING, {SoundFailed(MUSIC_ENDING)}});
+  cases.push_back({SoundFileOf(MUSIC_ENDING), SCENE_ENDING, {SoundLoadFailed(MUSIC_ENDING)}});
   // Return ends the staff roll at once; its fade-out writes the reset value into the progress file.
-  cases.push_back({"text/menu/clearC2.txt", SCENE_ENDING, {}, {}, 150, 40, "g_FrameNo=1"});
+  cases.push_back({"text/menu/clearC2.txt", SCENE_ENDING, {}, {}, 150, 40, FrameNoText(SCENE_TITLE_FRAMES)});
 
   // Stage play: the progress file, every stage's two files.
   cases.push_back({"text/menu/clearC.txt", SCENE_STAGE, {}, {}, 200});
@@ -104,7 +100,7 @@ std::vector<ContentCase> Cases() {
 
   // The how-to: its tune, its script and messages, and its five stages, each reached by moving the messages
   // on.
-  cases.push_back({SoundFileOf(MUSIC_HOWTO), SCENE_HOWTO, {SoundFailed(MUSIC_HOWTO)}});
+  cases.push_back({SoundFileOf(MUSIC_HOWTO), SCENE_HOWTO, {SoundLoadFailed(MUSIC_HOWTO)}});
   for (const char* file : {"text/Chowto/howto_s.txt", "text/Chowto/howtomes.txt"})
     cases.push_back({file, SCENE_HOWTO, {}, {}, 300, kHowToReturnEvery});
   for (int n = 1; n <= 5; ++n) {
@@ -224,9 +220,8 @@ void CheckDamage(const ContentCase& c, Damage damage) {
   if (unprivileged)
     fs::permissions(folder.Path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
 
-  std::vector<std::string> args = {
-      "--frames", std::to_string(c.frames), "--set", "g_FrameNo=" + std::to_string(c.scene),
-      "--watch",  "g_FrameNo,g_StageNo",    "--log"};
+  std::vector<std::string> args = {"--frames", std::to_string(c.frames), "--set", FrameNoText(c.scene),
+                                   "--watch",  "g_FrameNo,g_StageNo",    "--log"};
   for (const std::string& s : c.sets) args.insert(args.end(), {"--set", s});
   if (IsHostile(damage) && KindOf(c.path) == Kind::Sound) args.push_back("--mixer");
   if (c.returnEvery > 0) {

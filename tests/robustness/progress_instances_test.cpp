@@ -18,6 +18,7 @@
 #include "play/progress_file.h"
 #include "progress_folder.h"
 #include "run_headless.h"
+#include "support/frame_no.h"
 
 namespace {
 
@@ -51,12 +52,12 @@ TEST(ProgressInstancesTest, AnInstanceStartingKeepsATemporaryFileItsWriterStillH
   int fd = open(held.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(flock(fd, LOCK_EX), 0);
-  HeadlessRun run = RunHeadless(folder.Path(), {"--frames", "1", "--set", "g_FrameNo=2"});
+  HeadlessRun run = RunHeadless(folder.Path(), {"--frames", "1", "--set", FrameNoText(kNoScene)});
   EXPECT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_TRUE(fs::exists(held));
   EXPECT_FALSE(fs::exists(stale));
   close(fd);
-  run = RunHeadless(folder.Path(), {"--frames", "1", "--set", "g_FrameNo=2"});
+  run = RunHeadless(folder.Path(), {"--frames", "1", "--set", FrameNoText(kNoScene)});
   EXPECT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_FALSE(fs::exists(held));
 }

@@ -20,6 +20,7 @@
 #include "play/progress_file.h"
 #include "progress_folder.h"
 #include "run_headless.h"
+#include "support/frame_no.h"
 #include "unprivileged.h"
 
 namespace {
@@ -263,7 +264,7 @@ TEST(ProgressStartUpTest, StaleTemporaryFilesAreGoneOnceTheGameHasStarted) {
   const std::string record = ReadFileText(base);
   std::ofstream(base + ".tmp4242") << " 1";
   std::ofstream(base + ".tmpAbCdEf") << " 1 1";
-  HeadlessRun run = RunHeadless(folder.Path(), {"--frames", "1", "--set", "g_FrameNo=2"});
+  HeadlessRun run = RunHeadless(folder.Path(), {"--frames", "1", "--set", FrameNoText(kNoScene)});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_FALSE(fs::exists(base + ".tmp4242"));
   EXPECT_FALSE(fs::exists(base + ".tmpAbCdEf"));

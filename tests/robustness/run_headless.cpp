@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/frame_no.h"
 #include "support/headless_game.h"
 
 extern char** environ;
@@ -142,8 +143,8 @@ std::vector<std::string> ReplayArgs(int stage) {
   for (std::string line; frames == 0 && std::getline(in, line);)
     if (line.starts_with("# frames ")) frames = std::atoi(line.c_str() + 9);
   EXPECT_GT(frames, 0) << keys << " has no '# frames' line";
-  return {"--set",  "g_FrameNo=10", "--set",    "g_StageNo=" + std::to_string(stage),
-          "--keys", keys,           "--frames", std::to_string(frames)};
+  return {"--set",    FrameNoText(SCENE_STAGE), "--set", "g_StageNo=" + std::to_string(stage), "--keys", keys,
+          "--frames", std::to_string(frames)};
 }
 
 bool IsWholeProgressRecord(const std::string& text) {

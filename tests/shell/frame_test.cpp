@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "shell/main_window.h"
+#include "support/frame_no.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -35,9 +36,10 @@ TEST_P(UnknownSceneTest, WritesTheDebuggerMessageEveryFrameAndStillPresents) {
   EXPECT_EQ(HeadlessPresentCount(), 3);
 }
 
-// Codes between a scene's two, and the first two past the last scene.
+// Codes between one scene's and the next's, and the first two past the last scene.
 INSTANTIATE_TEST_SUITE_P(Codes, UnknownSceneTest,
-                         ::testing::Values(2, 9, 12, 29, SceneCount() * SCENE_CODE_STEP,
+                         ::testing::Values(SCENE_TITLE_FRAMES + 1, SCENE_STAGE - 1, SCENE_STAGE_FRAMES + 1,
+                                           SCENE_LOGO - 1, SceneCount() * SCENE_CODE_STEP,
                                            SceneCount() * SCENE_CODE_STEP + 1, 255));
 
 TEST_F(FrameTest, EvenCodeRunsTheSceneStartThenItsFirstFrame) {
@@ -56,7 +58,7 @@ TEST_F(FrameTest, EvenCodeRunsTheSceneStartThenItsFirstFrame) {
 
 TEST_F(FrameTest, SuspendedPresentRunsTheFrameWithoutPresenting) {
   ASSERT_TRUE(game.Start());
-  g_FrameNo = 2;
+  g_FrameNo = kNoScene;
   g_PresentSuspended = 1;
   game.RunFrames(3);
   EXPECT_EQ(Count(game.DebugLines(), kBadScene), 3);
@@ -69,7 +71,7 @@ TEST_F(FrameTest, SuspendedPresentRunsTheFrameWithoutPresenting) {
 
 TEST_F(FrameTest, FailedPresentResetsTheDeviceAndSaysSoEveryTime) {
   ASSERT_TRUE(game.Start());
-  g_FrameNo = 2;
+  g_FrameNo = kNoScene;
   HeadlessFailPresents(2);
   game.RunFrames(4);
   EXPECT_EQ(Count(game.DebugLines(), "フリップ　OK\n"), 2);
@@ -87,7 +89,7 @@ class FrameRateTitleTest : public GameTest, public ::testing::WithParamInterface
 TEST_P(FrameRateTitleTest, FirstWindowedFrameThenAboutOnceASecond) {
   game.Options().startTimeMs = GetParam();
   ASSERT_TRUE(game.Start());
-  g_FrameNo = 2;
+  g_FrameNo = kNoScene;
   game.RunFrames(250);
   std::vector<GameRecord> titles = game.Records(RecordKind::Title);
   ASSERT_EQ(titles.size(), 3u);
@@ -108,7 +110,7 @@ TEST_P(FullScreenTitleTest, NeverChangesTheTitle) {
   game.Options().answer = GetParam();
   ASSERT_TRUE(game.Start());
   EXPECT_EQ(g_Windowed, 0);
-  g_FrameNo = 2;
+  g_FrameNo = kNoScene;
   game.RunFrames(150);
   EXPECT_TRUE(game.Records(RecordKind::Title).empty());
   EXPECT_STREQ(HeadlessWindowTitle(), "Pellox");

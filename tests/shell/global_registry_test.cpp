@@ -71,7 +71,7 @@ TEST(GlobalRegistryTest, ReadsAndSetsScalarsElementsAndRecordFields) {
     ASSERT_TRUE(WriteGlobalText(c.path, c.value)) << c.path;
     EXPECT_EQ(Read(c.path), c.value) << c.path;
   }
-  EXPECT_EQ(g_FrameNo, 40);
+  EXPECT_EQ(g_FrameNo, SCENE_MOVIE);
   EXPECT_EQ(g_StageGrid[1][2], 7);
   EXPECT_EQ(g_Cells[263].code, BLOCK_TARGET);
   EXPECT_EQ(g_Balls[4].trailY[11], 12.5f);
@@ -112,7 +112,7 @@ TEST(GlobalRegistryTest, ResetPutsBackEveryByteAsTheProgramStarted) {
   for (int i = 0; i < 4; ++i) randoms.push_back(std::rand());
 
   // Values written in the source, before anything ran.
-  EXPECT_EQ(g_FrameNo, 30);
+  EXPECT_EQ(g_FrameNo, SCENE_LOGO);
   EXPECT_EQ(g_AimAngle, 270.0f);
   EXPECT_EQ(g_MenuHiddenSlot, 2);
   EXPECT_EQ(g_StageLoadPending, 1);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shell/frame.h"
+#include "support/frame_no.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -15,7 +16,7 @@ class InputTest : public GameTest {
   void StartIdle(int keyboards = 1) {
     game.Options().keyboards = keyboards;
     ASSERT_TRUE(game.Start());
-    g_FrameNo = 2;  // no scene reads or clears the input
+    g_FrameNo = kNoScene;  // no scene reads or clears the input
   }
 };
 

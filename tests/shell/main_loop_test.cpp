@@ -11,13 +11,12 @@
 #include "shell/graphics.h"
 #include "shell/main_window.h"
 #include "shell/sound.h"
+#include "shell/sound_slots.h"
 #include "shell/win_main.h"
+#include "support/frame_no.h"
 #include "support/headless_game.h"
 
 namespace {
-
-// A code the scene switch does not know: frames run the shell alone.
-constexpr uint8_t kNoScene = 2;
 
 // What the program did to its window, device, pictures, sounds and input, in order.
 std::vector<std::string> Lifecycle(const HeadlessGame& game) {
@@ -47,7 +46,7 @@ TEST_F(MainLoopTest, EscapeClosesTheWindowAndShutsDownInOrder) {
   WriteTinyPng("tiny.png");
   WriteEmptyWav("tiny.wav");
   ASSERT_EQ(LoadTexture(7, "tiny.png", COLOUR_KEY_GREEN), 0);
-  ASSERT_TRUE(LoadSound(1, "tiny.wav", false));
+  ASSERT_TRUE(LoadSound(SOUND_SHOT, "tiny.wav", false));
   game.RunFrames(2);
 
   game.Press(HeadlessKey::Escape);
@@ -55,7 +54,7 @@ TEST_F(MainLoopTest, EscapeClosesTheWindowAndShutsDownInOrder) {
   ASSERT_TRUE(game.Ended());
   EXPECT_EQ(game.ExitCode(), 0);
   EXPECT_EQ(g_Textures[7], nullptr);
-  EXPECT_EQ(g_Segments[1], nullptr);
+  EXPECT_EQ(g_Segments[SOUND_SHOT], nullptr);
 
   std::vector<std::string> expected = {"window create",  "device create",  "sound open",     "input open",
                                        "texture load",   "sound load",     "window destroy", "texture release",

@@ -42,7 +42,7 @@ TEST_F(SceneFlowTest, FromTheTitleThroughTheMenuIntoTheChosenStage) {
   g_FrameNo = SCENE_TITLE;
   game.RunFrames(2);
   Tap(HeadlessKey::Return);
-  ASSERT_TRUE(RunUntilScene(51, 100));
+  ASSERT_TRUE(RunUntilScene(SCENE_MENU_FRAMES, 100));
 
   game.RunFrames(85);
   Tap(HeadlessKey::Down);
@@ -52,7 +52,7 @@ TEST_F(SceneFlowTest, FromTheTitleThroughTheMenuIntoTheChosenStage) {
   game.RunFrames(19);
   EXPECT_EQ(g_MenuCursor, 0);
   Tap(HeadlessKey::Return);
-  ASSERT_TRUE(RunUntilScene(61, 60));
+  ASSERT_TRUE(RunUntilScene(SCENE_STAGE_SELECT_FRAMES, 60));
 
   game.RecordDraws();
   game.RunFrames(1);
@@ -64,7 +64,7 @@ TEST_F(SceneFlowTest, FromTheTitleThroughTheMenuIntoTheChosenStage) {
 
   size_t sounds = game.Sounds().size();
   Tap(HeadlessKey::Return);
-  ASSERT_TRUE(RunUntilScene(10, 100));
+  ASSERT_TRUE(RunUntilScene(SCENE_STAGE, 100));
   EXPECT_EQ(g_StageNo, 2);
   EXPECT_EQ(SoundsSince(sounds), (std::vector<std::string>{Played(SOUND_DECIDE), StoppedAll(), Played(MUSIC_STAGE)}));
   EXPECT_EQ(game.ErrorBoxes(), std::vector<std::string>{});
@@ -78,7 +78,7 @@ TEST_F(SceneFlowTest, SpaceGoesBackToTheMenuWithItsMusic) {
   game.RunFrames(10);
   size_t sounds = game.Sounds().size();
   Tap(HeadlessKey::Space);
-  ASSERT_TRUE(RunUntilScene(50, 100));
+  ASSERT_TRUE(RunUntilScene(SCENE_MENU, 100));
   game.RunFrames(10);
   EXPECT_EQ(g_FrameNo, SCENE_MENU_FRAMES);
   EXPECT_EQ(SoundsSince(sounds), (std::vector<std::string>{StoppedAll(), Played(MUSIC_MENU)}))

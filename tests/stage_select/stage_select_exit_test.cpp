@@ -35,16 +35,16 @@ TEST_P(StageSelectExitTest, FadesOutFor85FramesThenLeaves) {
   EXPECT_EQ(g_FrameNo, SCENE_STAGE_SELECT_FRAMES);
   RunFrames(1);
   EXPECT_EQ(g_FrameNo, c.scene);
-  EXPECT_EQ(g_StageNo, c.scene == 10 ? 2 : 0);
+  EXPECT_EQ(g_StageNo, c.scene == SCENE_STAGE ? 2 : 0);
   EXPECT_EQ(fake::Sounds(), c.lastSounds);
 }
 
-INSTANTIATE_TEST_SUITE_P(Exits, StageSelectExitTest,
-                         ::testing::Values(ExitCase{"start", true, false, 10, {StoppedAll(), Played(MUSIC_STAGE)}},
-                                           ExitCase{"space", false, true, 50, {StoppedAll(), Played(MUSIC_MENU)}},
-                                           ExitCase{
-                                               "start_and_space", true, true, 50, {StoppedAll(), Played(MUSIC_MENU)}}),
-                         [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Exits, StageSelectExitTest,
+    ::testing::Values(ExitCase{"start", true, false, SCENE_STAGE, {StoppedAll(), Played(MUSIC_STAGE)}},
+                      ExitCase{"space", false, true, SCENE_MENU, {StoppedAll(), Played(MUSIC_MENU)}},
+                      ExitCase{"start_and_space", true, true, SCENE_MENU, {StoppedAll(), Played(MUSIC_MENU)}}),
+    [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(StageSelectTest, OnlyTheFirstKeyboardsStartIsTakenTheOtherStaysHeld) {
   g_InputDeviceCount = 2;

@@ -8,6 +8,7 @@
 #include "play/stage_state.h"
 #include "shell/frame.h"
 #include "stages/shipped_stages.h"
+#include "support/frame_no.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -34,7 +35,7 @@ class StageReplay : public GameTest {
     ASSERT_TRUE(ReadReplay(ReplayFile(stage), replay)) << ReplayFile(stage);
     ASSERT_GT(replay->frames, 0) << "no '# frames' line";
     ASSERT_TRUE(game.Start());
-    game.Set("g_FrameNo", "10");
+    game.Set("g_FrameNo", std::to_string(SCENE_STAGE));
     game.Set("g_StageNo", std::to_string(stage));
     for (const ReplayKey& k : NudgeAims(replay->keys, delta)) game.KeyAt(k.frame, k.key, k.down);
   }

@@ -12,6 +12,13 @@
 std::string RecordText(const GameRecord& record);
 // The slot's effect or tune played: "sound play-effect 8 wav/b_lost.wav", "sound play-music 26 mid/glow.mid".
 std::string Played(int slot);
+// The same slot playing a file of the test's own: "sound play-music 25 good.mid".
+std::string Played(int slot, const char* file);
+// The slot's sound freed: "sound free 27 mid/fld.mid".
+std::string Freed(int slot);
+// The error box of a sound that does not load into the slot, in the game's Shift-JIS (ToUtf8 in
+// headless_game.h for the records' UTF-8): "27 音ファイルのロードに失敗".
+std::string SoundLoadFailed(int slot);
 // Every sound silenced: "sound stop-all".
 std::string StoppedAll();
 // The file the game's sound table gives a slot; null for a slot it leaves empty.

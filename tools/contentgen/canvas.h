@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/cairo_shapes.h"
+
 struct Rgb {
   double r = 0, g = 0, b = 0;
 };
@@ -89,7 +91,6 @@ void DrawTextLeft(cairo_t* cr, const std::string& utf8, double x, double baselin
 double TextWidth(cairo_t* cr, const std::string& utf8, const TextStyle& style);
 
 // Shapes.
-void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 void SetColour(cairo_t* cr, Rgb c, double a = 1.0);
 // A disc whose colour runs from centre to edge through the given stops (t 0..1 along the radius).
 void RadialDisc(cairo_t* cr, double cx, double cy, double radius, const std::vector<std::pair<double, Rgb>>& stops);

@@ -16,6 +16,7 @@ extern "C" {
 #include <string>
 #include <vector>
 
+#include "common/cairo_shapes.h"
 #include "soundgen.h"
 
 namespace {
@@ -153,15 +154,6 @@ void DrawBall(cairo_t* cr, Point c, double radius, double reach, double glow) {
   cairo_arc(cr, c.x, c.y, radius, 0, 2 * kPi);
   cairo_fill(cr);
   cairo_pattern_destroy(body);
-}
-
-void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
-  cairo_arc(cr, x + r, y + h - r, r, kPi / 2, kPi);
-  cairo_arc(cr, x + r, y + r, r, kPi, 3 * kPi / 2);
-  cairo_close_path(cr);
 }
 
 void DrawFrame(cairo_t* cr, const Path& path, const Title& title, double t) {

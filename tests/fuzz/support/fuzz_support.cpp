@@ -105,7 +105,7 @@ void PlayFuzzStage() {
   ResetGameStateKeepingResources();
   g_StageNo = 1;
   g_SceneFrame = 0;
-  EnterFuzzScene(10);
+  EnterFuzzScene(SCENE_STAGE);
   InitStageScene(nullptr);
   // The intro doors skipped, a round placed and launched at once, the aim swept while the balls fly and
   // the next round is placed. Short: the rules on a full field are the slow part.
@@ -143,7 +143,7 @@ void PlayFuzzHowTo(int frames) {
     written = true;
   }
   ResetGameStateKeepingResources();
-  EnterFuzzScene(70);
+  EnterFuzzScene(SCENE_HOWTO);
   InitHowToScene(nullptr);
   for (int frame = 0; frame < frames && g_FrameNo == SCENE_HOWTO_FRAMES; ++frame) {
     NextFuzzFrame();

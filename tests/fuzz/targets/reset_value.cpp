@@ -1,7 +1,7 @@
 // Fuzzes the reset value file: any bytes as "text/menu/clearC2.txt", read as the options and the ending
 // read it, then written into the progress record as they write it.
 #include "play/progress_file.h"
-#include "scenes/option_values.h"
+#include "scenes/progress_reset.h"
 #include "support/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

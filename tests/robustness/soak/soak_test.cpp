@@ -36,7 +36,9 @@ constexpr int kSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}
 constexpr int kFramesPerSeed = 31250;  // 500,000 frames in all
 #endif
 // The scenes by their running codes: logo, movie, title, menu, stage select, stage, how-to, options, ending.
-const std::set<int> kEveryScene = {31, 41, 1, 51, 61, 11, 71, 81, 21};
+const std::set<int> kEveryScene = {SCENE_LOGO_FRAMES,  SCENE_MOVIE_FRAMES,        SCENE_TITLE_FRAMES,
+                                   SCENE_MENU_FRAMES,  SCENE_STAGE_SELECT_FRAMES, SCENE_STAGE_FRAMES,
+                                   SCENE_HOWTO_FRAMES, SCENE_OPTIONS_FRAMES,      SCENE_ENDING_FRAMES};
 // What memory may gain after the first round of every scene: allocator slack, nothing that adds up.
 constexpr long kResidentGrowthLimitKb = 4096;
 constexpr long kHeapGrowthLimitKb = 512;
@@ -78,7 +80,7 @@ class RandomPlayer {
 
     if (g_FrameNo == SCENE_MENU) {
       // A new visit to the menu: where to go from it.
-      constexpr int kScenes[3] = {61, 71, 81};
+      constexpr int kScenes[3] = {SCENE_STAGE_SELECT_FRAMES, SCENE_HOWTO_FRAMES, SCENE_OPTIONS_FRAMES};
       target_ = static_cast<int>(random_.Next() % 3);
       for (int choice = 2; choice >= 0; --choice)
         if (!seen.count(kScenes[choice])) target_ = choice;
@@ -89,7 +91,7 @@ class RandomPlayer {
         Tap(game, g_MenuCursor == target_ ? kReturn : kUp);
       else if (g_FrameNo == SCENE_STAGE_SELECT_FRAMES && !g_SelectLeaving && !held_[kLeft] && !held_[kRight] &&
                !held_[kUp] && !held_[kDown])
-        Tap(game, seen.count(11) && random_.OneIn(4) ? kSpace : kReturn);
+        Tap(game, seen.count(SCENE_STAGE_FRAMES) && random_.OneIn(4) ? kSpace : kReturn);
     }
 
     if (!random_.OneIn(8)) return;
@@ -166,12 +168,13 @@ TEST_P(SoakTest, RandomKeysThroughEverySceneWithoutGrowing) {
     const int before = g_FrameNo;
     ASSERT_EQ(game.RunFrames(1), 1) << "the game ended at frame " << frame;
     seen.insert(g_FrameNo);
-    const bool sceneStarted = before % 10 == 0 && g_FrameNo == before + 1;
+    const bool sceneStarted = before % SCENE_CODE_STEP == 0 && g_FrameNo == before + 1;
     const int cameFrom = lastScene;
-    if (g_FrameNo % 10 != 0) lastScene = g_FrameNo;
+    if (g_FrameNo % SCENE_CODE_STEP != 0) lastScene = g_FrameNo;
     // The ending follows the last of thirty clears, which random keys do not play: stage select goes there
     // instead the first time it runs, and now and then after.
-    if (g_FrameNo == SCENE_STAGE_SELECT_FRAMES && !g_SelectLeaving && (!seen.count(21) || chance.OneIn(6000)))
+    if (g_FrameNo == SCENE_STAGE_SELECT_FRAMES && !g_SelectLeaving &&
+        (!seen.count(SCENE_ENDING_FRAMES) || chance.OneIn(6000)))
       g_FrameNo = SCENE_ENDING;
     // The headless backend logs every sound and texture; that log is the harness's, not the game's.
     if (frame % 500 == 0) HeadlessClearRecords();

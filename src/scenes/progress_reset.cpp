@@ -1,5 +1,5 @@
 // The reset value file and the progress reset built from it.
-#include "scenes/option_values.h"
+#include "scenes/progress_reset.h"
 
 #include <cstdio>
 
