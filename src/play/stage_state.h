@@ -124,7 +124,3 @@ extern int32_t g_ClearBurstDone;
 extern int32_t g_QueueTypes[QUEUE_MAX];
 extern int32_t g_QueueBounces[QUEUE_MAX];
 extern int32_t g_PlacedTypes[BARREL_COUNT];
-
-// Stage and item files.
-extern const char* const g_StageFileNames[STAGES];
-extern const char* const g_ItemFileNames[STAGES];
