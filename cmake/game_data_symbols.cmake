@@ -1,14 +1,15 @@
 # Lists the writable data of the game's objects (everything in .data and .bss, read-only relocated tables
 # left out), one symbol and its size in hex a line, for the test that the registry knows every global of the game.
+# Names are demangled, so a file's own (static) globals are listed under their names too.
 # -DOBJDUMP=... -DOUT=... -DOBJECTS=a.o;b.o
 set(names "")
 foreach(object ${OBJECTS})
   if(object MATCHES "global_registry\\.cpp\\.o$")
     continue()  # the registry's own table
   endif()
-  execute_process(COMMAND ${OBJDUMP} -t ${object} OUTPUT_VARIABLE table RESULT_VARIABLE failed)
+  execute_process(COMMAND ${OBJDUMP} -t -C ${object} OUTPUT_VARIABLE table RESULT_VARIABLE failed)
   if(failed)
-    message(FATAL_ERROR "${OBJDUMP} -t ${object} failed")
+    message(FATAL_ERROR "${OBJDUMP} -t -C ${object} failed")
   endif()
   string(REPLACE "\n" ";" lines "${table}")
   foreach(line ${lines})

@@ -10,7 +10,6 @@ extern float g_AimPathX[kAimPathPoints];
 extern float g_AimPathY[kAimPathPoints];
 extern int32_t g_AimPathCount;
 extern float g_AimDotX[kAimDots];
-extern float g_AimDotY[kAimDots];
 extern int32_t g_AimDotCount;
 // The round's shots as they were aimed; entry 0 is not used.
 extern float g_SavedShotX[kBarrelCount][kAimPathPoints];

@@ -3,17 +3,9 @@
 
 #include "shell/global_registry.h"
 
-uint8_t g_HitRightFace[kBallCount];
-PELLOX_GLOBAL(g_HitRightFace);
-uint8_t g_HitLeftFace[kBallCount];
-PELLOX_GLOBAL(g_HitLeftFace);
-uint8_t g_HitTopFace[kBallCount];
-PELLOX_GLOBAL(g_HitTopFace);
-uint8_t g_HitBottomFace[kBallCount];
-PELLOX_GLOBAL(g_HitBottomFace);
-int32_t g_LastHitCell[kBallCount];
-PELLOX_GLOBAL(g_LastHitCell);
-Rect g_TestRect;
-PELLOX_RECORDS(g_TestRect, kRectFields);
-Rect g_BallRect;
-PELLOX_RECORDS(g_BallRect, kRectFields);
+PELLOX_GLOBAL(uint8_t[kBallCount], g_HitRightFace);
+PELLOX_GLOBAL(uint8_t[kBallCount], g_HitLeftFace);
+PELLOX_GLOBAL(uint8_t[kBallCount], g_HitTopFace);
+PELLOX_GLOBAL(int32_t[kBallCount], g_LastHitCell);
+PELLOX_RECORDS(Rect, g_TestRect, kRectFields);
+PELLOX_RECORDS(Rect, g_BallRect, kRectFields);

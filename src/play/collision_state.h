@@ -8,7 +8,6 @@
 extern uint8_t g_HitRightFace[kBallCount];
 extern uint8_t g_HitLeftFace[kBallCount];
 extern uint8_t g_HitTopFace[kBallCount];
-extern uint8_t g_HitBottomFace[kBallCount];
 extern int32_t g_LastHitCell[kBallCount];  // 0 = none
 extern Rect g_TestRect;
 extern Rect g_BallRect;

@@ -10,12 +10,15 @@
 #include "play/stage_state.h"
 #include "play/stage_steps.h"
 #include "shell/frame.h"
+#include "shell/global_registry.h"
 #include "shell/graphics.h"
 #include "shell/input.h"
 #include "shell/shared_pictures.h"
 #include "shell/sound.h"
 #include "shell/sound_slots.h"
 #include "shell/sprite.h"
+
+PELLOX_FILE_GLOBAL(float, g_IntroDoorY, 240.0f);
 
 namespace {
 

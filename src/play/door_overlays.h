@@ -30,7 +30,6 @@ struct DoorOverlayRules {
   void (*saveClear)();   // the save step, once per clear; it raises g_StageLoadPending
   void (*leaveClear)();  // the clear's leave step, before the reload; may be null
 };
-extern const DoorOverlayRules kStageDoorRules;
 
 // The clear and fail tests and the clear, miss and intro doors, in that order, by the given rules.
 void RunDoorOverlays(const DoorOverlayRules& rules);

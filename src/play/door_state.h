@@ -4,7 +4,6 @@
 
 // The doors' positions.
 extern float g_IntroDoorX;
-extern float g_IntroDoorY;
 extern float g_ClearDoorX;
 extern float g_ClearDoorY;
 extern float g_MissDoorX;

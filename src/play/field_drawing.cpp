@@ -1,12 +1,19 @@
 // The field's first drawing steps: the two background layers under the frame picture, the blocks with
 // their shimmer, and the balls with their trails. The shimmer and the trail shift are advanced here.
-#include "play/field_state.h"
 #include "play/stage_state.h"
 #include "play/stage_steps.h"
 #include "shell/frame.h"
+#include "shell/global_registry.h"
 #include "shell/graphics.h"
 #include "shell/pictures.h"
 #include "shell/sprite.h"
+
+// The background's and the block shimmer's motion, never reset by a scene start.
+PELLOX_FILE_GLOBAL(float, g_BackSpinAngle);
+PELLOX_FILE_GLOBAL(float, g_BackScrollU);
+PELLOX_FILE_GLOBAL(uint32_t, g_ShimmerTime);
+PELLOX_FILE_GLOBAL(uint32_t, g_ShimmerStepTime);
+PELLOX_FILE_GLOBAL(uint8_t, g_ShimmerActive);
 
 namespace {
 

@@ -10,11 +10,15 @@
 #include "play/stage_globals.h"
 #include "play/stage_state.h"
 #include "shell/frame.h"
+#include "shell/global_registry.h"
 #include "shell/graphics.h"
 #include "shell/scene_codes.h"
 #include "shell/shared_pictures.h"
 #include "shell/sprite.h"
 #include "shell/text_reader.h"
+
+PELLOX_FILE_GLOBAL(uint32_t, g_HowToWaitStart);
+PELLOX_FILE_GLOBAL(int32_t, g_HowToPromptBlink, 255);
 
 namespace {
 

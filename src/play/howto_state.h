@@ -29,11 +29,9 @@ extern uint8_t g_HowToScriptActive;
 extern int32_t g_HowToScriptIndex;
 extern int32_t g_HowToAdvance;
 extern int32_t g_HowToWaitOn;
-extern uint32_t g_HowToWaitStart;
 extern int32_t g_HowToKeyToggle;
 extern uint8_t g_HowToKeys[kHowToKeys];
 extern int32_t g_HowToMessageState;  // 0 none, 1 shown and waiting for START, 2 START received
 extern int32_t g_HowToMessageIndex;  // first line of the current block
 extern int32_t g_HowToLineCount;
 extern char g_HowToText[kHowToTextBytes];
-extern int32_t g_HowToPromptBlink;

@@ -5,9 +5,12 @@
 #include "play/aim_state.h"
 #include "play/stage_state.h"
 #include "play/stage_steps.h"
+#include "shell/global_registry.h"
 #include "shell/graphics.h"
 #include "shell/pictures.h"
 #include "shell/sprite.h"
+
+PELLOX_FILE_GLOBAL(float[kAimDots], g_AimDotY);
 
 namespace {
 

@@ -19,8 +19,7 @@
 const char kProgressFileName[] = "text/menu/clearC.txt";
 
 // Until a reading succeeds, nothing is written over an unreadable record.
-bool g_ProgressRecordUnreadable = false;
-PELLOX_GLOBAL(g_ProgressRecordUnreadable);
+PELLOX_FILE_GLOBAL(bool, g_ProgressRecordUnreadable, false);
 
 namespace {
 

@@ -3,9 +3,8 @@
 #include <cstdint>
 
 #include "play/stage_state.h"  // kStageCount
+
 extern const char kProgressFileName[];
-// Whether the last reading found a record that stands there but cannot be read.
-extern bool g_ProgressRecordUnreadable;
 
 // Reads up to thirty integers in order; entries the file does not supply are 0. False (all entries 0,
 // reported on the debugger output) when a record stands there but cannot be read. A record that is not as

@@ -2,7 +2,10 @@
 // All tests are overlaps of integer rectangles around the ball's truncated centre.
 #include "play/collision_state.h"
 #include "play/stage_rules.h"
+#include "shell/global_registry.h"
 #include "shell/sound.h"
+
+PELLOX_FILE_GLOBAL(uint8_t[kBallCount], g_HitBottomFace);
 
 const WallRects kStageWalls = {
     {450, 0, 640, 550},  // right

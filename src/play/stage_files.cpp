@@ -9,10 +9,36 @@
 #include "play/stage_state.h"
 #include "play/stage_steps.h"
 #include "shell/frame.h"
+#include "shell/global_registry.h"
 #include "shell/scene_codes.h"
 #include "shell/text_reader.h"
 
+PELLOX_FILE_GLOBAL(int32_t[kItemPairs + 1], g_ItemTypes);  // entry 0 is not used
+PELLOX_FILE_GLOBAL(int32_t[kItemPairs + 1], g_ItemBounces);
+
 namespace {
+
+// Each stage's cell file and item file.
+const char* const g_StageFileNames[kStageCount] = {
+    "text/Cmap/stage1.txt",  "text/Cmap/stage2.txt",  "text/Cmap/stage3.txt",  "text/Cmap/stage4.txt",
+    "text/Cmap/stage5.txt",  "text/Cmap/stage6.txt",  "text/Cmap/stage7.txt",  "text/Cmap/stage8.txt",
+    "text/Cmap/stage9.txt",  "text/Cmap/stage10.txt", "text/Cmap/stage11.txt", "text/Cmap/stage12.txt",
+    "text/Cmap/stage13.txt", "text/Cmap/stage14.txt", "text/Cmap/stage15.txt", "text/Cmap/stage16.txt",
+    "text/Cmap/stage17.txt", "text/Cmap/stage18.txt", "text/Cmap/stage19.txt", "text/Cmap/stage20.txt",
+    "text/Cmap/stage21.txt", "text/Cmap/stage22.txt", "text/Cmap/stage23.txt", "text/Cmap/stage24.txt",
+    "text/Cmap/stage25.txt", "text/Cmap/stage26.txt", "text/Cmap/stage27.txt", "text/Cmap/stage28.txt",
+    "text/Cmap/stage29.txt", "text/Cmap/stage30.txt",
+};
+const char* const g_ItemFileNames[kStageCount] = {
+    "text/Cmap/item1.txt",  "text/Cmap/item2.txt",  "text/Cmap/item3.txt",  "text/Cmap/item4.txt",
+    "text/Cmap/item5.txt",  "text/Cmap/item6.txt",  "text/Cmap/item7.txt",  "text/Cmap/item8.txt",
+    "text/Cmap/item9.txt",  "text/Cmap/item10.txt", "text/Cmap/item11.txt", "text/Cmap/item12.txt",
+    "text/Cmap/item13.txt", "text/Cmap/item14.txt", "text/Cmap/item15.txt", "text/Cmap/item16.txt",
+    "text/Cmap/item17.txt", "text/Cmap/item18.txt", "text/Cmap/item19.txt", "text/Cmap/item20.txt",
+    "text/Cmap/item21.txt", "text/Cmap/item22.txt", "text/Cmap/item23.txt", "text/Cmap/item24.txt",
+    "text/Cmap/item25.txt", "text/Cmap/item26.txt", "text/Cmap/item27.txt", "text/Cmap/item28.txt",
+    "text/Cmap/item29.txt", "text/Cmap/item30.txt",
+};
 
 // A value that does not fit in its table reads as the one the file would give by ending early.
 int32_t CheckedCode(int32_t v) { return v >= 0 && v < BLOCK_CODE_COUNT ? v : BLOCK_EMPTY; }

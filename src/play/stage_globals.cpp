@@ -2,5 +2,4 @@
 
 #include "shell/global_registry.h"
 
-int32_t g_StageNo = 1;
-PELLOX_GLOBAL(g_StageNo);
+PELLOX_GLOBAL(int32_t, g_StageNo, 1);

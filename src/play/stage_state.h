@@ -1,7 +1,7 @@
 // The records and the shared state of stage play: the field's tables, the scene's cycle and the round.
 // The how-to scene plays on the same state. Each concern of its own keeps its state beside it: the aim
-// (aim_state.h), the collision tests (collision_state.h), the doors (door_state.h), the field's
-// background (field_state.h) and the pause menu (pause_state.h).
+// (aim_state.h), the collision tests (collision_state.h), the doors (door_state.h) and the pause menu
+// (pause_state.h); what one file alone uses is that file's own.
 #pragma once
 #include <cstdint>
 
@@ -124,9 +124,3 @@ extern int32_t g_ClearBurstDone;
 extern int32_t g_QueueTypes[kQueueMax];
 extern int32_t g_QueueBounces[kQueueMax];
 extern int32_t g_PlacedTypes[kBarrelCount];
-
-// Stage and item files.
-extern int32_t g_ItemTypes[kItemPairs + 1];  // entry 0 is not used
-extern int32_t g_ItemBounces[kItemPairs + 1];
-extern const char* const g_StageFileNames[kStageCount];
-extern const char* const g_ItemFileNames[kStageCount];

@@ -17,14 +17,10 @@
 #include "shell/sound_slots.h"
 #include "shell/sprite.h"
 
-uint8_t g_EndingFadingIn = 1;
-int32_t g_EndingFadeAlpha = 255;
-uint8_t g_EndingLeave = 0;
-int32_t g_EndingClearValue = 0;
-PELLOX_GLOBAL(g_EndingFadingIn);
-PELLOX_GLOBAL(g_EndingFadeAlpha);
-PELLOX_GLOBAL(g_EndingLeave);
-PELLOX_GLOBAL(g_EndingClearValue);
+PELLOX_FILE_GLOBAL(uint8_t, g_EndingFadingIn, 1);
+PELLOX_GLOBAL(int32_t, g_EndingFadeAlpha, 255);
+PELLOX_GLOBAL(uint8_t, g_EndingLeave, 0);
+PELLOX_GLOBAL(int32_t, g_EndingClearValue, 0);
 
 namespace {
 

@@ -11,7 +11,6 @@ extern int32_t g_StaffPhase;  // 0 fading in, 1 holding, 2 fading out, 3 pausing
 extern int32_t g_StaffAlpha;
 extern uint32_t g_StaffPhaseTime;
 
-extern uint8_t g_EndingFadingIn;
 extern int32_t g_EndingFadeAlpha;
 extern uint8_t g_EndingLeave;
 extern int32_t g_EndingClearValue;

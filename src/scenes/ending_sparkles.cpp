@@ -7,28 +7,17 @@
 #include "shell/shared_pictures.h"
 #include "shell/sprite.h"
 
-float g_SparkleX[kSparkleCount];
-float g_SparkleY[kSparkleCount];
-float g_SparkleAngle[kSparkleCount];
-float g_SparkleDX[kSparkleCount];
-float g_SparkleDY[kSparkleCount];
-float g_SparkleSpin[kSparkleCount];
-float g_SparkleSize[kSparkleCount];
-int32_t g_SparkleAlpha[kSparkleCount];
-int32_t g_SparkleRoll[kSparkleCount];
-uint8_t g_SparkleActive[kSparkleCount];
-uint8_t g_SparkleFresh[kSparkleCount];
-PELLOX_GLOBAL(g_SparkleX);
-PELLOX_GLOBAL(g_SparkleY);
-PELLOX_GLOBAL(g_SparkleAngle);
-PELLOX_GLOBAL(g_SparkleDX);
-PELLOX_GLOBAL(g_SparkleDY);
-PELLOX_GLOBAL(g_SparkleSpin);
-PELLOX_GLOBAL(g_SparkleSize);
-PELLOX_GLOBAL(g_SparkleAlpha);
-PELLOX_GLOBAL(g_SparkleRoll);
-PELLOX_GLOBAL(g_SparkleActive);
-PELLOX_GLOBAL(g_SparkleFresh);
+PELLOX_GLOBAL(float[kSparkleCount], g_SparkleX);
+PELLOX_GLOBAL(float[kSparkleCount], g_SparkleY);
+PELLOX_GLOBAL(float[kSparkleCount], g_SparkleAngle);
+PELLOX_GLOBAL(float[kSparkleCount], g_SparkleDX);
+PELLOX_GLOBAL(float[kSparkleCount], g_SparkleDY);
+PELLOX_GLOBAL(float[kSparkleCount], g_SparkleSpin);
+PELLOX_GLOBAL(float[kSparkleCount], g_SparkleSize);
+PELLOX_GLOBAL(int32_t[kSparkleCount], g_SparkleAlpha);
+PELLOX_GLOBAL(int32_t[kSparkleCount], g_SparkleRoll);
+PELLOX_GLOBAL(uint8_t[kSparkleCount], g_SparkleActive);
+PELLOX_GLOBAL(uint8_t[kSparkleCount], g_SparkleFresh);
 
 void DrawEndingSparkles() {
   for (int i = 0; i < kSparkleCount; ++i) {

@@ -7,14 +7,10 @@
 #include "shell/pictures.h"
 #include "shell/sprite.h"
 
-int32_t g_StaffLine = 0;
-int32_t g_StaffPhase = 0;
-int32_t g_StaffAlpha = 0;
-uint32_t g_StaffPhaseTime = 0;
-PELLOX_GLOBAL(g_StaffLine);
-PELLOX_GLOBAL(g_StaffPhase);
-PELLOX_GLOBAL(g_StaffAlpha);
-PELLOX_GLOBAL(g_StaffPhaseTime);
+PELLOX_GLOBAL(int32_t, g_StaffLine, 0);
+PELLOX_GLOBAL(int32_t, g_StaffPhase, 0);
+PELLOX_GLOBAL(int32_t, g_StaffAlpha, 0);
+PELLOX_GLOBAL(uint32_t, g_StaffPhaseTime, 0);
 
 namespace {
 

@@ -2,10 +2,8 @@
 
 #include "shell/global_registry.h"
 
-int32_t g_HintPulseAlpha = 0;
-int32_t g_HintPulseStep = 2;
-PELLOX_GLOBAL(g_HintPulseAlpha);
-PELLOX_GLOBAL(g_HintPulseStep);
+PELLOX_GLOBAL(int32_t, g_HintPulseAlpha, 0);
+PELLOX_FILE_GLOBAL(int32_t, g_HintPulseStep, 2);
 
 bool StepHintPulse() {
   g_HintPulseAlpha += g_HintPulseStep;

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 extern int32_t g_HintPulseAlpha;
-extern int32_t g_HintPulseStep;
 
 // Advances the pulse; true when it turned at its low end.
 bool StepHintPulse();

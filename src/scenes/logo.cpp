@@ -11,10 +11,8 @@
 #include "shell/shared_pictures.h"
 #include "shell/sprite.h"
 
-int32_t g_LogoAlpha = 0;
-int32_t g_LogoAlphaStep = 1;
-PELLOX_GLOBAL(g_LogoAlpha);
-PELLOX_GLOBAL(g_LogoAlphaStep);
+PELLOX_GLOBAL(int32_t, g_LogoAlpha, 0);
+PELLOX_GLOBAL(int32_t, g_LogoAlphaStep, 1);
 
 void InitLogoScene(WindowHandle window) {
   LoadSlotPictures(window, kLogoPictures);

@@ -13,20 +13,13 @@
 #include "shell/sound.h"
 #include "shell/sound_slots.h"
 
-uint8_t g_MenuFirstEntry = 1;
-int32_t g_MenuCursor = 0;
-int32_t g_MenuFadeAlpha = 255;
-uint8_t g_MenuFadingIn = 1;
-uint8_t g_MenuDeciding = 0;
-uint8_t g_MenuLeaving = 0;
-MenuSprite g_MenuPanels[3];
-PELLOX_RECORDS(g_MenuPanels, kMenuSpriteFields);
-PELLOX_GLOBAL(g_MenuFirstEntry);
-PELLOX_GLOBAL(g_MenuCursor);
-PELLOX_GLOBAL(g_MenuFadeAlpha);
-PELLOX_GLOBAL(g_MenuFadingIn);
-PELLOX_GLOBAL(g_MenuDeciding);
-PELLOX_GLOBAL(g_MenuLeaving);
+PELLOX_RECORDS(MenuSprite[3], g_MenuPanels, kMenuSpriteFields);
+PELLOX_GLOBAL(uint8_t, g_MenuFirstEntry, 1);
+PELLOX_GLOBAL(int32_t, g_MenuCursor, 0);
+PELLOX_GLOBAL(int32_t, g_MenuFadeAlpha, 255);
+PELLOX_GLOBAL(uint8_t, g_MenuFadingIn, 1);
+PELLOX_GLOBAL(uint8_t, g_MenuDeciding, 0);
+PELLOX_GLOBAL(uint8_t, g_MenuLeaving, 0);
 
 void InitMenuScene(WindowHandle window) {
   LoadSlotPictures(window, kMenuPictures);

@@ -42,19 +42,13 @@ extern MenuSprite g_MenuRingBalls[kMenuRingBalls];  // ring * 4 + slot
 extern int32_t g_MenuHiddenSlot;                    // 100 while the rings turn
 
 // Drawing (menu_drawing.cpp).
-extern float g_MenuScroll;
-extern int32_t g_MenuRingPulse;
-extern int32_t g_MenuRingPulseStep;
-extern float g_MenuFrameSpin;
 extern float g_MenuHighlightSize[2];
 extern float g_MenuHighlightAngle;
 extern uint8_t g_MenuSettled;
-extern int32_t g_MenuNoiseFrame;
 
 // Cursor and turns (menu_control.cpp).
 extern uint8_t g_MenuTurning;
 extern int32_t g_MenuTurnFrames;
-extern int32_t g_MenuSavedHiddenSlot;
 extern uint8_t g_MenuLastWasUp;
 extern uint8_t g_MenuLastWasDown;
 

@@ -11,12 +11,9 @@
 #include "shell/text_reader.h"
 
 const char kMenuBallFileName[] = "text/menu/ball.txt";
-MenuSprite g_MenuOrbitBalls[kMenuOrbitBalls];
-PELLOX_RECORDS(g_MenuOrbitBalls, kMenuSpriteFields);
-MenuSprite g_MenuRingBalls[kMenuRingBalls];
-PELLOX_RECORDS(g_MenuRingBalls, kMenuSpriteFields);
-int32_t g_MenuHiddenSlot = 2;
-PELLOX_GLOBAL(g_MenuHiddenSlot);
+PELLOX_RECORDS(MenuSprite[kMenuOrbitBalls], g_MenuOrbitBalls, kMenuSpriteFields);
+PELLOX_RECORDS(MenuSprite[kMenuRingBalls], g_MenuRingBalls, kMenuSpriteFields);
+PELLOX_GLOBAL(int32_t, g_MenuHiddenSlot, 2);
 
 namespace {
 

@@ -12,16 +12,11 @@
 #include "shell/sound_slots.h"
 #include "shell/sprite.h"
 
-uint8_t g_MenuTurning = 0;
-int32_t g_MenuTurnFrames = 0;
-int32_t g_MenuSavedHiddenSlot = 0;
-uint8_t g_MenuLastWasUp = 0;
-uint8_t g_MenuLastWasDown = 1;
-PELLOX_GLOBAL(g_MenuTurning);
-PELLOX_GLOBAL(g_MenuTurnFrames);
-PELLOX_GLOBAL(g_MenuSavedHiddenSlot);
-PELLOX_GLOBAL(g_MenuLastWasUp);
-PELLOX_GLOBAL(g_MenuLastWasDown);
+PELLOX_GLOBAL(uint8_t, g_MenuTurning, 0);
+PELLOX_GLOBAL(int32_t, g_MenuTurnFrames, 0);
+PELLOX_FILE_GLOBAL(int32_t, g_MenuSavedHiddenSlot, 0);
+PELLOX_GLOBAL(uint8_t, g_MenuLastWasUp, 0);
+PELLOX_GLOBAL(uint8_t, g_MenuLastWasDown, 1);
 
 namespace {
 

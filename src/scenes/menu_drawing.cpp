@@ -7,22 +7,14 @@
 #include "shell/shared_pictures.h"
 #include "shell/sprite.h"
 
-float g_MenuScroll = 0.0f;
-int32_t g_MenuRingPulse = 0;
-int32_t g_MenuRingPulseStep = 4;
-float g_MenuFrameSpin = 0.0f;
-float g_MenuHighlightSize[2] = {0.0f, 0.0f};
-float g_MenuHighlightAngle = 0.0f;
-uint8_t g_MenuSettled = 0;
-int32_t g_MenuNoiseFrame = 0;
-PELLOX_GLOBAL(g_MenuScroll);
-PELLOX_GLOBAL(g_MenuRingPulse);
-PELLOX_GLOBAL(g_MenuRingPulseStep);
-PELLOX_GLOBAL(g_MenuFrameSpin);
-PELLOX_GLOBAL(g_MenuHighlightSize);
-PELLOX_GLOBAL(g_MenuHighlightAngle);
-PELLOX_GLOBAL(g_MenuSettled);
-PELLOX_GLOBAL(g_MenuNoiseFrame);
+PELLOX_FILE_GLOBAL(float, g_MenuScroll, 0.0f);
+PELLOX_FILE_GLOBAL(int32_t, g_MenuRingPulse, 0);
+PELLOX_FILE_GLOBAL(int32_t, g_MenuRingPulseStep, 4);
+PELLOX_FILE_GLOBAL(float, g_MenuFrameSpin, 0.0f);
+PELLOX_GLOBAL(float[2], g_MenuHighlightSize, 0.0f, 0.0f);
+PELLOX_GLOBAL(float, g_MenuHighlightAngle, 0.0f);
+PELLOX_GLOBAL(uint8_t, g_MenuSettled, 0);
+PELLOX_FILE_GLOBAL(int32_t, g_MenuNoiseFrame, 0);
 
 namespace {
 

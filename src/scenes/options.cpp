@@ -18,18 +18,12 @@
 #include "shell/sound_slots.h"
 #include "shell/sprite.h"
 
-int32_t g_OptionCursor = 0;
-float g_OptionItemScaleX[2] = {1.0f, 1.0f};
-uint8_t g_OptionFlipping = 0;
-int32_t g_OptionFlipCount = 0;
-int32_t g_OptionArrowAlpha[3] = {85, 170, 255};
-int32_t g_OptionResetValue = 0;
-PELLOX_GLOBAL(g_OptionCursor);
-PELLOX_GLOBAL(g_OptionItemScaleX);
-PELLOX_GLOBAL(g_OptionFlipping);
-PELLOX_GLOBAL(g_OptionFlipCount);
-PELLOX_GLOBAL(g_OptionArrowAlpha);
-PELLOX_GLOBAL(g_OptionResetValue);
+PELLOX_GLOBAL(int32_t, g_OptionCursor, 0);
+PELLOX_GLOBAL(float[2], g_OptionItemScaleX, 1.0f, 1.0f);
+PELLOX_GLOBAL(uint8_t, g_OptionFlipping, 0);
+PELLOX_GLOBAL(int32_t, g_OptionFlipCount, 0);
+PELLOX_FILE_GLOBAL(int32_t[3], g_OptionArrowAlpha, 85, 170, 255);
+PELLOX_GLOBAL(int32_t, g_OptionResetValue, 0);
 
 void InitOptionsScene(WindowHandle window) {
   LoadSlotPictures(window, kOptionPictures);

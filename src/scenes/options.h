@@ -8,7 +8,6 @@ extern int32_t g_OptionCursor;
 extern float g_OptionItemScaleX[2];
 extern uint8_t g_OptionFlipping;
 extern int32_t g_OptionFlipCount;
-extern int32_t g_OptionArrowAlpha[3];
 extern int32_t g_OptionResetValue;
 
 // Background, cursor ring, description, back item and fades.
@@ -17,9 +16,6 @@ extern float g_OptionCursorY;
 extern float g_OptionCursorStepX;
 extern float g_OptionCursorStepY;
 extern int32_t g_OptionCursorMoveCount;
-extern float g_OptionCursorAngle;
-extern float g_OptionBackScroll;
-extern int32_t g_OptionNoiseFrame;
 extern uint8_t g_OptionZoomActive;
 extern float g_OptionZoomSize;
 extern int32_t g_OptionFadeAlpha;

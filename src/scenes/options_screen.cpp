@@ -18,32 +18,19 @@
 #include "shell/sound_slots.h"
 #include "shell/sprite.h"
 
-float g_OptionCursorX = 130.0f;
-float g_OptionCursorY = 100.0f;
-float g_OptionCursorStepX = 0.0f;
-float g_OptionCursorStepY = 0.0f;
-int32_t g_OptionCursorMoveCount = 0;
-float g_OptionCursorAngle = 0.0f;
-float g_OptionBackScroll = 0.0f;
-int32_t g_OptionNoiseFrame = 0;
-uint8_t g_OptionZoomActive = 0;
-float g_OptionZoomSize = 0.0f;
-int32_t g_OptionFadeAlpha = 255;
-uint8_t g_OptionFadingIn = 1;
-uint8_t g_OptionLeaving = 0;
-PELLOX_GLOBAL(g_OptionCursorX);
-PELLOX_GLOBAL(g_OptionCursorY);
-PELLOX_GLOBAL(g_OptionCursorStepX);
-PELLOX_GLOBAL(g_OptionCursorStepY);
-PELLOX_GLOBAL(g_OptionCursorMoveCount);
-PELLOX_GLOBAL(g_OptionCursorAngle);
-PELLOX_GLOBAL(g_OptionBackScroll);
-PELLOX_GLOBAL(g_OptionNoiseFrame);
-PELLOX_GLOBAL(g_OptionZoomActive);
-PELLOX_GLOBAL(g_OptionZoomSize);
-PELLOX_GLOBAL(g_OptionFadeAlpha);
-PELLOX_GLOBAL(g_OptionFadingIn);
-PELLOX_GLOBAL(g_OptionLeaving);
+PELLOX_GLOBAL(float, g_OptionCursorX, 130.0f);
+PELLOX_GLOBAL(float, g_OptionCursorY, 100.0f);
+PELLOX_GLOBAL(float, g_OptionCursorStepX, 0.0f);
+PELLOX_GLOBAL(float, g_OptionCursorStepY, 0.0f);
+PELLOX_GLOBAL(int32_t, g_OptionCursorMoveCount, 0);
+PELLOX_FILE_GLOBAL(float, g_OptionCursorAngle, 0.0f);
+PELLOX_FILE_GLOBAL(float, g_OptionBackScroll, 0.0f);
+PELLOX_FILE_GLOBAL(int32_t, g_OptionNoiseFrame, 0);
+PELLOX_GLOBAL(uint8_t, g_OptionZoomActive, 0);
+PELLOX_GLOBAL(float, g_OptionZoomSize, 0.0f);
+PELLOX_GLOBAL(int32_t, g_OptionFadeAlpha, 255);
+PELLOX_GLOBAL(uint8_t, g_OptionFadingIn, 1);
+PELLOX_GLOBAL(uint8_t, g_OptionLeaving, 0);
 
 namespace {
 

@@ -17,16 +17,11 @@
 #include "shell/sound_slots.h"
 #include "shell/sprite.h"
 
-int32_t g_SelectStage = 1;
-int32_t g_SelectCleared[kStageCount];
-uint8_t g_SelectLeaving = 0;
-float g_SelectBandScroll = 0.0f;
-int32_t g_SelectHintRow = 2;
-PELLOX_GLOBAL(g_SelectStage);
-PELLOX_GLOBAL(g_SelectCleared);
-PELLOX_GLOBAL(g_SelectLeaving);
-PELLOX_GLOBAL(g_SelectBandScroll);
-PELLOX_GLOBAL(g_SelectHintRow);
+PELLOX_GLOBAL(int32_t, g_SelectStage, 1);
+PELLOX_GLOBAL(int32_t[kStageCount], g_SelectCleared);
+PELLOX_GLOBAL(uint8_t, g_SelectLeaving, 0);
+PELLOX_GLOBAL(float, g_SelectBandScroll, 0.0f);
+PELLOX_FILE_GLOBAL(int32_t, g_SelectHintRow, 2);
 
 void InitStageSelectScene(WindowHandle window) {
   LoadSlotPictures(window, kSelectPictures);

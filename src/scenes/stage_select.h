@@ -11,26 +11,20 @@ extern int32_t g_SelectStage;
 extern int32_t g_SelectCleared[kStageCount];
 extern uint8_t g_SelectLeaving;
 extern float g_SelectBandScroll;
-extern int32_t g_SelectHintRow;
 
 // Carousel, cursor and chevrons (stage_select_rows.cpp).
 extern float g_SelectRowY[3];
 extern float g_SelectRowHalfHeight[3];
-extern float g_SelectRowStepY;
-extern float g_SelectRowStepHalfHeight;
 extern int32_t g_SelectRowMoveCount;
 extern uint8_t g_SelectRowsMoving;
 extern int32_t g_SelectSlideCount;
 extern float g_SelectScrollU;
-extern float g_SelectScrollStepU;
 extern float g_SelectCursorOffsetY;
 extern float g_SelectCursorStepY;
 extern uint32_t g_SelectLastMoveTime;
-extern int32_t g_SelectArrowAlpha[3];
 
 // Confirmation, number panel and fades (stage_select_panel.cpp).
 extern uint8_t g_SelectZoomActive;
-extern float g_SelectZoomSize;
 extern int32_t g_SelectPanelAlpha;
 extern int32_t g_SelectPanelFrame;
 extern uint32_t g_SelectPanelFrameTime;

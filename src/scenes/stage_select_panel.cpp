@@ -13,20 +13,13 @@
 #include "shell/sound_slots.h"
 #include "shell/sprite.h"
 
-uint8_t g_SelectZoomActive = 0;
-float g_SelectZoomSize = 0.0f;
-int32_t g_SelectPanelAlpha = 0;
-int32_t g_SelectPanelFrame = 0;
-uint32_t g_SelectPanelFrameTime = 0;
-int32_t g_SelectFadeInAlpha = 255;
-int32_t g_SelectFadeOutAlpha = 0;
-PELLOX_GLOBAL(g_SelectZoomActive);
-PELLOX_GLOBAL(g_SelectZoomSize);
-PELLOX_GLOBAL(g_SelectPanelAlpha);
-PELLOX_GLOBAL(g_SelectPanelFrame);
-PELLOX_GLOBAL(g_SelectPanelFrameTime);
-PELLOX_GLOBAL(g_SelectFadeInAlpha);
-PELLOX_GLOBAL(g_SelectFadeOutAlpha);
+PELLOX_GLOBAL(uint8_t, g_SelectZoomActive, 0);
+PELLOX_FILE_GLOBAL(float, g_SelectZoomSize, 0.0f);
+PELLOX_GLOBAL(int32_t, g_SelectPanelAlpha, 0);
+PELLOX_GLOBAL(int32_t, g_SelectPanelFrame, 0);
+PELLOX_GLOBAL(uint32_t, g_SelectPanelFrameTime, 0);
+PELLOX_GLOBAL(int32_t, g_SelectFadeInAlpha, 255);
+PELLOX_GLOBAL(int32_t, g_SelectFadeOutAlpha, 0);
 
 namespace {
 

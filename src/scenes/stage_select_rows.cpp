@@ -9,32 +9,19 @@
 #include "shell/sound_slots.h"
 #include "shell/sprite.h"
 
-float g_SelectRowY[3] = {240.0f, 720.0f, -240.0f};
-float g_SelectRowHalfHeight[3] = {100.0f, 100.0f, 100.0f};
-float g_SelectRowStepY = 0.0f;
-float g_SelectRowStepHalfHeight = 0.0f;
-int32_t g_SelectRowMoveCount = 0;
-uint8_t g_SelectRowsMoving = 0;
-int32_t g_SelectSlideCount = 0;
-float g_SelectScrollU = 0.0f;
-float g_SelectScrollStepU = 0.0f;
-float g_SelectCursorOffsetY = 30.0f;
-float g_SelectCursorStepY = 1.2f;
-uint32_t g_SelectLastMoveTime = 0;
-int32_t g_SelectArrowAlpha[3] = {85, 170, 255};
-PELLOX_GLOBAL(g_SelectRowY);
-PELLOX_GLOBAL(g_SelectRowHalfHeight);
-PELLOX_GLOBAL(g_SelectRowStepY);
-PELLOX_GLOBAL(g_SelectRowStepHalfHeight);
-PELLOX_GLOBAL(g_SelectRowMoveCount);
-PELLOX_GLOBAL(g_SelectRowsMoving);
-PELLOX_GLOBAL(g_SelectSlideCount);
-PELLOX_GLOBAL(g_SelectScrollU);
-PELLOX_GLOBAL(g_SelectScrollStepU);
-PELLOX_GLOBAL(g_SelectCursorOffsetY);
-PELLOX_GLOBAL(g_SelectCursorStepY);
-PELLOX_GLOBAL(g_SelectLastMoveTime);
-PELLOX_GLOBAL(g_SelectArrowAlpha);
+PELLOX_GLOBAL(float[3], g_SelectRowY, 240.0f, 720.0f, -240.0f);
+PELLOX_GLOBAL(float[3], g_SelectRowHalfHeight, 100.0f, 100.0f, 100.0f);
+PELLOX_FILE_GLOBAL(float, g_SelectRowStepY, 0.0f);
+PELLOX_FILE_GLOBAL(float, g_SelectRowStepHalfHeight, 0.0f);
+PELLOX_GLOBAL(int32_t, g_SelectRowMoveCount, 0);
+PELLOX_GLOBAL(uint8_t, g_SelectRowsMoving, 0);
+PELLOX_GLOBAL(int32_t, g_SelectSlideCount, 0);
+PELLOX_GLOBAL(float, g_SelectScrollU, 0.0f);
+PELLOX_FILE_GLOBAL(float, g_SelectScrollStepU, 0.0f);
+PELLOX_GLOBAL(float, g_SelectCursorOffsetY, 30.0f);
+PELLOX_GLOBAL(float, g_SelectCursorStepY, 1.2f);
+PELLOX_GLOBAL(uint32_t, g_SelectLastMoveTime, 0);
+PELLOX_FILE_GLOBAL(int32_t[3], g_SelectArrowAlpha, 85, 170, 255);
 
 namespace {
 

@@ -14,12 +14,9 @@
 #include "shell/sound_slots.h"
 #include "shell/sprite.h"
 
-uint8_t g_TitleFadingIn = 1;
-int32_t g_TitleFadeAlpha = 255;
-uint8_t g_TitleStartPressed = 0;
-PELLOX_GLOBAL(g_TitleFadingIn);
-PELLOX_GLOBAL(g_TitleFadeAlpha);
-PELLOX_GLOBAL(g_TitleStartPressed);
+PELLOX_FILE_GLOBAL(uint8_t, g_TitleFadingIn, 1);
+PELLOX_FILE_GLOBAL(int32_t, g_TitleFadeAlpha, 255);
+PELLOX_FILE_GLOBAL(uint8_t, g_TitleStartPressed, 0);
 
 namespace {
 

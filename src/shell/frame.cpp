@@ -15,24 +15,15 @@
 #include "shell/main_window.h"
 #include "shell/scene_codes.h"
 
-uint8_t g_FrameNo = SCENE_LOGO;
-uint32_t g_FrameTime = 0;
-int32_t g_SceneFrame = 0;
-int32_t g_PresentSuspended = 0;
-int32_t g_PresentCount = 0;
-int32_t g_FpsFrames = 0;
-uint32_t g_FpsLastTime = 0;
-char g_TitleText[80];
-PELLOX_GLOBAL(g_TitleText);
-uint8_t g_KeyState[256];
-PELLOX_GLOBAL(g_KeyState);
-PELLOX_GLOBAL(g_FrameNo);
-PELLOX_GLOBAL(g_FrameTime);
-PELLOX_GLOBAL(g_SceneFrame);
-PELLOX_GLOBAL(g_PresentSuspended);
-PELLOX_GLOBAL(g_PresentCount);
-PELLOX_GLOBAL(g_FpsFrames);
-PELLOX_GLOBAL(g_FpsLastTime);
+PELLOX_FILE_GLOBAL(char[80], g_TitleText);
+PELLOX_FILE_GLOBAL(uint8_t[256], g_KeyState);
+PELLOX_GLOBAL(uint8_t, g_FrameNo, SCENE_LOGO);
+PELLOX_GLOBAL(uint32_t, g_FrameTime, 0);
+PELLOX_GLOBAL(int32_t, g_SceneFrame, 0);
+PELLOX_GLOBAL(int32_t, g_PresentSuspended, 0);
+PELLOX_GLOBAL(int32_t, g_PresentCount, 0);
+PELLOX_FILE_GLOBAL(int32_t, g_FpsFrames, 0);
+PELLOX_FILE_GLOBAL(uint32_t, g_FpsLastTime, 0);
 
 int SceneCount() { return static_cast<int>(kScenes.size()); }
 

@@ -10,10 +10,6 @@ extern uint32_t g_FrameTime;
 extern int32_t g_SceneFrame;
 extern int32_t g_PresentSuspended;
 extern int32_t g_PresentCount;
-extern int32_t g_FpsFrames;
-extern uint32_t g_FpsLastTime;
-extern char g_TitleText[80];
-extern uint8_t g_KeyState[256];
 
 void RunFrame(WindowHandle window);
 // How many scenes the switch knows: their start codes run from 0 in steps of kSceneCodeStep.

@@ -1,7 +1,12 @@
 // Every mutable global of the game, by name, for the headless runner, the tests, the solver and the fuzz
 // targets: read and set as text ("g_Name", "g_Name[3]", "g_Cells[5].trailX[2]"), and put back to its
-// program-start bytes. Each file registers its globals at file scope, right after their definitions:
-// PELLOX_GLOBAL(g_Name) for scalars, pointers and arrays of them, PELLOX_RECORDS(g_Name, kFields) for records.
+// program-start bytes. A global is defined and registered in one macro, its type first (arrays included),
+// then its name, then its initial values if any:
+//   PELLOX_GLOBAL(uint8_t, g_FrameNo, SCENE_LOGO);               other files use it: its header declares it
+//   PELLOX_FILE_GLOBAL(float[3], g_RowY, 240.0f, 720.0f, 0.0f);  its file alone uses it: static
+//   PELLOX_RECORDS(StageObject[kBallCount], g_Balls, kStageObjectFields);
+//   PELLOX_FILE_RECORDS(Matrix4, g_MatScale, kMatrix4Fields);
+// Scalars, pointers and arrays of them are globals; records (and arrays of them) name their fields.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -99,10 +104,15 @@ bool RegisterRecordsVar(const char* name, V& var, const GlobalField (&fields)[N]
 
 #define PELLOX_GLOBAL_CAT2(a, b) a##b
 #define PELLOX_GLOBAL_CAT(a, b) PELLOX_GLOBAL_CAT2(a, b)
-#define PELLOX_GLOBAL(var) \
+// The registration runs after the definition, so a global's initial bytes are those it was defined with.
+#define PELLOX_GLOBAL(type, var, ...)             \
+  std::type_identity_t<type> var = {__VA_ARGS__}; \
   [[maybe_unused]] static const bool PELLOX_GLOBAL_CAT(s_Registered_, var) = RegisterGlobalVar(#var, var)
-#define PELLOX_RECORDS(var, fields) \
+#define PELLOX_FILE_GLOBAL(type, var, ...) static PELLOX_GLOBAL(type, var, __VA_ARGS__)
+#define PELLOX_RECORDS(type, var, fields, ...)    \
+  std::type_identity_t<type> var = {__VA_ARGS__}; \
   [[maybe_unused]] static const bool PELLOX_GLOBAL_CAT(s_Registered_, var) = RegisterRecordsVar(#var, var, fields)
+#define PELLOX_FILE_RECORDS(type, var, fields, ...) static PELLOX_RECORDS(type, var, fields, __VA_ARGS__)
 // One entry of a record's field table: PELLOX_FIELD(StageObject, trailX).
 #define PELLOX_FIELD(Record, field)                                                                   \
   GlobalField {                                                                                       \

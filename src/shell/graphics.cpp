@@ -7,10 +7,8 @@
 #include "shell/global_registry.h"
 #include "shell/main_window.h"
 
-Texture* g_Textures[kTextureSlots];
-PELLOX_GLOBAL(g_Textures);
-Font* g_Font = nullptr;
-PELLOX_GLOBAL(g_Font);
+PELLOX_GLOBAL(Texture* [kTextureSlots], g_Textures);
+PELLOX_GLOBAL(Font*, g_Font, nullptr);
 
 int32_t InitDirect3D(WindowHandle window, int32_t windowed) {
   bool w = windowed != 0;

@@ -5,10 +5,8 @@
 #include "platform/input.h"
 #include "shell/global_registry.h"
 
-InputState g_Input[kMaxInputDevices];
-PELLOX_RECORDS(g_Input, kInputStateFields);
-int32_t g_InputDeviceCount = 0;
-PELLOX_GLOBAL(g_InputDeviceCount);
+PELLOX_RECORDS(InputState[kMaxInputDevices], g_Input, kInputStateFields);
+PELLOX_GLOBAL(int32_t, g_InputDeviceCount, 0);
 
 namespace {
 

@@ -7,15 +7,11 @@
 #include "platform/msgbox.h"
 #include "shell/global_registry.h"
 
-void* g_hInstance = nullptr;
-PELLOX_GLOBAL(g_hInstance);
-WindowHandle g_hWnd = nullptr;
-PELLOX_GLOBAL(g_hWnd);
+PELLOX_FILE_GLOBAL(void*, g_hInstance, nullptr);
+PELLOX_GLOBAL(WindowHandle, g_hWnd, nullptr);
 const char g_AppName[7] = "Pellox";
-int32_t g_FullScreenAnswer = 0;
-int32_t g_Windowed = 0;
-PELLOX_GLOBAL(g_FullScreenAnswer);
-PELLOX_GLOBAL(g_Windowed);
+PELLOX_GLOBAL(int32_t, g_FullScreenAnswer, 0);
+PELLOX_GLOBAL(int32_t, g_Windowed, 0);
 
 intptr_t MainWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   switch (message) {

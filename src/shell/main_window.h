@@ -5,7 +5,6 @@
 
 #include "platform/window.h"
 
-extern void* g_hInstance;
 extern WindowHandle g_hWnd;
 extern const char g_AppName[7];
 extern int32_t g_FullScreenAnswer;

@@ -4,14 +4,10 @@
 #include "shell/global_registry.h"
 #include "shell/main_window.h"
 
-Movie* g_GraphBuilder = nullptr;
-PELLOX_GLOBAL(g_GraphBuilder);
-Movie* g_MediaEvent = nullptr;
-PELLOX_GLOBAL(g_MediaEvent);
-Movie* g_MediaControl = nullptr;
-PELLOX_GLOBAL(g_MediaControl);
-Movie* g_VideoWindow = nullptr;
-PELLOX_GLOBAL(g_VideoWindow);
+PELLOX_GLOBAL(Movie*, g_GraphBuilder, nullptr);
+PELLOX_GLOBAL(Movie*, g_MediaEvent, nullptr);
+PELLOX_GLOBAL(Movie*, g_MediaControl, nullptr);
+PELLOX_GLOBAL(Movie*, g_VideoWindow, nullptr);
 
 void PlayMovie(const char* path) {
   if (g_GraphBuilder) ReleaseMovie();  // one movie at a time

@@ -3,5 +3,4 @@
 
 #include "shell/global_registry.h"
 
-int32_t g_OptionValue[kOptionItems] = {kOptionSkipClearedOff, kOptionResetProgressOff};
-PELLOX_GLOBAL(g_OptionValue);
+PELLOX_GLOBAL(int32_t[kOptionItems], g_OptionValue, kOptionSkipClearedOff, kOptionResetProgressOff);

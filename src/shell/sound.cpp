@@ -4,8 +4,7 @@
 #include "shell/global_registry.h"
 #include "shell/main_window.h"
 
-Sound* g_Segments[kSoundSlots];
-PELLOX_GLOBAL(g_Segments);
+PELLOX_GLOBAL(Sound* [kSoundSlots], g_Segments);
 
 bool InitMusic() {
   if (!AudioOpen()) {

@@ -10,6 +10,10 @@
 #include "shell/graphics.h"
 
 namespace {
+struct QuadPoint {
+  float x, y;
+};
+constexpr GlobalField kQuadPointFields[] = {PELLOX_FIELD(QuadPoint, x), PELLOX_FIELD(QuadPoint, y)};
 constexpr GlobalField kQuadVertexFields[] = {
     PELLOX_FIELD(QuadVertex, x),   PELLOX_FIELD(QuadVertex, y),       PELLOX_FIELD(QuadVertex, z),
     PELLOX_FIELD(QuadVertex, rhw), PELLOX_FIELD(QuadVertex, diffuse), PELLOX_FIELD(QuadVertex, u),
@@ -17,18 +21,12 @@ constexpr GlobalField kQuadVertexFields[] = {
 };
 }  // namespace
 
-QuadVertex g_Quad[4];
-PELLOX_RECORDS(g_Quad, kQuadVertexFields);
-QuadPoint g_QuadCorners[4];
-PELLOX_RECORDS(g_QuadCorners, kQuadPointFields);
-Matrix4 g_MatScale;
-PELLOX_RECORDS(g_MatScale, kMatrix4Fields);
-Matrix4 g_MatRotate;
-PELLOX_RECORDS(g_MatRotate, kMatrix4Fields);
-Matrix4 g_MatTranslate;
-PELLOX_RECORDS(g_MatTranslate, kMatrix4Fields);
-Matrix4 g_MatWork;
-PELLOX_RECORDS(g_MatWork, kMatrix4Fields);
+PELLOX_RECORDS(QuadVertex[4], g_Quad, kQuadVertexFields);
+PELLOX_FILE_RECORDS(QuadPoint[4], g_QuadCorners, kQuadPointFields);
+PELLOX_FILE_RECORDS(Matrix4, g_MatScale, kMatrix4Fields);
+PELLOX_FILE_RECORDS(Matrix4, g_MatRotate, kMatrix4Fields);
+PELLOX_FILE_RECORDS(Matrix4, g_MatTranslate, kMatrix4Fields);
+PELLOX_RECORDS(Matrix4, g_MatWork, kMatrix4Fields);
 
 namespace {
 

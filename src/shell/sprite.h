@@ -17,22 +17,14 @@ constexpr float kScreenHalfHeight = SCREEN_HEIGHT / 2;
 struct Matrix4 {
   float m[4][4];
 };
-struct QuadPoint {
-  float x, y;
-};
 struct Rect {
   int32_t left, top, right, bottom;
 };
 inline constexpr GlobalField kMatrix4Fields[] = {PELLOX_FIELD(Matrix4, m)};  // m[row * 4 + column]
-inline constexpr GlobalField kQuadPointFields[] = {PELLOX_FIELD(QuadPoint, x), PELLOX_FIELD(QuadPoint, y)};
 inline constexpr GlobalField kRectFields[] = {PELLOX_FIELD(Rect, left), PELLOX_FIELD(Rect, top),
                                               PELLOX_FIELD(Rect, right), PELLOX_FIELD(Rect, bottom)};
 
 extern QuadVertex g_Quad[4];
-extern QuadPoint g_QuadCorners[4];
-extern Matrix4 g_MatScale;
-extern Matrix4 g_MatRotate;
-extern Matrix4 g_MatTranslate;
 extern Matrix4 g_MatWork;
 
 void MatrixScaling(Matrix4* out, float sx, float sy, float sz);
