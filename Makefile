@@ -4,11 +4,6 @@ JOBS ?= $(shell nproc)
 
 .PHONY: run test bench deps build sanitize
 
-CI_CONFIG = -DPELLOX_WERROR=ON -DPELLOX_TESTS=ON -DPELLOX_BENCH=ON
-
-deps:
-	@bash scripts/deps.sh
-
 $(BUILD_DIR)/build.ninja: | deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
@@ -18,23 +13,10 @@ build: deps $(BUILD_DIR)/build.ninja
 run: build
 	cd $(BUILD_DIR)/game && ./pellox
 
-# CI's build: every file laid out as .clang-format says (scripts/format-check.sh), warnings are errors
-# (`make run` leaves them warnings), tests and benchmarks built. After the
-# plain suite (one process per test): every test program run whole in one process (scripts/whole_tests.sh),
-# the frames sheet of every scene (scripts/frames_sheet.sh writes build/game/frames-sheet.png), the soak
-# (scripts/soak.sh), the whole suite and a shorter soak again with AddressSanitizer and
-# UndefinedBehaviorSanitizer (scripts/sanitize.sh), then every fuzz target for a bounded time (scripts/fuzz.sh).
+# Every check, in build folders of its own (build-ci/, build-asan/, build-fuzz/), so build/ keeps the
+# players' options: see scripts/test.sh.
 test: deps
-	bash scripts/format-check.sh
-	python3 scripts/layers-check.py
-	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CI_CONFIG)
-	cmake --build $(BUILD_DIR) -j $(JOBS)
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
-	WHOLE_JOBS=$(JOBS) bash scripts/whole_tests.sh $(BUILD_DIR)
-	bash scripts/frames_sheet.sh $(BUILD_DIR)
-	bash scripts/soak.sh $(BUILD_DIR)
-	bash scripts/sanitize.sh
-	bash scripts/fuzz.sh
+	JOBS=$(JOBS) bash scripts/test.sh
 
 sanitize: deps
 	bash scripts/sanitize.sh

@@ -4,16 +4,20 @@
 # or a sanitizer report fails; the input is kept in build-fuzz/crashes/ for a regression test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/phase.sh
 # Absolute: the fuzz programs work in a folder of their own.
 dir=$(realpath -m "${FUZZ_BUILD_DIR:-build-fuzz}")
 seconds=${FUZZ_SECONDS:-25}
 jobs=${JOBS:-$(nproc)}
 
+flags=${PELLOX_CI_FLAGS:-"-O2 -g -DNDEBUG"}
 if [ ! -f "$dir/build.ninja" ]; then
-  CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLOX_FUZZ=ON \
+  CC=clang CXX=clang++ phase fuzz-configure cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" -DPELLOX_FUZZ=ON \
     -DPELLOX_WERROR=ON -DPELLOX_SANITIZE=fuzzer-no-link,address,undefined >/dev/null
 fi
-cmake --build "$dir" -j "$jobs" --target fuzzers
+phase fuzz-build cmake --build "$dir" -j "$jobs" --target fuzzers
+fuzz_start=$(date +%s%N)
 
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 rm -rf "$dir/runs" "$dir/crashes" && mkdir -p "$dir/runs" "$dir/crashes"
@@ -46,4 +50,7 @@ for i in "${!pids[@]}"; do
   fi
 done
 rm -rf "${temps[@]}"
+ms=$((($(date +%s%N) - fuzz_start) / 1000000))
+echo "== fuzz-run: $((ms / 1000)) s"
+if [ -n "${PHASE_TIMES:-}" ]; then echo "fuzz-run $ms $failed" >>"$PHASE_TIMES"; fi
 exit $failed

@@ -3,6 +3,7 @@
 # build-asan/. Any sanitizer report fails the test that made it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/phase.sh
 dir=${SANITIZE_BUILD_DIR:-build-asan}
 jobs=${JOBS:-$(nproc)}
 
@@ -11,14 +12,18 @@ export ASAN_OPTIONS="max_allocation_size_mb=1100"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1"
 
+# The benchmarks are not run here: they are not built either. make test passes -g1 in PELLOX_CI_FLAGS.
+flags=${PELLOX_CI_FLAGS:-"-O2 -g -DNDEBUG"}
 [ -f "$dir/build.ninja" ] ||
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLOX_WERROR=ON -DPELLOX_SANITIZE=address,undefined >/dev/null
-cmake --build "$dir" -j "$jobs"
+  phase asan-configure cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" -DPELLOX_BENCH=OFF \
+    -DPELLOX_WERROR=ON -DPELLOX_SANITIZE=address,undefined >/dev/null
+phase asan-build cmake --build "$dir" -j "$jobs"
 
 # Sound and the real window keep time with the wall clock: they run after the rest, when the machine is
 # quieter. Mesa unloads its driver before the leak report, so its leftovers cannot be told from ours there:
 # the window and OpenGL tests run without the leak check (memory errors are still caught).
-ctest --test-dir "$dir" --output-on-failure -j "$jobs" -LE 'audio|platform_sdl'
-ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L audio
-ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L platform_sdl
-bash scripts/soak.sh "$dir"
+phase asan-ctest ctest --test-dir "$dir" --output-on-failure -j "$jobs" -LE 'audio|platform_sdl'
+phase asan-audio ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L audio
+ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" phase asan-window ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L platform_sdl
+phase asan-soak bash scripts/soak.sh "$dir"

@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 class StaffRollSceneTest : public GameTest {
  protected:
   void SetUp() override {
+    game.Options().rasterize = false;  // the whole roll, read from its draws alone
     fs::path root = dir.Path();
     fs::remove_all(root / "img");
     fs::create_directory(root / "img");

@@ -6,7 +6,7 @@ file(GLOB FUZZ_SUPPORT_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/suppo
 add_library(pellox_fuzz_support STATIC ${FUZZ_SUPPORT_SOURCES})
 target_include_directories(pellox_fuzz_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_compile_options(pellox_fuzz_support PRIVATE ${PELLOX_WARNINGS})
-target_compile_definitions(pellox_fuzz_support PRIVATE PELLOX_GAME_DIR="${GAME_DIR}")
+target_compile_definitions(pellox_fuzz_support PRIVATE PELLOX_GAME_DIR=${GAME_DIR_C})
 target_link_libraries(pellox_fuzz_support PUBLIC pellox_game pellox_platform)
 if(PELLOX_FUZZ)
   add_custom_target(fuzzers)

@@ -23,6 +23,8 @@ int ScriptedMessages() {
 
 class HowToSceneTest : public GameTest {
  protected:
+  // Thousands of frames that only the game's state is read from: no pixels to draw.
+  HowToSceneTest() { game.Options().rasterize = false; }
   // From the title through the menu's second item into the how-to scene.
   void EnterFromTheMenu() {
     ASSERT_TRUE(game.Start());

@@ -1,6 +1,7 @@
 // The ball file is outside input: whatever it holds, the orbit balls get finite values and columns 0..3,
 // and no more than 58 records are taken.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cmath>
@@ -56,7 +57,8 @@ TEST_P(MenuBallFileTest, FillsWhatTheFileSuppliesAndNothingUnsafe) {
   const BallFileCase& c = GetParam();
   for (MenuSprite& ball : g_MenuOrbitBalls) ball = kBefore;
 
-  std::string path = ::testing::TempDir() + "ball_" + std::to_string(reinterpret_cast<uintptr_t>(&c)) + ".txt";
+  std::string path = ::testing::TempDir() + "ball_" + std::to_string(::getpid()) + "_" +
+                     std::to_string(reinterpret_cast<uintptr_t>(&c)) + ".txt";
   std::remove(path.c_str());
   if (c.text) {
     std::FILE* f = std::fopen(path.c_str(), "w");

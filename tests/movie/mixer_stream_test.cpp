@@ -2,6 +2,7 @@
 // after what was queued before, and a drop silences what still waits, fading it out rather than cutting it.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +36,8 @@ std::vector<int16_t> Samples(const std::string& path) {
 }
 
 TEST(MixerStream, QueuedSoundIsHeardAsItWasMadeInOrderUntilDropped) {
-  const std::string capture = std::string(PELLOX_BINARY_DIR) + "/test_movie_mixer_stream.raw";
+  const std::string capture =
+      std::string(PELLOX_BINARY_DIR) + "/test_movie_mixer_stream_" + std::to_string(::getpid()) + ".raw";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
   setenv("SDL_DISKAUDIODELAY", "2", 1);  // ms a 1024-frame buffer: faster than real time

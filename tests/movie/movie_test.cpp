@@ -19,7 +19,7 @@
 namespace {
 
 std::string Scratch(const std::string& suffix) {
-  return std::string(PELLOX_BINARY_DIR) + "/test_movie_" +
+  return std::string(PELLOX_BINARY_DIR) + "/test_movie_" + std::to_string(::getpid()) + "_" +
          ::testing::UnitTest::GetInstance()->current_test_info()->name() + suffix;
 }
 

@@ -12,4 +12,5 @@ add_custom_command(OUTPUT ${MOVIE_FIXTURE_DIR}/written.stamp
   COMMENT "Writing the movie tests' MPEG files")
 add_custom_target(movie_fixtures DEPENDS ${MOVIE_FIXTURE_DIR}/written.stamp)
 add_dependencies(test_movie movie_fixtures)
-target_compile_definitions(test_movie PRIVATE PELLOX_MOVIE_FIXTURES="${MOVIE_FIXTURE_DIR}")
+pellox_c_string(MOVIE_FIXTURE_DIR_C "${MOVIE_FIXTURE_DIR}")
+target_compile_definitions(test_movie PRIVATE PELLOX_MOVIE_FIXTURES=${MOVIE_FIXTURE_DIR_C})

@@ -2,8 +2,10 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -189,9 +191,10 @@ std::vector<Frame> DrawFrames(DeviceKind kind) {
   g_Textures[kGlow] = DeviceCreateTexture(kGlowSide, kGlowSide);
   DeviceUpdateTexture(g_Textures[kGlow], glow, kGlowSide);
   Fixture fixture;
-  const std::string png = testing::TempDir() + "pellox_keyed.png";
+  const std::string png = testing::TempDir() + "pellox_keyed-" + std::to_string(::getpid()) + ".png";
   EXPECT_TRUE(WritePngFile(png.c_str(), keyed, kKeyedW, kKeyedH));
   EXPECT_EQ(LoadTexture(kKeyed, png.c_str(), kColourKeyGreen), 0);
+  std::remove(png.c_str());
   fixture.font = FontCreate(16, 13, "HGSゴシックE");
   EXPECT_NE(fixture.font, nullptr);
 

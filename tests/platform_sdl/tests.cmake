@@ -50,7 +50,7 @@ add_executable(test_gl_game_frames ${CMAKE_CURRENT_LIST_DIR}/game_frames/gl_game
   ${PELLOX_FRAME_SOURCES})
 target_include_directories(test_gl_game_frames PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
 target_compile_options(test_gl_game_frames PRIVATE ${PELLOX_WARNINGS})
-target_compile_definitions(test_gl_game_frames PRIVATE PELLOX_GAME_DIR="${GAME_DIR}")
+target_compile_definitions(test_gl_game_frames PRIVATE PELLOX_GAME_DIR=${GAME_DIR_C})
 target_link_libraries(test_gl_game_frames PRIVATE pellox_game pellox_platform GTest::gtest)
 add_test(NAME gl_draws_the_recorded_game_frames
   COMMAND xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" $<TARGET_FILE:test_gl_game_frames>)

@@ -1,6 +1,7 @@
 #include "soft_test_util.h"
 
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -52,8 +53,18 @@ void DrawRect(float x0, float y0, float x1, float y1, uint32_t colour, float u0,
 }
 
 std::string TempPath(const std::string& name) {
+  // One folder per process, so that a test run whole and the same test run alone keep their files apart.
+  struct ProcessFolder {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("pellox_soft_tests-" + std::to_string(::getpid()));
+    ~ProcessFolder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  };
+  static const ProcessFolder s_Folder;
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "pellox_soft_tests" / info->name();
+  std::filesystem::path dir = s_Folder.path / info->name();
   std::filesystem::create_directories(dir);
   return (dir / name).string();
 }

@@ -30,10 +30,7 @@ class FileGuardTest : public ::testing::Test {
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "pellox-guard-XXXXXX").string();
     ASSERT_TRUE(mkdtemp(pattern.data()));
-    dir_ = pattern;
-    // An unprivileged reader must be able to get to the files.
-    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                              fs::perms::others_read | fs::perms::others_exec);
+    dir_ = pattern;  // mkdtemp makes it 0700: the unprivileged reader still gets to the files as their owner
   }
   void TearDown() override {
     std::error_code ec;
@@ -86,8 +83,8 @@ constexpr HostileCase kHostile[] = {
 constexpr FileKind kKinds[] = {FileKind::Text, FileKind::Picture, FileKind::Sound,
                                FileKind::Tune, FileKind::Movie,   FileKind::Font};
 
-// Every kind refuses every hostile thing at once, by both ways in; an unreadable file is tried as a user
-// whom its permissions stop (root reads anything).
+// Every kind refuses every hostile thing at once, by both ways in; an unreadable file is tried without the
+// rights that let root read anything.
 TEST_F(FileGuardTest, RefusesAnythingButARegularFileWithinItsBound) {
   for (const HostileCase& c : kHostile) {
     SCOPED_TRACE(c.name);

@@ -215,10 +215,13 @@ void CheckDamage(const ContentCase& c, Damage damage) {
   Plant(damage, original, file);
   const std::string progressFile = folder.File("text/menu/clearC.txt");
   const std::string progressBefore = Snapshot(progressFile);
-  // The unreadable file is read by a user its permissions stop, who must be let into the folder.
+  // The unreadable file is read by a game its permissions stop, from a folder only the test's user may enter
+  // (as a checkout in root's home or a mktemp -d folder is).
   const bool unprivileged = damage == Damage::Unreadable;
-  if (unprivileged)
-    fs::permissions(folder.Path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+  if (unprivileged) {
+    ASSERT_EQ(fs::status(folder.Path()).permissions() & (fs::perms::group_all | fs::perms::others_all),
+              fs::perms::none);
+  }
 
   std::vector<std::string> args = {"--frames", std::to_string(c.frames), "--set", FrameNoText(c.scene),
                                    "--watch",  "g_FrameNo,g_StageNo",    "--log"};

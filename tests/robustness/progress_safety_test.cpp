@@ -83,12 +83,9 @@ TEST_F(ProgressSafetyTest, AFullDiskFailsTheWriteAndLeavesTheOldRecord) {
 }
 
 // A folder the writer may not write to (its temporary file cannot be made there): the write fails, says
-// so, and the old record stays. Run as a user whom the folder's permissions stop.
+// so, and the old record stays. Run where the folder's permissions stop the writer.
 TEST_F(ProgressSafetyTest, AFolderThatCannotBeWrittenFailsTheWriteAndLeavesTheOldRecord) {
-  fs::permissions(dir_, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-  fs::permissions("text", fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-  fs::permissions("text/menu",
-                  fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions("text/menu", fs::perms::owner_read | fs::perms::owner_exec);
   int pipeFds[2];
   ASSERT_EQ(pipe(pipeFds), 0);
   int result = RunUnprivileged([&] {
@@ -192,13 +189,9 @@ TEST_F(ProgressSafetyTest, ARecordThatCannotBeReadIsNeverWrittenOver) {
   EXPECT_EQ(Progress(), ProgressRecord(kNew));
 }
 
-// A record its reader may not read (tried as a user whom its permissions stop, in a folder that user may
-// write to): neither read nor written over.
+// A record its reader may not read (tried where its permissions stop the reader, in a folder it may write
+// to): neither read nor written over.
 TEST_F(ProgressSafetyTest, ARecordItsReaderMayNotReadIsNotWrittenOver) {
-  const fs::perms open = fs::perms::owner_all | fs::perms::others_all;
-  fs::permissions(dir_, open);
-  fs::permissions("text", open);
-  fs::permissions("text/menu", open);
   fs::permissions(kProgressFileName, fs::perms::none);
   int result = RunUnprivileged([] {
     int32_t entries[kStageCount];

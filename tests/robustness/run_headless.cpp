@@ -2,7 +2,6 @@
 #include "run_headless.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -16,6 +15,7 @@
 
 #include "support/frame_no.h"
 #include "support/headless_game.h"
+#include "unprivileged.h"
 
 extern char** environ;
 
@@ -85,7 +85,7 @@ StartedHeadless StartHeadless(const std::string& folder, const std::vector<std::
       int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(127);
-      if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(127);
+      if (!DropFileAccessRights()) _exit(127);
       execve(program.c_str(), argv.data(), environ);
       _exit(127);
     }

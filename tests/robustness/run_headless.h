@@ -21,7 +21,7 @@ struct HeadlessRun {
 };
 
 // Runs pellox-headless --dir folder with the arguments, for at most limitSeconds of wall time; unprivileged:
-// as "nobody" when the tests run as root, so file permissions stop it (the folder must let it in).
+// without the rights that let root pass permission bits (see unprivileged.h), so file permissions stop it.
 HeadlessRun RunHeadless(const std::string& folder, const std::vector<std::string>& args, int limitSeconds = 180,
                         bool unprivileged = false);
 

@@ -33,6 +33,7 @@ struct HeadlessOptions {
   int keyboards = 1;                    // attached keyboards; -1: the input system cannot be opened
   bool failWindow = false;              // the native window cannot be created
   bool noDevice = false;                // no device of any kind can be created
+  bool rasterize = true;                // false: draws are recorded and counted but leave no pixels (faster)
   const AudioBackend* audio = nullptr;  // a real mixer to log around; null: files only checked, as it checks them
   RecordSlots slots;                    // the game's slot tables, which name the sounds and textures recorded
   // Called on the game's thread: once when the message loop first looks at an empty queue (start-up is

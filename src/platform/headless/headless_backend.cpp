@@ -298,7 +298,7 @@ void InstallHeadlessBackend(const HeadlessOptions& options) {
   for (SoundEntry& e : s_Sounds) e.used = false;
   s_MoviePath[0] = 0;
   s_Movie = FfmpegMovieBackend();
-  HeadlessDeviceInstall(options.noDevice);
+  HeadlessDeviceInstall(options.noDevice, options.rasterize);
 
   InstallWindowBackend(&kWindow);
   InstallClockBackend(&kClock);

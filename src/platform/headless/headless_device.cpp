@@ -10,6 +10,7 @@ namespace {
 
 const DeviceOps* s_Inner = nullptr;
 bool s_NoDevice = false;
+bool s_Rasterize = true;
 bool s_Recording = false;
 int s_FailPresents = 0;
 int s_PresentCount = 0;
@@ -44,7 +45,7 @@ const DeviceOps kOps = {
     [](Texture* texture) { s_Inner->setTexture(texture); },
     [](const QuadVertex quad[4]) {
       Record(false, 0, quad);
-      s_Inner->drawQuad(quad);
+      if (s_Rasterize) s_Inner->drawQuad(quad);
     },
     [] {
       ++s_PresentCount;
@@ -97,9 +98,10 @@ const DeviceBackend kBackend = {Create};
 
 const DeviceBackend* HeadlessDeviceBackend() { return &kBackend; }
 
-void HeadlessDeviceInstall(bool noDevice) {
+void HeadlessDeviceInstall(bool noDevice, bool rasterize) {
   ReleaseLeftover();
   s_NoDevice = noDevice;
+  s_Rasterize = rasterize;
   s_Recording = false;
   s_FailPresents = 0;
   s_PresentCount = 0;

@@ -12,5 +12,5 @@ const RecordSlots& HeadlessSlots();
 
 // The device side: recording, failing presents, and the device the reference rasterizer provides.
 const DeviceBackend* HeadlessDeviceBackend();
-void HeadlessDeviceInstall(bool noDevice);
+void HeadlessDeviceInstall(bool noDevice, bool rasterize);
 void HeadlessDeviceBeginFrame();
