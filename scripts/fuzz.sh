@@ -19,7 +19,8 @@ fi
 phase fuzz-build cmake --build "$dir" -j "$jobs" --target fuzzers
 fuzz_start=$(date +%s%N)
 
-export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+# Quoted: the checkout's path may hold spaces.
+export LSAN_OPTIONS="suppressions='$PWD/scripts/lsan.supp':print_suppressions=0"
 rm -rf "$dir/runs" "$dir/crashes" && mkdir -p "$dir/runs" "$dir/crashes"
 pids=() names=() temps=()
 for program in "$dir"/fuzz/fuzz_*; do

@@ -9,7 +9,8 @@ jobs=${JOBS:-$(nproc)}
 
 # No single allocation above 1.1 GB: the largest picture the loaders take is 1 GB.
 export ASAN_OPTIONS="max_allocation_size_mb=1100"
-export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+# Quoted: the checkout's path may hold spaces.
+export LSAN_OPTIONS="suppressions='$PWD/scripts/lsan.supp':print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1"
 
 # The benchmarks are not run here: they are not built either. make test passes -g1 in PELLOX_CI_FLAGS.
