@@ -23,3 +23,15 @@ function(pellox_c_string var text)
   endwhile()
   set(${var} "\"${out}\"" PARENT_SCOPE)
 endfunction()
+
+# pellox_program_c_string(VAR TARGET): VAR becomes the path of TARGET's program as such a literal (the
+# program sits in the folder of the build that defines it).
+function(pellox_program_c_string var target)
+  get_target_property(dir ${target} BINARY_DIR)
+  get_target_property(name ${target} OUTPUT_NAME)
+  if(NOT name)
+    set(name ${target})
+  endif()
+  pellox_c_string(literal "${dir}/${name}")
+  set(${var} "${literal}" PARENT_SCOPE)
+endfunction()

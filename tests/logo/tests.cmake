@@ -1,3 +1,4 @@
 # The logo movie's generator, run twice by a test.
-target_compile_definitions(test_logo PRIVATE PELLOX_SOUNDGEN="$<TARGET_FILE:soundgen>")
+pellox_program_c_string(SOUNDGEN_C soundgen)
+target_compile_definitions(test_logo PRIVATE PELLOX_SOUNDGEN=${SOUNDGEN_C})
 add_dependencies(test_logo soundgen)
