@@ -24,7 +24,7 @@ struct Result {
 
 // Runs pellox-headless with the arguments from the temporary game folder, with env (NAME=VALUE ...) set.
 Result RunRunner(const std::string& args, const std::string& env = "") {
-  std::string command = env + " " + PELLOX_GAME_DIR + "/pellox-headless --dir . " + args + " 2>/dev/null";
+  std::string command = env + " '" + PELLOX_GAME_DIR + "/pellox-headless' --dir . " + args + " 2>/dev/null";
   Result r{-1, ""};
   std::FILE* p = popen(command.c_str(), "r");
   if (!p) return r;
