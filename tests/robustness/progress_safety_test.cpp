@@ -200,6 +200,7 @@ TEST_F(ProgressSafetyTest, ARecordItsReaderMayNotReadIsNotWrittenOver) {
   });
   EXPECT_EQ(result, 0);
   EXPECT_EQ(fs::status(kProgressFileName).permissions(), fs::perms::none);
+  fs::permissions(kProgressFileName, fs::perms::owner_read);  // a test run by a normal user reads it back too
   EXPECT_EQ(Progress(), ProgressRecord(kOld));
   EXPECT_EQ(Leftovers(), 0);
 }
