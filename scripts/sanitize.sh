@@ -13,8 +13,9 @@ export ASAN_OPTIONS="max_allocation_size_mb=1100"
 export LSAN_OPTIONS="suppressions='$PWD/scripts/lsan.supp':print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1"
 
-# The benchmarks are not run here: they are not built either. make test passes -g1 in PELLOX_CI_FLAGS.
-flags=${PELLOX_CI_FLAGS:-"-O2 -g -DNDEBUG"}
+# The benchmarks are not run here: they are not built either. -O1, as the sanitizers advise: it builds
+# much faster than -O2 and reports the same faults. make test passes -g1 in PELLOX_SANITIZE_FLAGS.
+flags=${PELLOX_SANITIZE_FLAGS:-"-O1 -g -DNDEBUG"}
 [ -f "$dir/build.ninja" ] ||
   phase asan-configure cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" -DPELLOX_BENCH=OFF \

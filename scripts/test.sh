@@ -23,7 +23,7 @@ phase format bash scripts/format-check.sh || exit 1
 phase layers python3 scripts/layers-check.py || exit 1
 
 # Line tables are all the sanitizers' and debuggers' reports need: -g1 builds faster than -g.
-export PELLOX_CI_FLAGS="-O2 -g1 -DNDEBUG"
+export PELLOX_CI_FLAGS="-O2 -g1 -DNDEBUG" PELLOX_SANITIZE_FLAGS="-O1 -g1 -DNDEBUG"
 ci_lane() {
   phase configure cmake -S . -B "$ci" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$PELLOX_CI_FLAGS" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$PELLOX_CI_FLAGS" \

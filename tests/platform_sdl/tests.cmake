@@ -9,14 +9,14 @@ foreach(answer No Yes)
     endif()
     add_test(NAME game_under_xvfb_${answer}_${device}
       COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_game_xvfb.sh ${GAME_DIR} ${answer} "${forced}")
-    set_tests_properties(game_under_xvfb_${answer}_${device} PROPERTIES TIMEOUT 90 LABELS platform_sdl RUN_SERIAL TRUE)
+    set_tests_properties(game_under_xvfb_${answer}_${device} PROPERTIES TIMEOUT 90 LABELS platform_sdl ${PELLOX_REALTIME_TEST_PROPERTIES})
   endforeach()
 endforeach()
 
 # Started from an empty folder, by its full path and through a symlink on PATH, the game shows its own content.
 foreach(start elsewhere symlink)
   add_test(NAME game_started_${start} COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_game_xvfb.sh ${GAME_DIR} No "" ${start})
-  set_tests_properties(game_started_${start} PROPERTIES TIMEOUT 90 LABELS platform_sdl RUN_SERIAL TRUE)
+  set_tests_properties(game_started_${start} PROPERTIES TIMEOUT 90 LABELS platform_sdl ${PELLOX_REALTIME_TEST_PROPERTIES})
 endforeach()
 
 # The error boxes of a missing picture, sound and movie end the game with code 0 on GLX, EGL and the offscreen
@@ -25,22 +25,22 @@ foreach(driver glx egl offscreen)
   foreach(missing picture sound movie)
     add_test(NAME game_error_${missing}_${driver}
       COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_game_errors.sh ${GAME_DIR} ${driver} ${missing})
-    set_tests_properties(game_error_${missing}_${driver} PROPERTIES TIMEOUT 90 LABELS platform_sdl RUN_SERIAL TRUE)
+    set_tests_properties(game_error_${missing}_${driver} PROPERTIES TIMEOUT 90 LABELS platform_sdl ${PELLOX_REALTIME_TEST_PROPERTIES})
   endforeach()
 endforeach()
 # With no font found start-up ends cleanly with its reason, with or without an audio device.
 foreach(missing font font-no-audio)
   add_test(NAME game_without_${missing} COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_game_errors.sh ${GAME_DIR} glx ${missing})
-  set_tests_properties(game_without_${missing} PROPERTIES TIMEOUT 90 LABELS platform_sdl RUN_SERIAL TRUE)
+  set_tests_properties(game_without_${missing} PROPERTIES TIMEOUT 90 LABELS platform_sdl ${PELLOX_REALTIME_TEST_PROPERTIES})
 endforeach()
 # SIGTERM, SIGINT and SIGHUP end the game within a second with a box open and while a scene runs.
 add_test(NAME game_ends_on_signals COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_game_signals.sh ${GAME_DIR})
-set_tests_properties(game_ends_on_signals PROPERTIES TIMEOUT 170 LABELS platform_sdl RUN_SERIAL TRUE)
+set_tests_properties(game_ends_on_signals PROPERTIES TIMEOUT 170 LABELS platform_sdl ${PELLOX_REALTIME_TEST_PROPERTIES})
 add_test(NAME game_without_display COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_game_errors.sh ${GAME_DIR} none none)
 set_tests_properties(game_without_display PROPERTIES TIMEOUT 30 LABELS platform_sdl)
 add_test(NAME game_with_broken_gl_driver
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_game_errors.sh ${GAME_DIR} broken-gl none)
-set_tests_properties(game_with_broken_gl_driver PROPERTIES TIMEOUT 90 LABELS platform_sdl RUN_SERIAL TRUE)
+set_tests_properties(game_with_broken_gl_driver PROPERTIES TIMEOUT 90 LABELS platform_sdl ${PELLOX_REALTIME_TEST_PROPERTIES})
 
 # The OpenGL devices against the reference device on the game's own recorded busy frames, under Xvfb.
 set(PELLOX_FRAME_SOURCES bench/bench_game.cpp bench/busy_scenes.cpp bench/capture_device.cpp
