@@ -96,7 +96,7 @@ TEST_F(RunnerTest, AStartUpEndedByNoFontFoundEndsCleanlyWithItsReason) {
 
 TEST_F(RunnerTest, BadArgumentsAreUsageErrors) {
   for (const char* args : {"--set g_NoSuchThing=1", "--set g_FrameNo=300", "--answer maybe", "--watch g_FrameNo,",
-                           "--frames -1", "--png 3", "--bogus"})
+                           "--frames -1", "--png 3", "--draw-threads 0", "--bogus"})
     EXPECT_EQ(RunRunner(args).code, 2) << args;
   std::ofstream("keys.txt") << "0 enter down\n";
   EXPECT_EQ(RunRunner("--keys keys.txt").code, 2);

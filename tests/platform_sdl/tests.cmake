@@ -1,6 +1,7 @@
 # The real game under Xvfb: question answered both ways, window checked, Esc exits with code 0; on the device
 # the game picks (the reference device where OpenGL is software) and on OpenGL forced.
-# Each runs alone, as the other real-time tests do: a loaded machine starves Xvfb and the boxes.
+# Each takes turns with the other real-time tests and keeps two of ctest's slots: a loaded machine starves
+# Xvfb and the boxes.
 foreach(answer No Yes)
   foreach(device default gl33)
     set(forced ${device})

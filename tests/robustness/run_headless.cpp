@@ -70,7 +70,8 @@ StartedHeadless StartHeadless(const std::string& folder, const std::vector<std::
   started.err = folder + "/.run" + tag + ".err";
   const std::string program = std::string(PELLOX_GAME_DIR) + "/pellox-headless";
   const std::string &out = started.out, &err = started.err;
-  std::vector<std::string> all = {program, "--dir", folder};
+  // Many runs go side by side: one drawing thread each.
+  std::vector<std::string> all = {program, "--dir", folder, "--draw-threads", "1"};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/backend.h"
+#include "platform/soft/soft_device.h"
 #include "shell/global_registry.h"
 
 namespace {
@@ -17,6 +18,9 @@ int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // The test programs lie outside the game folder, where the movie module is.
   SetMovieModuleFolder(PELLOX_GAME_DIR);
+  // ctest runs many test programs at once: one drawing thread each, as the soak's seeds have. The device's
+  // own tests choose their threads themselves.
+  SoftDeviceSetThreads(1);
   ::testing::UnitTest::GetInstance()->listeners().Append(new FreshGameState);
   return RUN_ALL_TESTS();
 }

@@ -39,6 +39,8 @@ const char kUsage[] =
     "                       '12 sound play-effect 7 wav/w_bund.wav', '223 file write text/menu/clearC.txt 60'\n"
     "  --mixer              load and play the sounds through the real mixer (SDL_AUDIODRIVER, dummy\n"
     "                       unless set) instead of checking their headers only\n"
+    "  --draw-threads N     draw each frame on N threads (1 to 16); default: one a processor. Runs side\n"
+    "                       by side draw cheaper on one each\n"
     "Exits with the game's exit code; 2 on a usage error.\n";
 
 struct Setting {
@@ -175,6 +177,9 @@ int main(int argc, char** argv) {
     } else if (arg == "--frames") {
       if (!ParseInt(value, 0, INT32_MAX, &n)) Usage("--frames takes a count, not ", value);
       s_Run.frames = static_cast<int>(n);
+    } else if (arg == "--draw-threads") {
+      if (!ParseInt(value, 1, 16, &n)) Usage("--draw-threads takes a count from 1 to 16, not ", value);
+      SoftDeviceSetThreads(static_cast<int>(n));
     } else if (arg == "--keys") {
       keysPath = value;
     } else if (arg == "--seed") {
