@@ -22,10 +22,9 @@ flags=${PELLOX_SANITIZE_FLAGS:-"-O1 -g -DNDEBUG"}
     -DPELLOX_WERROR=ON -DPELLOX_SANITIZE=address,undefined >/dev/null
 phase asan-build cmake --build "$dir" -j "$jobs"
 
-# Sound and the real window keep time with the wall clock: they run after the rest, when the machine is
-# quieter. Mesa unloads its driver before the leak report, so its leftovers cannot be told from ours there:
-# the window and OpenGL tests run without the leak check (memory errors are still caught).
-phase asan-ctest ctest --test-dir "$dir" --output-on-failure -j "$jobs" -LE 'audio|platform_sdl'
-phase asan-audio ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L audio
+# Sound and the real window keep time with the wall clock: their tests take turns with each other (a ctest
+# resource lock). Mesa unloads its driver before the leak report, so its leftovers cannot be told from ours
+# there: the window and OpenGL tests run apart, without the leak check (memory errors are still caught).
+phase asan-ctest ctest --test-dir "$dir" --output-on-failure -j "$jobs" -LE platform_sdl
 ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" phase asan-window ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L platform_sdl
 phase asan-soak bash scripts/soak.sh "$dir"

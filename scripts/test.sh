@@ -2,8 +2,8 @@
 # make test: the format and layers checks, then three lanes side by side, each in a build folder of its own
 # (build/ keeps the players' options):
 #   ci    build-ci/ with warnings as errors, tests and benchmarks: the plain suite (each test in a process of
-#         its own and every test program whole, in one ctest run), the frames sheet (scripts/frames_sheet.sh),
-#         the soak (scripts/soak.sh)
+#         its own and every test program whole, in one ctest run), then the frames sheet (scripts/frames_sheet.sh)
+#         beside the soak (scripts/soak.sh)
 #   asan  build-asan/: the suite and the soak with AddressSanitizer and UndefinedBehaviorSanitizer
 #         (scripts/sanitize.sh)
 #   fuzz  build-fuzz/: every fuzz target for a bounded time (scripts/fuzz.sh)
@@ -30,8 +30,17 @@ ci_lane() {
     -DPELLOX_WERROR=ON -DPELLOX_TESTS=ON -DPELLOX_BENCH=ON >/dev/null &&
     phase build cmake --build "$ci" -j "$jobs" &&
     phase ctest ctest --test-dir "$ci" --output-on-failure -j "$jobs" &&
-    phase frames bash scripts/frames_sheet.sh "$ci" &&
-    phase soak bash scripts/soak.sh "$ci"
+    frames_and_soak
+}
+# The frames sheet plays one run after another: it goes beside the soak, which keeps every processor busy.
+frames_and_soak() {
+  local frames soak=0 sheet=0
+  phase frames bash scripts/frames_sheet.sh "$ci" >"$logs/frames.log" 2>&1 &
+  frames=$!
+  phase soak bash scripts/soak.sh "$ci" || soak=$?
+  wait "$frames" || sheet=$?
+  cat "$logs/frames.log"
+  ((soak == 0 && sheet == 0))
 }
 
 declare -A lane_of
