@@ -26,5 +26,12 @@ phase asan-build cmake --build "$dir" -j "$jobs"
 # resource lock). Mesa unloads its driver before the leak report, so its leftovers cannot be told from ours
 # there: the window and OpenGL tests run apart, without the leak check (memory errors are still caught).
 phase asan-ctest ctest --test-dir "$dir" --output-on-failure -j "$jobs" -LE platform_sdl
-ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" phase asan-window ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L platform_sdl
-phase asan-soak bash scripts/soak.sh "$dir"
+# The window tests mostly wait on the real game: they go beside the soak, whose seeds yield to them (nice).
+ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" phase asan-window ctest --test-dir "$dir" --output-on-failure -j "$jobs" \
+  -L platform_sdl >"$dir/window.log" 2>&1 &
+window=$!
+soak=0 shown=0
+phase asan-soak bash scripts/soak.sh "$dir" || soak=$?
+wait "$window" || shown=$?
+cat "$dir/window.log"
+((soak == 0 && shown == 0))

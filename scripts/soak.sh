@@ -13,7 +13,8 @@ start=$(date +%s)
 running=0
 for seed in $seeds; do
   if (( running >= jobs )); then wait -n; running=$((running - 1)); fi
-  ( "$program" --gtest_filter="Seeds/SoakTest.$seed" >"$logs/${seed//\//_}.log" 2>&1
+  # nice: the real-time tests that may run beside the soak keep their share of the processors.
+  ( nice -n 10 "$program" --gtest_filter="Seeds/SoakTest.$seed" >"$logs/${seed//\//_}.log" 2>&1
     echo $? >"$logs/${seed//\//_}.rc" ) &
   running=$((running + 1))
 done
