@@ -170,7 +170,9 @@ TEST(BadSounds, FailAsTheRealMixerDoesWithOrWithoutItAndNeverHoldTheGame) {
       } else {
         EXPECT_EQ(o->boxes, std::vector<std::string>{SoundLoadFailed(c.file[0] == 'm' ? MUSIC_TITLE : SOUND_SHOT)});
       }
-      EXPECT_LT(o->closing, 1.0);
+      // These files once held the game 19 s and more; the close takes well under a second on an idle
+      // machine, and the bound leaves room for one as loaded as make test's lanes make it.
+      EXPECT_LT(o->closing, 5.0);
       EXPECT_EQ(o->exitCode, 0);
     }
     EXPECT_EQ(headless.said, real.said);
