@@ -4,6 +4,9 @@ JOBS ?= $(shell nproc)
 
 .PHONY: run test bench deps build sanitize
 
+deps:
+	@bash scripts/deps.sh
+
 $(BUILD_DIR)/build.ninja: | deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
