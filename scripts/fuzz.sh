@@ -17,41 +17,39 @@ if [ ! -f "$dir/build.ninja" ]; then
     -DPELLOX_WERROR=ON -DPELLOX_SANITIZE=fuzzer-no-link,address,undefined >/dev/null
 fi
 phase fuzz-build cmake --build "$dir" -j "$jobs" --target fuzzers
-fuzz_start=$(date +%s%N)
-
 # Quoted: the checkout's path may hold spaces.
 export LSAN_OPTIONS="suppressions='$PWD/scripts/lsan.supp':print_suppressions=0"
-rm -rf "$dir/runs" "$dir/crashes" && mkdir -p "$dir/runs" "$dir/crashes"
-pids=() names=() temps=()
-for program in "$dir"/fuzz/fuzz_*; do
-  name=${program##*/fuzz_}
-  seeds=$PWD/tests/fuzz/corpus/$name
-  known=()
-  [ -d "tests/fuzz/regressions/$name" ] && known=("$PWD/tests/fuzz/regressions/$name")
-  work=$dir/runs/$name
-  mkdir -p "$work/corpus"
-  # The targets write their input to a file for the game to read; memory makes that fast.
-  tmp=$(mktemp -d /dev/shm/pellox-fuzz.XXXXXX 2>/dev/null || mktemp -d "$work/tmp.XXXXXX")
-  temps+=("$tmp")
-  # New inputs go to the scratch corpus; the seeds and the inputs that once crashed stay as they are.
-  TMPDIR=$tmp "$program" -seed=1 -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 -artifact_prefix="$dir/crashes/$name-" \
-    "$work/corpus" "$seeds" "${known[@]}" >"$work/log" 2>&1 &
-  pids+=($!) names+=("$name")
-done
-failed=0
-for i in "${!pids[@]}"; do
-  if wait "${pids[$i]}"; then
-    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$dir/runs/${names[$i]}/log" | grep -o '[0-9]*$' || true)
-    echo "fuzz ${names[$i]}: ${runs:-?} inputs, no crash"
-  else
-    failed=1
-    echo "fuzz ${names[$i]}: FAILED"
-    grep -E -A30 'ERROR|runtime error|check failed|deadly signal|Test unit written' "$dir/runs/${names[$i]}/log" | head -60
-  fi
-done
-rm -rf "${temps[@]}"
-ms=$((($(date +%s%N) - fuzz_start) / 1000000))
-echo "== fuzz-run: $((ms / 1000)) s"
-if [ -n "${PHASE_TIMES:-}" ]; then echo "fuzz-run $ms $failed" >>"$PHASE_TIMES"; fi
-exit $failed
+# Every target at once; fails when any fails.
+run_targets() {
+  rm -rf "$dir/runs" "$dir/crashes" && mkdir -p "$dir/runs" "$dir/crashes"
+  local pids=() names=() temps=() failed=0 program name seeds known work tmp i runs
+  for program in "$dir"/fuzz/fuzz_*; do
+    name=${program##*/fuzz_}
+    seeds=$PWD/tests/fuzz/corpus/$name
+    known=()
+    [ -d "tests/fuzz/regressions/$name" ] && known=("$PWD/tests/fuzz/regressions/$name")
+    work=$dir/runs/$name
+    mkdir -p "$work/corpus"
+    # The targets write their input to a file for the game to read; memory makes that fast.
+    tmp=$(mktemp -d /dev/shm/pellox-fuzz.XXXXXX 2>/dev/null || mktemp -d "$work/tmp.XXXXXX")
+    temps+=("$tmp")
+    # New inputs go to the scratch corpus; the seeds and the inputs that once crashed stay as they are.
+    TMPDIR=$tmp "$program" -seed=1 -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="$dir/crashes/$name-" \
+      "$work/corpus" "$seeds" "${known[@]}" >"$work/log" 2>&1 &
+    pids+=($!) names+=("$name")
+  done
+  for i in "${!pids[@]}"; do
+    if wait "${pids[$i]}"; then
+      runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$dir/runs/${names[$i]}/log" | grep -o '[0-9]*$' || true)
+      echo "fuzz ${names[$i]}: ${runs:-?} inputs, no crash"
+    else
+      failed=1
+      echo "fuzz ${names[$i]}: FAILED"
+      grep -E -A30 'ERROR|runtime error|check failed|deadly signal|Test unit written' "$dir/runs/${names[$i]}/log" | head -60
+    fi
+  done
+  rm -rf "${temps[@]}"
+  return $failed
+}
+phase fuzz-run run_targets
