@@ -49,7 +49,9 @@ void StepFadeOut(const SceneFade& fade) {
 
 bool StepSceneFade(const SceneFade& fade) {
   const bool oneAlpha = fade.outAlpha == fade.inAlpha;
-  if (!oneAlpha || (*fade.fadingIn == 1 && *fade.leaving == 0)) StepFadeIn(fade);
+  // Without a flag, a one-alpha fade-in runs until the scene is leaving.
+  const bool fadingIn = !fade.fadingIn || *fade.fadingIn == 1;
+  if (!oneAlpha || (fadingIn && *fade.leaving == 0)) StepFadeIn(fade);
   const bool leaving = fade.leavingWhenSet ? *fade.leaving != 0 : *fade.leaving == 1;
   if (leaving) StepFadeOut(fade);
   return (oneAlpha || leaving) && *fade.outAlpha >= kFadeOpaque;

@@ -26,8 +26,9 @@ enum FadeOutCap : uint8_t {
 
 // One scene's fade, over the scene's own globals. With one alpha for both (outAlpha == inAlpha) the
 // fade-out turns the overlay back up from wherever the fade-in stands: the fade-in runs only while its
-// flag is 1 and the scene is not leaving, and the scene switches whenever that alpha reaches 255. With
-// two, the fade-in runs on in every frame under the fade-out, and the switch comes only while leaving.
+// flag is 1 (or it has none) and the scene is not leaving, and the scene switches whenever that alpha
+// reaches 255. With two, the fade-in runs on in every frame under the fade-out, and the switch comes only
+// while leaving.
 struct SceneFade {
   int32_t* inAlpha;
   uint8_t* fadingIn;  // 1 while the fade-in runs; null: no flag

@@ -72,6 +72,14 @@ TEST_F(SceneFadeTest, OneOverlayTurnsBackUpWhereTheFadeInStandsAndSwitchesAtFull
   EXPECT_EQ(s_FadingIn, 1) << "the fade-in was cut short, not ended";
 }
 
+TEST_F(SceneFadeTest, OneOverlayWithoutAFlagFadesInUntilTheSceneLeaves) {
+  SceneFade fade = kOneOverlay;
+  fade.fadingIn = nullptr;
+  for (int i = 1; i <= 3; ++i) ASSERT_EQ(Step(fade), std::vector<int>{255 - 3 * i});
+  s_Leaving = 1;
+  EXPECT_EQ(Step(fade), std::vector<int>{251}) << "the fade-out turns it back up from where it stands";
+}
+
 TEST_F(SceneFadeTest, TwoOverlaysRunTheFadeInOnUnderTheFadeOutAndSwitchOnlyWhileLeaving) {
   s_Leaving = 1;
   for (int i = 1; i < 85; ++i) ASSERT_EQ(Step(kTwoOverlays), (std::vector<int>{255 - 3 * i, 3 * i})) << i;
