@@ -10,8 +10,9 @@ deps:
 $(BUILD_DIR)/build.ninja: | deps
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
+# Only what playing needs; make test and make bench build the rest.
 build: deps $(BUILD_DIR)/build.ninja
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target play
 
 run: build
 	cd $(BUILD_DIR)/game && ./pellox
@@ -26,4 +27,6 @@ sanitize: deps
 
 # BENCH_ARGS passes options to Google Benchmark, e.g. BENCH_ARGS=--benchmark_filter=Logic
 bench: build
-	@if [ -x $(BUILD_DIR)/bench/pellox-bench ]; then cd $(BUILD_DIR)/game && ../bench/pellox-bench $(BENCH_ARGS); else echo "no benchmarks built"; fi
+	@if grep -q '^build bench/pellox-bench:' $(BUILD_DIR)/build.ninja; then \
+	  cmake --build $(BUILD_DIR) -j $(JOBS) --target pellox-bench && cd $(BUILD_DIR)/game && ../bench/pellox-bench $(BENCH_ARGS); \
+	else echo "no benchmarks built"; fi
