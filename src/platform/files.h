@@ -35,8 +35,10 @@ bool PlatformWriteFileAtomic(const char* path, const void* data, size_t size);
 int PlatformRemoveStaleTemporaries(const char* path);
 
 // Takes the exclusive lock of "<path>.lock", so that writers of path in any number of processes take
-// turns. The lock file is made when missing (never through a link) and stays. Waits at most waitMs for
-// another holder; a handle for PlatformUnlockFile, or -1 with errno (EWOULDBLOCK: still held by another).
+// turns. The lock file is made when missing (never through a link) and stays. Where its name holds
+// anything else (a folder, a link, a FIFO, a file this process may not open), the lock is taken on path's
+// folder instead: nothing there is opened, followed or replaced. Waits at most waitMs for another holder;
+// a handle for PlatformUnlockFile, or -1 with errno (EWOULDBLOCK: still held by another).
 int PlatformLockFile(const char* path, int waitMs);
 void PlatformUnlockFile(int handle);
 

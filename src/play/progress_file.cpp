@@ -171,7 +171,8 @@ bool UpdateRecord(const Change& change) {
     Report("another instance of the game holds the progress record, so the progress is not saved now");
     return false;
   }
-  // A lock file that cannot be made (a folder that takes no new file) leaves the save as it was before.
+  // Where no lock can be had at all (a file system without locks, a folder this process may not list),
+  // the save goes on alone, as saves did before they took turns.
   bool saved = WriteUnderLock(change);
   PlatformUnlockFile(lock);
   return saved;

@@ -1,6 +1,7 @@
 // Crash-safe file replacement: a temporary file of its own in the same folder, checked writes, fsync,
 // rename, and the folder synced so the rename itself survives a power cut. Writers in several processes
-// take turns through a lock file, and each holds a lock on its temporary file while it works there.
+// take turns through a lock file (or their folder), and each holds a lock on its temporary file while it
+// works there.
 #include "platform/files.h"
 
 #include <dirent.h>
@@ -111,6 +112,23 @@ bool RemoveIfStale(const std::string& full) {
   return removed;
 }
 
+// The lock file at lock, made when missing, or -1 when its name holds anything but a plain file of its
+// own: a folder, a link (never followed), a FIFO or device (never opened, so nothing at its other end
+// stirs), a file this process may not open, or one with other names elsewhere.
+int OpenLockFile(const std::string& lock, mode_t mode) {
+  struct stat st;
+  if (lstat(lock.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return -1;
+  int fd;
+  do fd = open(lock.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
 
 bool WriteFileAtomicPosix(const char* path, const void* data, size_t size) {
@@ -155,21 +173,16 @@ int PlatformRemoveStaleTemporaries(const char* path) {
 }
 
 int PlatformLockFile(const char* path, int waitMs) {
-  if (!path || !*path) {
+  std::string folder, name;
+  if (!SplitPath(path, &folder, &name)) {
     errno = EINVAL;
     return -1;
   }
-  const std::string lock = std::string(path) + ".lock";
-  int fd;
-  do fd = open(lock.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, NewFileMode(path));
-  while (fd < 0 && errno == EINTR);
+  int fd = OpenLockFile(std::string(path) + ".lock", NewFileMode(path));
+  // Where the lock file's name holds something else, every writer that cannot use it takes turns on the
+  // folder itself: it is always there, is the game's own, and needs nothing made or replaced.
+  if (fd < 0) fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return -1;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    errno = EINVAL;
-    return -1;
-  }
   // Another holder only keeps it for one write; the wait is bounded so that one stopped mid-write
   // cannot hang this process.
   for (int waited = 0;; waited += 5) {
