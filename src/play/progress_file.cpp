@@ -146,7 +146,12 @@ bool WriteUnderLock(const Change& change) {
     char kept[256];
     if (!PlatformKeepBeside(kProgressFileName, r.whole ? "original" : "damaged", r.bytes.data(), r.bytes.size(), kept,
                             sizeof kept)) {
-      Report("the progress record could not be kept as it was (%s), so it is not saved over", std::strerror(errno));
+      if (errno == EDQUOT)
+        Report(
+            "the progress record could not be kept as it was (the copies kept beside it fill their room: "
+            "remove some), so it is not saved over");
+      else
+        Report("the progress record could not be kept as it was (%s), so it is not saved over", std::strerror(errno));
       return false;
     }
     if (kept[0]) Report("the progress record as it was is kept as %s", kept);

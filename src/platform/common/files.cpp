@@ -129,6 +129,38 @@ int OpenLockFile(const std::string& lock, mode_t mode) {
   return fd;
 }
 
+// Whether entry is "<prefix>N", N a number: a name a kept copy takes.
+bool IsNumbered(const char* entry, const std::string& prefix) {
+  if (std::strncmp(entry, prefix.c_str(), prefix.size()) != 0) return false;
+  const char* number = entry + prefix.size();
+  if (!*number) return false;
+  for (const char* c = number; *c; ++c)
+    if (*c < '0' || *c > '9') return false;
+  return true;
+}
+
+// Whether the plain file at full holds data and nothing more (never read through a link).
+bool Holds(const std::string& full, const void* data, size_t size) {
+  int fd = open(full.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  struct stat st;
+  bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) == size;
+  const char* p = static_cast<const char*>(data);
+  char chunk[4096];
+  for (size_t at = 0; same;) {
+    ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      same = n == 0 && at == size;
+      break;
+    }
+    same = static_cast<size_t>(n) <= size - at && std::memcmp(chunk, p + at, static_cast<size_t>(n)) == 0;
+    at += static_cast<size_t>(n);
+  }
+  close(fd);
+  return same;
+}
+
 }  // namespace
 
 bool WriteFileAtomicPosix(const char* path, const void* data, size_t size) {
@@ -210,6 +242,31 @@ bool PlatformKeepBeside(const char* path, const char* tag, const void* data, siz
   if (name && nameSize > 0) name[0] = 0;
   struct stat st;
   if (lstat(path, &st) == 0 && S_ISLNK(st.st_mode)) return true;
+  // A copy of these very bytes, kept by an earlier save that then failed, is kept enough; the others are
+  // counted and measured against the bound.
+  const std::string prefix = base + "." + tag + "-";
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return false;
+  int copies = 0;
+  size_t bytes = 0;
+  std::string same;
+  while (const dirent* entry = readdir(dir)) {
+    if (!IsNumbered(entry->d_name, prefix)) continue;
+    const std::string full = folder + "/" + entry->d_name;
+    ++copies;
+    if (lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    bytes += static_cast<size_t>(st.st_size);
+    if (same.empty() && static_cast<size_t>(st.st_size) == size && Holds(full, data, size)) same = full;
+  }
+  closedir(dir);
+  if (!same.empty()) {
+    if (name && nameSize > 0) std::snprintf(name, nameSize, "%s", same.c_str());
+    return true;
+  }
+  if (copies >= kKeptCopiesAtMost || size > kKeptBytesAtMost || bytes > kKeptBytesAtMost - size) {
+    errno = EDQUOT;
+    return false;
+  }
   const mode_t mode = NewFileMode(path);
   for (int n = 1; n <= 9999; ++n) {
     const std::string kept = std::string(path) + "." + tag + "-" + std::to_string(n);
