@@ -35,13 +35,21 @@ bool PlatformWriteFileAtomic(const char* path, const void* data, size_t size);
 int PlatformRemoveStaleTemporaries(const char* path);
 
 // Takes the exclusive lock of "<path>.lock", so that writers of path in any number of processes take
-// turns. The lock file is made when missing (never through a link) and stays. Waits at most waitMs for
-// another holder; a handle for PlatformUnlockFile, or -1 with errno (EWOULDBLOCK: still held by another).
+// turns. The lock file is made when missing (never through a link) and stays. Where its name holds
+// anything else (a folder, a link, a FIFO, a file this process may not open), the lock is taken on path's
+// folder instead: nothing there is opened, followed or replaced. Waits at most waitMs for another holder;
+// a handle for PlatformUnlockFile, or -1 with errno (EWOULDBLOCK: still held by another).
 int PlatformLockFile(const char* path, int waitMs);
 void PlatformUnlockFile(int handle);
 
+// How many copies PlatformKeepBeside keeps beside a file under one tag, and how many bytes together.
+constexpr int kKeptCopiesAtMost = 100;
+constexpr size_t kKeptBytesAtMost = size_t(8) << 20;
+
 // Keeps data, what path holds, in a new file "<path>.<tag>-N" beside it (N the first number no file has
 // yet, so that nothing there is ever written over), synced, with path's permissions. Its name goes into
-// name. When path is a link nothing is written and name is empty: a replacement of path replaces the link
-// alone, and what it points to stays as it is. False, with errno, on failure.
+// name. A copy of the same bytes kept there already is kept enough: nothing is written and its name goes
+// into name. When path is a link nothing is written and name is empty: a replacement of path replaces the
+// link alone, and what it points to stays as it is. False, with errno, on failure; EDQUOT when the copies
+// under that tag would pass kKeptCopiesAtMost or kKeptBytesAtMost.
 bool PlatformKeepBeside(const char* path, const char* tag, const void* data, size_t size, char* name, size_t nameSize);

@@ -146,7 +146,12 @@ bool WriteUnderLock(const Change& change) {
     char kept[256];
     if (!PlatformKeepBeside(kProgressFileName, r.whole ? "original" : "damaged", r.bytes.data(), r.bytes.size(), kept,
                             sizeof kept)) {
-      Report("the progress record could not be kept as it was (%s), so it is not saved over", std::strerror(errno));
+      if (errno == EDQUOT)
+        Report(
+            "the progress record could not be kept as it was (the copies kept beside it fill their room: "
+            "remove some), so it is not saved over");
+      else
+        Report("the progress record could not be kept as it was (%s), so it is not saved over", std::strerror(errno));
       return false;
     }
     if (kept[0]) Report("the progress record as it was is kept as %s", kept);
@@ -171,7 +176,8 @@ bool UpdateRecord(const Change& change) {
     Report("another instance of the game holds the progress record, so the progress is not saved now");
     return false;
   }
-  // A lock file that cannot be made (a folder that takes no new file) leaves the save as it was before.
+  // Where no lock can be had at all (a file system without locks, a folder this process may not list),
+  // the save goes on alone, as saves did before they took turns.
   bool saved = WriteUnderLock(change);
   PlatformUnlockFile(lock);
   return saved;

@@ -1,22 +1,28 @@
 // A progress record that is not as the game writes it (what some editors save: a byte-order mark, UTF-16;
 // or damage: a stray letter, a NUL byte, a number too long) loses no progress: the game reads what it
 // plainly holds, says so on its debugger output, and keeps the record's bytes beside the new one, under a
-// name of its own, before it first saves over it. A record the game wrote reads as it always did.
+// name of its own, before it first saves over it: once for each content, however often a save fails, and
+// within a bound. A record the game wrote reads as it always did.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
+#include "platform/files.h"
 #include "play/progress_file.h"
 #include "progress_folder.h"
 #include "run_headless.h"
+#include "unprivileged.h"
 
 namespace {
 
@@ -123,7 +129,109 @@ INSTANTIATE_TEST_SUITE_P(Records, ProgressDamageTest, ::testing::ValuesIn(Cases(
 class ProgressCopyTest : public ProgressFolderTest {
  protected:
   static void Plant(const std::string& bytes) { std::ofstream(kProgressFileName, std::ios::binary) << bytes; }
+  // The damaged copies beside the record: how many, and their bytes together.
+  static std::string Copies() {
+    size_t bytes = 0;
+    const std::vector<std::string> kept = Kept("text/menu", "damaged");
+    for (const std::string& name : kept) bytes += fs::file_size("text/menu/" + name);
+    return std::to_string(kept.size()) + " copies, " + std::to_string(bytes) + " bytes";
+  }
 };
+
+// A record of the largest size the game reads, damaged at its first byte.
+std::string LargestDamagedRecord(char first) { return first + std::string(FileSizeLimit(FileKind::Text) - 1, ' '); }
+
+// Saves that fail after the copy is made (the record cannot be replaced: here its writer fails as the
+// rename over another user's record in a sticky folder does) keep the record once, however many clears
+// try; each fails and says so. A record of other bytes gets a copy of its own.
+TEST_F(ProgressCopyTest, ARecordWhoseSavesKeepFailingIsKeptOnce) {
+  const std::string damaged = LargestDamagedRecord('x');
+  Plant(damaged);
+  static constexpr FileBackend kCannotReplace = {[](const char*, const void*, size_t) {
+    errno = EPERM;
+    return false;
+  }};
+  InstallFileBackend(&kCannotReplace);
+  int32_t flags[kStageCount] = {}, known[kStageCount] = {};
+  int failed = 0;
+  for (int stage = 0; stage < 10; ++stage) {
+    flags[stage] = 1;
+    failed += !SaveProgressChanges(flags, known);
+  }
+  const std::string afterTen = Copies();
+  Plant(LargestDamagedRecord('y'));
+  failed += !SaveProgressChanges(flags, known);
+  InstallFileBackend(nullptr);
+  EXPECT_EQ(failed, 11);
+  EXPECT_EQ(afterTen, "1 copies, " + std::to_string(damaged.size()) + " bytes") << "after ten failed saves";
+  EXPECT_TRUE(ReadFileText("text/menu/clearC.txt.damaged-1") == damaged) << "the first copy is not the record";
+  EXPECT_TRUE(ReadFileText("text/menu/clearC.txt.damaged-2") == LargestDamagedRecord('y'))
+      << "the second record has no copy of its own";
+  EXPECT_EQ(Kept("text/menu", "damaged").size(), 2u);
+}
+
+// The same with the real writer, as a player meets it: the record is another user's, in a folder every
+// user may write to with only a file's owner removing or replacing it. Giving the record away needs root.
+TEST_F(ProgressCopyTest, AnotherUsersRecordInAStickyFolderIsKeptOnce) {
+  if (geteuid() != 0) GTEST_SKIP() << "giving the record to another user needs root";
+  const std::string damaged = "x 1 1";
+  Plant(damaged);
+  ASSERT_EQ(chown(kProgressFileName, 65534, 65534), 0);
+  ASSERT_EQ(chown("text/menu", 65534, 65534), 0);
+  ASSERT_EQ(chmod("text/menu", 01777), 0);
+  int said[2];
+  ASSERT_EQ(pipe(said), 0);
+  int result = RunUnprivileged([&] {
+    dup2(said[1], 2);
+    InstallWindowBackend(nullptr);
+    int32_t entries[kStageCount] = {};
+    for (int stage = 0; stage < 10; ++stage) {
+      entries[stage] = 1;
+      if (WriteProgressFile(entries)) return 1;
+    }
+    return 0;
+  });
+  close(said[1]);
+  std::string reports;
+  char chunk[4096];
+  for (ssize_t n; (n = read(said[0], chunk, sizeof chunk)) > 0;) reports.append(chunk, static_cast<size_t>(n));
+  close(said[0]);
+  EXPECT_EQ(result, 0) << "a save reported success";
+  EXPECT_EQ(ReadFileText(kProgressFileName), damaged);
+  EXPECT_EQ(Copies(), "1 copies, 5 bytes") << "after ten failed saves";
+  int unsaved = 0;
+  for (size_t at = 0; (at = reports.find("the progress could not be saved", at)) != std::string::npos; ++at) ++unsaved;
+  EXPECT_EQ(unsaved, 10) << reports;
+}
+
+// However many different records are kept, their copies stay within a number and a size: past either the
+// record is not saved over, and says why.
+TEST_F(ProgressCopyTest, KeptCopiesAreBoundedInNumberAndSize) {
+  const int32_t entries[kStageCount] = {1};
+  for (int n = 1; n <= kKeptCopiesAtMost; ++n)
+    std::ofstream("text/menu/clearC.txt.damaged-" + std::to_string(n)) << " 1 x" << n;
+  Plant(" 1 y");
+  // A game run earlier in this process may have left its window service, which keeps the debugger output.
+  InstallWindowBackend(nullptr);
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(WriteProgressFile(entries)) << Copies();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("the copies kept beside it fill their room: remove some"), std::string::npos) << said;
+  EXPECT_EQ(ReadFileText(kProgressFileName), " 1 y");
+  EXPECT_EQ(Kept("text/menu", "damaged").size(), static_cast<size_t>(kKeptCopiesAtMost));
+  fs::remove("text/menu/clearC.txt.damaged-7");
+  EXPECT_TRUE(WriteProgressFile(entries));
+  EXPECT_EQ(ReadFileText("text/menu/clearC.txt.damaged-7"), " 1 y");
+
+  for (const std::string& name : Kept("text/menu", "damaged")) fs::remove("text/menu/" + name);
+  const size_t largest = FileSizeLimit(FileKind::Text);
+  for (size_t n = 1; n * largest <= kKeptBytesAtMost; ++n)
+    std::ofstream("text/menu/clearC.txt.damaged-" + std::to_string(n)) << LargestDamagedRecord('a' + n % 26);
+  Plant(" 1 y");
+  EXPECT_FALSE(WriteProgressFile(entries)) << Copies();
+  EXPECT_EQ(ReadFileText(kProgressFileName), " 1 y");
+  EXPECT_EQ(Kept("text/menu", "damaged").size(), kKeptBytesAtMost / largest);
+}
 
 // A copy never takes the place of an earlier one, nor goes through a link planted at its name.
 TEST_F(ProgressCopyTest, EachDamagedRecordGetsANameOfItsOwn) {

@@ -1,18 +1,22 @@
-// Two instances of the game on one game folder lose no clear: saves take turns under a lock, each puts
-// its own change into the record as it stands at that moment, and an instance that starts removes only the
-// temporary files whose writer is gone.
+// Instances of the game on one game folder lose no clear: saves take turns under a lock, whatever stands
+// at the lock file's name, each puts its own change into the record as it stands at that moment, and an
+// instance that starts removes only the temporary files whose writer is gone.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "play/progress_file.h"
@@ -40,6 +44,107 @@ TEST(ProgressInstancesTest, TwoInstancesClearingAtOnceKeepBothClears) {
   expected[1] = expected[12] = 1;
   EXPECT_EQ(ReadFileText(folder.File(kProgressFileName)), ProgressRecord(expected));
 }
+
+// What may stand at the lock file's name before the instances start; it is still there, as it was, after
+// them, and so is the file elsewhere that a link there points to.
+struct LockNameCase {
+  const char* name;  // a test name
+  void (*plant)(const std::string& lock, const std::string& elsewhere);
+  bool (*asItWas)(const std::string& lock, const std::string& elsewhere);
+};
+
+void PrintTo(const LockNameCase& c, std::ostream* out) { *out << c.name; }
+
+bool Is(const std::string& path, fs::file_type type, fs::perms perms) {
+  const fs::file_status status = fs::symlink_status(path);
+  return status.type() == type && (status.permissions() & fs::perms::all) == perms;
+}
+
+const LockNameCase kLockNames[] = {
+    {"NothingYet", [](const std::string&, const std::string&) {},
+     [](const std::string& lock, const std::string&) { return fs::is_regular_file(fs::symlink_status(lock)); }},
+    {"AFolder",
+     [](const std::string& lock, const std::string&) {
+       fs::create_directory(lock);
+       std::ofstream(lock + "/inside") << "keep";
+     },
+     [](const std::string& lock, const std::string&) {
+       return fs::is_directory(fs::symlink_status(lock)) && ReadFileText(lock + "/inside") == "keep";
+     }},
+    {"ALinkToAFileElsewhere",
+     [](const std::string& lock, const std::string& elsewhere) {
+       std::ofstream(elsewhere) << "keep";
+       fs::permissions(elsewhere, fs::perms::owner_read | fs::perms::owner_write);
+       fs::create_symlink(elsewhere, lock);
+     },
+     [](const std::string& lock, const std::string& elsewhere) {
+       return fs::is_symlink(lock) && fs::read_symlink(lock) == elsewhere && ReadFileText(elsewhere) == "keep" &&
+              Is(elsewhere, fs::file_type::regular, fs::perms::owner_read | fs::perms::owner_write);
+     }},
+    {"AFifo", [](const std::string& lock, const std::string&) { mkfifo(lock.c_str(), 0644); },
+     [](const std::string& lock, const std::string&) { return fs::is_fifo(fs::symlink_status(lock)); }},
+    {"AReadOnlyFile",
+     [](const std::string& lock, const std::string&) {
+       std::ofstream{lock};
+       fs::permissions(lock, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+     },
+     [](const std::string& lock, const std::string&) {
+       return Is(lock, fs::file_type::regular, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+     }},
+    {"AFileItsUserMayNotOpen",
+     [](const std::string& lock, const std::string&) {
+       std::ofstream{lock};
+       fs::permissions(lock, fs::perms::none);
+     },
+     [](const std::string& lock, const std::string&) { return Is(lock, fs::file_type::regular, fs::perms::none); }},
+};
+
+// The game with every sync of its files slowed by 100 ms (tests/robustness/slow_sync), so that saves made
+// at about the same time overlap.
+std::vector<std::string> SlowSyncEnvironment() {
+  const char* libraries = std::getenv("LD_LIBRARY_PATH");
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  return {std::string("LD_LIBRARY_PATH=") + PELLOX_SLOW_SYNC_DIR + (libraries ? std::string(":") + libraries : ""),
+          "LD_PRELOAD=pellox-slow-sync.so",
+          // A sanitizer build wants its own library loaded first; this one intercepts nothing of it.
+          std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0"};
+}
+
+class ProgressLockNameTest : public ::testing::TestWithParam<LockNameCase> {};
+
+// Eight real processes of the game, started at once on one folder, each clearing a stage of its own, as a
+// player (file permissions stop them): every clear is in the record, none is reported unsaved, and what
+// stands at the lock file's name is left as it was.
+TEST_P(ProgressLockNameTest, EightInstancesClearingAtOnceKeepEveryClear) {
+  const LockNameCase& c = GetParam();
+  GameFolderCopy folder;
+  const std::string lock = folder.File(kProgressFileName) + ".lock", elsewhere = folder.Path() + ".elsewhere";
+  c.plant(lock, elsewhere);
+  const int stages[] = {1, 4, 5, 7, 8, 12, 13, 19};
+  std::vector<StartedHeadless> started;
+  for (int stage : stages)
+    started.push_back(StartHeadless(folder.Path(), ReplayArgs(stage), true, SlowSyncEnvironment()));
+  for (const StartedHeadless& s : started) {
+    HeadlessRun run = FinishHeadless(s);
+    EXPECT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.errors.find("not saved"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("cannot be preloaded"), std::string::npos) << run.errors;
+  }
+  int32_t expected[kStageCount] = {};
+  for (int stage : stages) expected[stage - 1] = 1;
+  const std::string record = ReadFileText(folder.File(kProgressFileName));
+  int kept = 0;
+  for (int stage : stages) kept += record.size() == 60 && record[2 * stage - 1] == '1';
+  EXPECT_EQ(record, ProgressRecord(expected)) << "kept " << kept << " of 8 clears";
+  EXPECT_TRUE(c.asItWas(lock, elsewhere));
+  std::error_code ec;
+  fs::remove(elsewhere, ec);
+  fs::permissions(lock, fs::perms::owner_all, fs::perm_options::add, ec);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, ProgressLockNameTest, ::testing::ValuesIn(kLockNames),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A temporary file whose writer is still at work (it holds the file's lock) is kept by an instance that
 // starts meanwhile; one whose writer is gone is removed, and so is the first once its writer lets go.

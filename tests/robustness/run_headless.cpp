@@ -61,7 +61,8 @@ HeadlessRun RunHeadless(const std::string& folder, const std::vector<std::string
   return FinishHeadless(StartHeadless(folder, args, unprivileged), limitSeconds);
 }
 
-StartedHeadless StartHeadless(const std::string& folder, const std::vector<std::string>& args, bool unprivileged) {
+StartedHeadless StartHeadless(const std::string& folder, const std::vector<std::string>& args, bool unprivileged,
+                              const std::vector<std::string>& environment) {
   // Each run its own output files, so that runs in one folder side by side keep theirs apart.
   static std::atomic<int> s_Runs{0};
   const std::string tag = std::to_string(getpid()) + "-" + std::to_string(s_Runs++);
@@ -76,6 +77,16 @@ StartedHeadless StartHeadless(const std::string& folder, const std::vector<std::
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<std::string> variables = environment;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    bool replaced = false;
+    for (const std::string& v : environment) replaced = replaced || entry.starts_with(v.substr(0, v.find('=') + 1));
+    if (!replaced) variables.push_back(entry);
+  }
+  std::vector<char*> envp;
+  for (std::string& v : variables) envp.push_back(v.data());
+  envp.push_back(nullptr);
 
   pid_t pid = -1;
   int spawned = 0;
@@ -87,7 +98,7 @@ StartedHeadless StartHeadless(const std::string& folder, const std::vector<std::
       int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (o < 0 || e < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(127);
       if (!DropFileAccessRights()) _exit(127);
-      execve(program.c_str(), argv.data(), environ);
+      execve(program.c_str(), argv.data(), envp.data());
       _exit(127);
     }
     spawned = pid < 0 ? -1 : 0;
@@ -96,7 +107,7 @@ StartedHeadless StartHeadless(const std::string& folder, const std::vector<std::
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&files, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    spawned = posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), environ);
+    spawned = posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&files);
   }
   if (spawned != 0) {

@@ -25,13 +25,14 @@ struct HeadlessRun {
 HeadlessRun RunHeadless(const std::string& folder, const std::vector<std::string>& args, int limitSeconds = 180,
                         bool unprivileged = false);
 
-// The same in two halves, for runs side by side: the start, and the wait for its end.
+// The same in two halves, for runs side by side: the start, and the wait for its end. environment holds
+// "NAME=VALUE" entries set for the run beside (or in place of) the test's own.
 struct StartedHeadless {
   int pid = -1;  // -1: it could not be started
   std::string out, err;
 };
 StartedHeadless StartHeadless(const std::string& folder, const std::vector<std::string>& args,
-                              bool unprivileged = false);
+                              bool unprivileged = false, const std::vector<std::string>& environment = {});
 HeadlessRun FinishHeadless(const StartedHeadless& started, int limitSeconds = 180);
 
 // The arguments that play stage's replay (tests/fixtures/replays) from the stage's start to its clear, which

@@ -1,6 +1,7 @@
 // Crash-safe file replacement: a temporary file of its own in the same folder, checked writes, fsync,
 // rename, and the folder synced so the rename itself survives a power cut. Writers in several processes
-// take turns through a lock file, and each holds a lock on its temporary file while it works there.
+// take turns through a lock file (or their folder), and each holds a lock on its temporary file while it
+// works there.
 #include "platform/files.h"
 
 #include <dirent.h>
@@ -111,6 +112,55 @@ bool RemoveIfStale(const std::string& full) {
   return removed;
 }
 
+// The lock file at lock, made when missing, or -1 when its name holds anything but a plain file of its
+// own: a folder, a link (never followed), a FIFO or device (never opened, so nothing at its other end
+// stirs), a file this process may not open, or one with other names elsewhere.
+int OpenLockFile(const std::string& lock, mode_t mode) {
+  struct stat st;
+  if (lstat(lock.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return -1;
+  int fd;
+  do fd = open(lock.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode);
+  while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Whether entry is "<prefix>N", N a number: a name a kept copy takes.
+bool IsNumbered(const char* entry, const std::string& prefix) {
+  if (std::strncmp(entry, prefix.c_str(), prefix.size()) != 0) return false;
+  const char* number = entry + prefix.size();
+  if (!*number) return false;
+  for (const char* c = number; *c; ++c)
+    if (*c < '0' || *c > '9') return false;
+  return true;
+}
+
+// Whether the plain file at full holds data and nothing more (never read through a link).
+bool Holds(const std::string& full, const void* data, size_t size) {
+  int fd = open(full.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  struct stat st;
+  bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) == size;
+  const char* p = static_cast<const char*>(data);
+  char chunk[4096];
+  for (size_t at = 0; same;) {
+    ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      same = n == 0 && at == size;
+      break;
+    }
+    same = static_cast<size_t>(n) <= size - at && std::memcmp(chunk, p + at, static_cast<size_t>(n)) == 0;
+    at += static_cast<size_t>(n);
+  }
+  close(fd);
+  return same;
+}
+
 }  // namespace
 
 bool WriteFileAtomicPosix(const char* path, const void* data, size_t size) {
@@ -155,21 +205,16 @@ int PlatformRemoveStaleTemporaries(const char* path) {
 }
 
 int PlatformLockFile(const char* path, int waitMs) {
-  if (!path || !*path) {
+  std::string folder, name;
+  if (!SplitPath(path, &folder, &name)) {
     errno = EINVAL;
     return -1;
   }
-  const std::string lock = std::string(path) + ".lock";
-  int fd;
-  do fd = open(lock.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, NewFileMode(path));
-  while (fd < 0 && errno == EINTR);
+  int fd = OpenLockFile(std::string(path) + ".lock", NewFileMode(path));
+  // Where the lock file's name holds something else, every writer that cannot use it takes turns on the
+  // folder itself: it is always there, is the game's own, and needs nothing made or replaced.
+  if (fd < 0) fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return -1;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    errno = EINVAL;
-    return -1;
-  }
   // Another holder only keeps it for one write; the wait is bounded so that one stopped mid-write
   // cannot hang this process.
   for (int waited = 0;; waited += 5) {
@@ -197,6 +242,31 @@ bool PlatformKeepBeside(const char* path, const char* tag, const void* data, siz
   if (name && nameSize > 0) name[0] = 0;
   struct stat st;
   if (lstat(path, &st) == 0 && S_ISLNK(st.st_mode)) return true;
+  // A copy of these very bytes, kept by an earlier save that then failed, is kept enough; the others are
+  // counted and measured against the bound.
+  const std::string prefix = base + "." + tag + "-";
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return false;
+  int copies = 0;
+  size_t bytes = 0;
+  std::string same;
+  while (const dirent* entry = readdir(dir)) {
+    if (!IsNumbered(entry->d_name, prefix)) continue;
+    const std::string full = folder + "/" + entry->d_name;
+    ++copies;
+    if (lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    bytes += static_cast<size_t>(st.st_size);
+    if (same.empty() && static_cast<size_t>(st.st_size) == size && Holds(full, data, size)) same = full;
+  }
+  closedir(dir);
+  if (!same.empty()) {
+    if (name && nameSize > 0) std::snprintf(name, nameSize, "%s", same.c_str());
+    return true;
+  }
+  if (copies >= kKeptCopiesAtMost || size > kKeptBytesAtMost || bytes > kKeptBytesAtMost - size) {
+    errno = EDQUOT;
+    return false;
+  }
   const mode_t mode = NewFileMode(path);
   for (int n = 1; n <= 9999; ++n) {
     const std::string kept = std::string(path) + "." + tag + "-" + std::to_string(n);
