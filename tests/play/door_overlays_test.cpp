@@ -261,6 +261,26 @@ TEST_F(OverlayTest, StageNumberCellsOnTheDoors) {
   }
 }
 
+// The label after the number reads as an English ordinal: by the last digit, 11 to 13 all "th".
+TEST_F(OverlayTest, StageNumberLabelIsTheEnglishOrdinal) {
+  constexpr float kSt = 0.0f, kNd = 0.2f, kRd = 0.4f, kTh = 0.6f;  // the label cells, left to right
+  const float expected[31] = {0,   kSt, kNd, kRd, kTh, kTh, kTh, kTh, kTh, kTh, kTh, kTh, kTh, kTh, kTh, kTh,
+                              kTh, kTh, kTh, kTh, kTh, kSt, kNd, kRd, kTh, kTh, kTh, kTh, kTh, kTh, kTh};
+  for (int stage = 1; stage <= kStageCount; ++stage) {
+    SCOPED_TRACE(stage);
+    g_Draws.clear();
+    g_StageNo = stage;
+    g_IntroActive = 1;
+    g_StageStartTime = g_FrameTime;
+    Put(0, 0, BLOCK_TARGET);
+    Frames(1);
+    std::vector<DrawRecord> numbers = DrawsOf(28);
+    ASSERT_EQ(numbers.size(), 3u);
+    EXPECT_FLOAT_EQ(numbers[2].quad[0].u, expected[stage]);
+    EXPECT_FLOAT_EQ(numbers[2].quad[1].u, expected[stage] + 0.2f);
+  }
+}
+
 TEST_F(OverlayTest, ShakeRunsTwentyFramesAndEndsStill) {
   g_ShakeTrigger = 1;
   std::srand(3);
