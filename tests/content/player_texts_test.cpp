@@ -1,5 +1,5 @@
-// What a player reads carries no name from the code: every text the pictures draw (as the picture generator
-// lists them) and the tutorial's messages.
+// What a player reads: no name from the code in any text the pictures draw (as the picture generator lists
+// them) or in the tutorial's messages, and every key hint says it in Japanese and in English.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -50,6 +50,41 @@ TEST(PlayerTexts, NoTextCarriesACodeName) {
     EXPECT_TRUE(std::regex_search(std::string("ALL 30 ") + name + " CLEARED", kCodeName)) << name;
   for (const char* text : {"SDL2, SDL2_mixer and SDL2_ttf", "TimGM6mb", "NEXT", "OK: 3 kinds"})
     EXPECT_FALSE(std::regex_search(std::string(text), kCodeName)) << text;
+}
+
+// Kana or a kanji, in UTF-8: U+3040 to U+30FF and U+4E00 to U+9FFF.
+bool HasJapanese(const std::string& utf8) {
+  for (size_t i = 0; i + 2 < utf8.size(); ++i) {
+    const auto a = static_cast<unsigned char>(utf8[i]), b = static_cast<unsigned char>(utf8[i + 1]);
+    if ((a == 0xE3 && b >= 0x81 && b <= 0x83) || (a >= 0xE4 && a <= 0xE9)) return true;
+  }
+  return false;
+}
+
+// Nothing Japanese, and a word of two letters or more that is not the name of a key.
+bool IsEnglish(const std::string& utf8) {
+  static const std::regex kWord("[A-Za-z]{2,}");
+  if (HasJapanese(utf8)) return false;
+  for (std::sregex_iterator w(utf8.begin(), utf8.end(), kWord), end; w != end; ++w)
+    if (w->str() != "Enter" && w->str() != "Space") return true;
+  return false;
+}
+
+// The hint strip draws its five rows in turn, two lines each.
+TEST(PlayerTexts, EveryKeyHintSaysItInJapaneseAndInEnglish) {
+  std::vector<std::string> hints;
+  for (const Shown& s : PictureTexts())
+    if (s.where == "img/stand.png") hints.push_back(s.text);
+  ASSERT_EQ(hints.size(), 10u);
+  for (size_t row = 0; row < 5; ++row) {
+    const std::string& a = hints[2 * row];
+    const std::string& b = hints[2 * row + 1];
+    SCOPED_TRACE(a + " / " + b);
+    EXPECT_TRUE(HasJapanese(a) || HasJapanese(b));
+    EXPECT_TRUE(IsEnglish(a) || IsEnglish(b));
+  }
+  EXPECT_TRUE(IsEnglish("PRESS ENTER"));
+  EXPECT_FALSE(IsEnglish("Space"));
 }
 
 }  // namespace
