@@ -47,9 +47,12 @@ std::unique_ptr<Canvas> Solid(Rgb colour) {
 }
 
 std::unique_ptr<Canvas> Black() { return Solid({0, 0, 0}); }
-// The ending's drifting squares, drawn turned and additively: white inside, falling off to black towards the
-// edge, so a turned square's border reads as soft light rather than stair steps of the one-bit alpha.
+// The ending's drifting squares, drawn turned and additively over the staff roll: a frame of soft light, black
+// (adding nothing) inside, so a square crossing a line of the credits lights it only along its thin frame. The
+// light falls off to black on both sides of the frame, so a turned square reads as soft light rather than
+// stair steps of the one-bit alpha.
 std::unique_ptr<Canvas> White() {
+  constexpr double kFrameMiddle = 0.74, kFrameHalfWidth = 0.24;  // of the half size
   auto c = std::make_unique<Canvas>(32, 32);
   cairo_surface_t* surface = c->surface();
   cairo_surface_flush(surface);
@@ -59,9 +62,9 @@ std::unique_ptr<Canvas> White() {
     uint32_t* row = reinterpret_cast<uint32_t*>(data + y * stride);
     for (int x = 0; x < 32; ++x) {
       const double d = std::max(std::abs(x - 15.5), std::abs(y - 15.5)) / 16.0;
-      const double t = std::clamp((d - 0.3) / 0.67, 0.0, 1.0);
-      const double fall = 1.0 - t * t * (3 - 2 * t);
-      const uint32_t v = static_cast<uint32_t>(std::lround(255 * fall));
+      const double t = std::clamp(1.0 - std::abs(d - kFrameMiddle) / kFrameHalfWidth, 0.0, 1.0);
+      const double light = t * t * (3 - 2 * t);
+      const uint32_t v = static_cast<uint32_t>(std::lround(255 * light));
       row[x] = 0xFF000000u | v << 16 | v << 8 | v;
     }
   }
