@@ -22,6 +22,13 @@ PELLOX_FILE_GLOBAL(float, g_IntroDoorY, 240.0f);
 
 namespace {
 
+// The label cell after the stage number: st, nd, rd by the last digit, th for the rest and for 11 to 13.
+float OrdinalCell(int32_t n) {
+  const int32_t last = n % 10;
+  if (n % 100 / 10 == 1 || last < 1 || last > 3) return 3.0f;
+  return static_cast<float>(last - 1);
+}
+
 void DrawSign(int slot) {
   DrawSprite(slot, kScreenCentreX + g_ShakeX, kScreenCentreY + g_ShakeY, kScreenHalfWidth, kScreenHalfHeight, 0.0f,
              0.0f, 1.0f, 1.0f);
@@ -124,7 +131,7 @@ void DrawDoorStageNumber(float x, float y, float shakeX, float shakeY) {
   int32_t n = g_StageNo;
   float o = static_cast<float>(n % 10 - 1);
   float t = static_cast<float>(n / 10 - 1);
-  float c = n <= 4 ? o : 3.0f;
+  float c = OrdinalCell(n);
   DrawSprite(SLOT_DOOR_NUMBERS, x - 200.0f + shakeX, y + shakeY, 30.0f, 50.0f, o / 10.0f, 0.02f, (o + 1.02f) / 10.0f,
              0.5f);
   DrawSprite(SLOT_DOOR_NUMBERS, x - 260.0f + shakeX, y + shakeY, 30.0f, 50.0f, t / 10.0f, 0.02f, (t + 1.02f) / 10.0f,

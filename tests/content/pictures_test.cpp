@@ -124,7 +124,7 @@ TEST(ScenePictures, OnlyOpaquePixelsAndNoFringeAroundTheKey) {
   }
 }
 
-enum class Expect { kKey, kOpaque, kUniform };
+enum class Expect { kKey, kOpaque, kUniform, kBlack };  // kBlack: adds nothing where drawn additively
 
 struct RegionCase {
   const char* path;
@@ -179,6 +179,12 @@ const RegionCase kRegions[] = {
     {"img/backC.png", 470, 474, 630, 476, Expect::kOpaque, "stage number window: bottom border on screen"},
     {"img/stage2.png", 104, 33, 208, 40, Expect::kUniform, "stage label: above the window's border"},
     {"img/point.png", 0, 48, 280, 56, Expect::kUniform, "stage digits: above the window's border"},
+    // The bounce bars show x 2..100: at x 540..640 of the screen beside the NEXT ball, where the panel's right
+    // border starts at 635, and at 562..626 over the right edge of a queue ball, which ends at 573.
+    {"img/ref.png", 92, 0, 100, 250, Expect::kUniform, "bounce bars: the last cell ends clear of the NEXT panel"},
+    {"img/ref.png", 2, 0, 19, 250, Expect::kUniform, "bounce bars: the first cell starts clear of a queue ball"},
+    // The ending's squares drift over the staff roll after it, adding their light: a frame with nothing inside.
+    {"img/white.png", 9, 9, 23, 23, Expect::kBlack, "ending's squares: dark inside their frame"},
 };
 
 TEST(ScenePictures, RegionsTheDrawingSamples) {
@@ -201,6 +207,9 @@ TEST(ScenePictures, RegionsTheDrawingSamples) {
             break;
           case Expect::kUniform:
             wrong += p != first;
+            break;
+          case Expect::kBlack:
+            wrong += p != 0xFF000000u;
             break;
         }
       }

@@ -47,6 +47,16 @@ class OverlayTest : public PlayTest {
       UpdateScreenShake();
     }
   }
+  // The stage number's three draws (ones, tens, label) on the first frame of stage n's intro doors.
+  static std::vector<DrawRecord> StageNumberDraws(int n) {
+    g_Draws.clear();
+    g_StageNo = n;
+    g_IntroActive = 1;
+    g_StageStartTime = g_FrameTime;
+    Put(0, 0, BLOCK_TARGET);
+    Frames(1);
+    return DrawsOf(28);
+  }
   // The last target of stage n has just gone.
   static void ClearStage(int n) {
     g_StageNo = n;
@@ -247,17 +257,25 @@ TEST_F(OverlayTest, StageNumberCellsOnTheDoors) {
   } cases[] = {{2, -0.1f, 0.1f, 0.2f}, {5, -0.1f, 0.4f, 0.6f}, {30, 0.2f, -0.1f, 0.6f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stage);
-    g_Draws.clear();
-    g_StageNo = c.stage;
-    g_IntroActive = 1;
-    g_StageStartTime = g_FrameTime;
-    Put(0, 0, BLOCK_TARGET);
-    Frames(1);
-    std::vector<DrawRecord> numbers = DrawsOf(28);
+    std::vector<DrawRecord> numbers = StageNumberDraws(c.stage);
     ASSERT_EQ(numbers.size(), 3u);
     EXPECT_FLOAT_EQ(numbers[0].quad[0].u, c.onesU);
     EXPECT_FLOAT_EQ(numbers[1].quad[0].u, c.tensU);
     EXPECT_FLOAT_EQ(numbers[2].quad[0].u, c.labelU);
+  }
+}
+
+// The label after the number reads as an English ordinal: by the last digit, 11 to 13 all "th".
+TEST_F(OverlayTest, StageNumberLabelIsTheEnglishOrdinal) {
+  constexpr float kSt = 0.0f, kNd = 0.2f, kRd = 0.4f, kTh = 0.6f;  // the label cells, left to right
+  const float expected[31] = {0,   kSt, kNd, kRd, kTh, kTh, kTh, kTh, kTh, kTh, kTh, kTh, kTh, kTh, kTh, kTh,
+                              kTh, kTh, kTh, kTh, kTh, kSt, kNd, kRd, kTh, kTh, kTh, kTh, kTh, kTh, kTh};
+  for (int stage = 1; stage <= kStageCount; ++stage) {
+    SCOPED_TRACE(stage);
+    std::vector<DrawRecord> numbers = StageNumberDraws(stage);
+    ASSERT_EQ(numbers.size(), 3u);
+    EXPECT_FLOAT_EQ(numbers[2].quad[0].u, expected[stage]);
+    EXPECT_FLOAT_EQ(numbers[2].quad[1].u, expected[stage] + 0.2f);
   }
 }
 

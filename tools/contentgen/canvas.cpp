@@ -159,7 +159,10 @@ bool WriteBmp24(const std::string& path, const std::vector<uint32_t>& argb, int 
 
 namespace {
 std::string g_japaneseFamily = "VL Gothic";
-}
+std::vector<std::string>* s_DrawnTexts = nullptr;
+}  // namespace
+
+void ListDrawnTexts(std::vector<std::string>* list) { s_DrawnTexts = list; }
 
 void InitFonts() {
   // The game font is asked for by its Windows name; with lang=ja fontconfig maps it to an installed gothic.
@@ -275,6 +278,7 @@ void PaintTextPath(cairo_t* cr, cairo_path_t* path, double tx, double ty, double
 }  // namespace
 
 void DrawText(cairo_t* cr, const std::string& text, double cx, double cy, const TextStyle& style) {
+  if (s_DrawnTexts) s_DrawnTexts->push_back(text);
   double x1, y1, x2, y2;
   cairo_path_t* path = TextPath(text, style, &x1, &y1, &x2, &y2);
   double sx = 1;
@@ -284,6 +288,7 @@ void DrawText(cairo_t* cr, const std::string& text, double cx, double cy, const 
 }
 
 void DrawTextLeft(cairo_t* cr, const std::string& text, double x, double baseline, const TextStyle& style) {
+  if (s_DrawnTexts) s_DrawnTexts->push_back(text);
   double x1, y1, x2, y2;
   cairo_path_t* path = TextPath(text, style, &x1, &y1, &x2, &y2);
   double sx = 1;

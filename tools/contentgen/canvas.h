@@ -89,6 +89,8 @@ void DrawText(cairo_t* cr, const std::string& utf8, double cx, double cy, const 
 // Draws text starting at x with its baseline at y.
 void DrawTextLeft(cairo_t* cr, const std::string& utf8, double x, double baseline, const TextStyle& style);
 double TextWidth(cairo_t* cr, const std::string& utf8, const TextStyle& style);
+// While set, every text DrawText and DrawTextLeft draw is added to the list: what a player reads, for review.
+void ListDrawnTexts(std::vector<std::string>* list);
 
 // Shapes.
 void SetColour(cairo_t* cr, Rgb c, double a = 1.0);

@@ -85,7 +85,7 @@ std::unique_ptr<Canvas> Staff() {
                           {"グラフィック", "PICTURES"},
                           {"サウンド・音楽", "SOUND AND MUSIC"}};
   const Role players[4] = {
-      {"ステージ", "kStageCount"}, {"チュートリアル", "TUTORIAL"}, {"ツール", "TOOLS"}, {"テストプレイ", "TESTING"}};
+      {"ステージ", "STAGES"}, {"チュートリアル", "TUTORIAL"}, {"ツール", "TOOLS"}, {"テストプレイ", "TESTING"}};
   // Strips 4 to 10. Every library, font and soundfont is used as Debian 12 ships it; the copyright file of
   // its package holds the licence's full text.
   const Notice notices[7] = {
@@ -133,7 +133,7 @@ std::unique_ptr<Canvas> Staff() {
     ja.size = 22;
     ja.fill = pal::kGold;
     DrawText(cr, "おめでとう！ 全30ステージ クリア", 320, 22, ja);
-    DrawText(cr, "ALL 30 kStageCount CLEARED", 320, 56, Lettering(Font::kLatin, 24, 3, pal::kGold));
+    DrawText(cr, "ALL 30 STAGES CLEARED", 320, 56, Lettering(Font::kLatin, 24, 3, pal::kGold));
   }
   // Strip 1: the title.
   {

@@ -1,4 +1,5 @@
-// contentgen: draws every picture of the game into <out>/img and a review page <out>/contact-sheet.png.
+// contentgen: draws every picture of the game into <out>/img and a review page <out>/contact-sheet.png;
+// contentgen --texts lists the texts the pictures draw.
 #include <cairo.h>
 
 #include <algorithm>
@@ -87,17 +88,30 @@ bool WriteContactSheet(const std::string& path, const std::vector<Drawn>& pictur
   return WritePng(path, page.Pixels(), page.width(), page.height());
 }
 
+// Prints every text each picture draws, one a line after the picture's file and a tab, and writes nothing.
+int ListTexts() {
+  for (const PictureDef& def : kPictures) {
+    std::vector<std::string> texts;
+    ListDrawnTexts(&texts);
+    def.draw();
+    ListDrawnTexts(nullptr);
+    for (const std::string& text : texts) std::printf("%s\t%s\n", def.path, text.c_str());
+  }
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: contentgen <game folder>\n");
+    std::fprintf(stderr, "usage: contentgen <game folder>\n       contentgen --texts\n");
     return 2;
   }
+  InitFonts();
+  if (std::string(argv[1]) == "--texts") return ListTexts();
   const std::filesystem::path out = argv[1];
   std::error_code ec;
   std::filesystem::create_directories(out / "img", ec);
-  InitFonts();
 
   std::vector<Drawn> drawn;
   for (const PictureDef& def : kPictures) {

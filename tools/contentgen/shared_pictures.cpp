@@ -47,9 +47,12 @@ std::unique_ptr<Canvas> Solid(Rgb colour) {
 }
 
 std::unique_ptr<Canvas> Black() { return Solid({0, 0, 0}); }
-// The ending's drifting squares, drawn turned and additively: white inside, falling off to black towards the
-// edge, so a turned square's border reads as soft light rather than stair steps of the one-bit alpha.
+// The ending's drifting squares, drawn turned and additively over the staff roll: a frame of soft light, black
+// (adding nothing) inside, so a square crossing a line of the credits lights it only along its thin frame. The
+// light falls off to black on both sides of the frame, so a turned square reads as soft light rather than
+// stair steps of the one-bit alpha.
 std::unique_ptr<Canvas> White() {
+  constexpr double kFrameMiddle = 0.74, kFrameHalfWidth = 0.24;  // of the half size
   auto c = std::make_unique<Canvas>(32, 32);
   cairo_surface_t* surface = c->surface();
   cairo_surface_flush(surface);
@@ -59,9 +62,9 @@ std::unique_ptr<Canvas> White() {
     uint32_t* row = reinterpret_cast<uint32_t*>(data + y * stride);
     for (int x = 0; x < 32; ++x) {
       const double d = std::max(std::abs(x - 15.5), std::abs(y - 15.5)) / 16.0;
-      const double t = std::clamp((d - 0.3) / 0.67, 0.0, 1.0);
-      const double fall = 1.0 - t * t * (3 - 2 * t);
-      const uint32_t v = static_cast<uint32_t>(std::lround(255 * fall));
+      const double t = std::clamp(1.0 - std::abs(d - kFrameMiddle) / kFrameHalfWidth, 0.0, 1.0);
+      const double light = t * t * (3 - 2 * t);
+      const uint32_t v = static_cast<uint32_t>(std::lround(255 * light));
       row[x] = 0xFF000000u | v << 16 | v << 8 | v;
     }
   }
@@ -587,14 +590,24 @@ std::unique_ptr<Canvas> DoorCH() { return Sign("CLEAR!", "ステージ クリア
 std::unique_ptr<Canvas> DoorMH() { return Sign("MISS...", "もういちど チャレンジ！", pal::kMagenta, 110, 420); }
 std::unique_ptr<Canvas> DoorHH() { return Sign("HOW TO PLAY", "あそびかた", pal::kGold, 80, 480); }
 
-// Hint strips: five rows of 500 x 50, drawn additively at the bottom left, where x 210..360 of a row shows.
+// Hint strips: five rows of 500 x 50, drawn additively at the bottom left from x 206 of a row on. The title's
+// row calls to start; the others give the keys with a Japanese line over an English one, each within what its
+// scene leaves clear: the menu's caption panel starts at x 378 of its row, the options' text card at x 468,
+// and stage select shows the row to its end.
 std::unique_ptr<Canvas> Stand() {
   auto c = std::make_unique<Canvas>(500, 250);
   cairo_t* cr = c->cr();
   FillBlack(cr, 0, 0, 500, 250);
-  const char* lines[5][2] = {
-      {"PRESS ENTER", "Enterキーでスタート"},     {"↑↓ えらぶ", "Enter けってい"}, {"←→↑↓ えらぶ", "Enter スタート"},
-      {"↑↓ 項目  ←→ 切りかえ", "Enter けってい"}, {"Space", "メニューにもどる"},
+  struct Row {
+    const char* first;
+    const char* second;
+    double maxWidth;  // from x 220
+  } rows[5] = {
+      {"PRESS ENTER", "Enterキーでスタート", 142},
+      {"↑↓ えらぶ  Enter けってい", "↑↓ select  Enter confirm", 150},
+      {"←→↑↓ えらぶ  Enter スタート", "←→↑↓ select  Enter start", 270},
+      {"↑↓ 項目  ←→ 切りかえ  Enter けってい", "↑↓ item  ←→ change  Enter confirm", 240},
+      {"Space メニューにもどる", "Space back to the menu", 270},
   };
   for (int row = 0; row < 5; ++row) {
     // The options show their row with its top at y 435, where the cursor ring turning on the back item
@@ -607,20 +620,22 @@ std::unique_ptr<Canvas> Stand() {
     cairo_close_path(cr);
     SetColour(cr, pal::kCyan);
     cairo_fill(cr);
+    const bool call = row == 0;
     TextStyle a;
-    a.font = row == 0 ? Font::kLatin : Font::kJapanese;
-    a.size = row == 0 ? 15 : 15;
+    a.font = call ? Font::kLatin : Font::kJapanese;
+    a.size = call ? 15 : 13;
     a.fill = pal::kWhite;
     a.outline = 1;
     a.outlineColour = Scale(pal::kCyan, 0.35);
-    a.maxWidth = 142;
-    DrawTextLeft(cr, lines[row][0], 220, y + 19, a);
+    a.maxWidth = rows[row].maxWidth;
+    DrawTextLeft(cr, rows[row].first, 220, y + (call ? 19 : 20), a);
     TextStyle b = a;
-    b.font = Font::kJapanese;
-    b.size = 12;
+    b.font = call ? Font::kJapanese : Font::kLatinCondensed;
+    b.size = call ? 12 : 11.5;
+    b.bold = false;
     b.fill = pal::kCyan;
     b.outline = 0;
-    DrawTextLeft(cr, lines[row][1], 220, y + 37, b);
+    DrawTextLeft(cr, rows[row].second, 220, y + (call ? 37 : 36), b);
   }
   return c;
 }

@@ -346,9 +346,12 @@ std::unique_ptr<Canvas> Ref() {
   FillBlack(cr, 0, 0, 100, 250);
   for (int b = 1; b <= 10; ++b) {
     const double y = (b - 1) * 25;
+    // The pictures' x 2..100 is shown at x 540..640 beside the NEXT ball and 64 pixels wide right of the
+    // queue's balls, over their right edge: the cells keep to x 21..91, clear of a queue ball and on screen 3
+    // pixels short of the NEXT panel's right border.
     for (int i = 0; i < 10; ++i) {
-      const double x = 6 + i * 9.2;
-      RoundedRect(cr, x, y + 7, 7, 14, 2);
+      const double x = 21 + i * 7.2;
+      RoundedRect(cr, x, y + 7, 5.2, 14, 2);
       if (i < b) {
         const Rgb col = Mix(pal::kCyan, pal::kGold, i / 9.0);
         FillVertical(cr, y + 7, y + 21, Mix(col, Hex(0xffffff), 0.5), col);

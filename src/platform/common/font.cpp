@@ -66,12 +66,33 @@ struct Font {
 
 namespace {
 
-// Renders the lines of the text white on transparent, lineHeight apart; null texture when nothing shows.
+bool IsHalfWidthSign(char c) { return c > ' ' && c <= '~'; }
+
+// The tutorial's English joins its words with full-width spaces: between two half-width characters one becomes a
+// half-width space, so the words read as English; every other full-width space keeps its width.
+void NarrowWordSpaces(char* utf8) {
+  constexpr char kFullWidthSpace[] = "\xE3\x80\x80";
+  char* out = utf8;
+  for (const char* in = utf8; *in;) {
+    if (std::strncmp(in, kFullWidthSpace, 3) == 0 && out > utf8 && IsHalfWidthSign(out[-1]) && IsHalfWidthSign(in[3])) {
+      *out++ = ' ';
+      in += 3;
+    } else {
+      *out++ = *in++;
+    }
+  }
+  *out = 0;
+}
+
+// Renders the lines of the text white on transparent, lineHeight apart; null texture when nothing shows. A glyph
+// may reach past its line's height into the next line (the tails of g, y and commas): each pixel keeps the most
+// ink any line puts there, so no line's empty rows wipe out another's.
 void Render(Font* font, const char* sjis, CachedText* out) {
   out->texture = nullptr;
   out->width = out->height = 0;
   static char utf8[8192];
   SjisToUtf8(sjis, utf8, sizeof utf8);
+  NarrowWordSpaces(utf8);
   SDL_Surface* lines[kMaxLines] = {};
   int lineCount = 0, width = 0, height = 0;
   for (char* line = utf8; line && lineCount < kMaxLines; ++lineCount) {
@@ -101,7 +122,10 @@ void Render(Font* font, const char* sjis, CachedText* out) {
         const uint32_t* src =
             reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
         uint32_t* dst = &pixels[static_cast<size_t>(top + y) * width];
-        for (int x = 0; x < argb->w && x < width; ++x) dst[x] = (src[x] & 0xFF000000u) | 0x00FFFFFFu;
+        for (int x = 0; x < argb->w && x < width; ++x) {
+          const uint32_t ink = src[x] & 0xFF000000u;
+          if (ink >= (dst[x] & 0xFF000000u)) dst[x] = ink | 0x00FFFFFFu;
+        }
       }
       if (argb != s) SDL_FreeSurface(argb);
     }
