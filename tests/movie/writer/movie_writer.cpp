@@ -1,17 +1,20 @@
 // Writes the movie tests' small MPEG-1 program streams at build time, so the tests themselves need no FFmpeg.
 // Frame i is one flat grey of level 24 + 8 i. A sound track, where there is one, is a 440 Hz tone: throughout,
 // or silence until a given time and the tone from then on. Times are on the file's own clock, on which the
-// picture and the sound may start at different moments.
+// picture and the sound may start at different moments. The movies whose sound runs far ahead of their
+// pictures are packed here, packet by packet.
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 }
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -146,6 +149,166 @@ bool Write(const std::string& path, const Spec& spec) {
   return true;
 }
 
+// Ten pictures of 32x32 at 25 fps with a silent sound track, whose sound up to `floodSeconds` is read between
+// picture `floodAfter` and the one after it, as though the muxer had gone wrong. FFmpeg's muxer would
+// interleave the streams by time, so these are packed by hand.
+struct FloodSpec {
+  const char* name;
+  int floodAfter;  // 1: between the first picture and the second
+  int floodSeconds;
+};
+
+// movie_support.h names these files.
+constexpr FloodSpec kFloods[] = {
+    {"sound_flood_first.mpg", 1, 3600},  // 14.5 MB
+    {"sound_flood_later.mpg", 5, 600},
+};
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr int64_t kClock = 90000;       // the program stream's clock
+constexpr int64_t kStart = kClock / 2;  // where the streams start on it, as FFmpeg's muxer has them
+constexpr int64_t kMuxRate = 1 << 20;   // bytes a second, for the packs' clock references
+constexpr size_t kMaxPayload = 60000;   // a packet's length field has 16 bits
+
+// A time on the 90 kHz clock in the five bytes that pack and packet headers give it, under a 4-bit prefix.
+void PutTime(Bytes& b, int prefix, int64_t t) {
+  b.push_back(static_cast<uint8_t>(prefix << 4 | ((t >> 29) & 0x0E) | 1));
+  b.push_back(static_cast<uint8_t>(t >> 22));
+  b.push_back(static_cast<uint8_t>((t >> 14) | 1));
+  b.push_back(static_cast<uint8_t>(t >> 7));
+  b.push_back(static_cast<uint8_t>((t << 1) | 1));
+}
+
+// Packs of an MPEG-1 program stream, one packet to a pack.
+class PackWriter {
+ public:
+  explicit PackWriter(std::FILE* f) : f_(f) {}
+  void Packet(int streamId, int64_t pts, const uint8_t* data, size_t size) {
+    Bytes b = {0, 0, 1, 0xBA};
+    PutTime(b, 2, written_ * kClock / kMuxRate);
+    const int64_t rate = kMuxRate / 50;
+    b.push_back(static_cast<uint8_t>(0x80 | (rate >> 15)));
+    b.push_back(static_cast<uint8_t>(rate >> 7));
+    b.push_back(static_cast<uint8_t>((rate << 1) | 1));
+    const size_t head = b.size();
+    b.insert(b.end(), {0, 0, 1, static_cast<uint8_t>(streamId), 0, 0});
+    PutTime(b, 2, pts);
+    b.insert(b.end(), data, data + size);
+    const size_t length = b.size() - head - 6;
+    b[head + 4] = static_cast<uint8_t>(length >> 8);
+    b[head + 5] = static_cast<uint8_t>(length);
+    ok_ = ok_ && size <= kMaxPayload && std::fwrite(b.data(), 1, b.size(), f_) == b.size();
+    written_ += static_cast<int64_t>(b.size());
+  }
+  bool End() {
+    const uint8_t end[] = {0, 0, 1, 0xB9};
+    return ok_ && std::fwrite(end, 1, sizeof end, f_) == sizeof end;
+  }
+
+ private:
+  std::FILE* f_;
+  int64_t written_ = 0;
+  bool ok_ = true;
+};
+
+bool WriteFlood(const std::string& path, const FloodSpec& spec) {
+  constexpr int kFrames = 10, kFps = 25, kSide = 32;
+  AVCodecContext* video = avcodec_alloc_context3(avcodec_find_encoder(AV_CODEC_ID_MPEG1VIDEO));
+  video->width = video->height = kSide;
+  video->time_base = AVRational{1, kFps};
+  video->framerate = AVRational{kFps, 1};
+  video->pix_fmt = AV_PIX_FMT_YUV420P;
+  video->gop_size = 12;
+  video->max_b_frames = 0;  // each picture's packet in the order shown
+  video->bit_rate = 200000;
+  video->rc_max_rate = 400000;
+  video->rc_buffer_size = 400000;
+  video->thread_count = 1;
+  video->flags |= AV_CODEC_FLAG_BITEXACT;
+  AVCodecContext* audio = avcodec_alloc_context3(avcodec_find_encoder(AV_CODEC_ID_MP2));
+  audio->sample_rate = kRate;
+  audio->sample_fmt = AV_SAMPLE_FMT_S16;
+  audio->ch_layout = AV_CHANNEL_LAYOUT_STEREO;
+  audio->bit_rate = 32000;
+  audio->time_base = AVRational{1, kRate};
+  audio->flags |= AV_CODEC_FLAG_BITEXACT;
+  AVFrame* frame = av_frame_alloc();
+  AVPacket* packet = av_packet_alloc();
+  std::vector<Bytes> pictures;
+  Bytes silence;  // one frame of sound, repeated: layer II frames stand alone
+  bool ok = avcodec_open2(video, nullptr, nullptr) >= 0 && avcodec_open2(audio, nullptr, nullptr) >= 0;
+  if (ok) {
+    frame->format = AV_SAMPLE_FMT_S16;
+    frame->ch_layout = AV_CHANNEL_LAYOUT_STEREO;
+    frame->sample_rate = kRate;
+    frame->nb_samples = audio->frame_size;
+    ok = av_frame_get_buffer(frame, 0) >= 0;
+  }
+  if (ok) {
+    std::memset(frame->data[0], 0, static_cast<size_t>(frame->nb_samples) * 4);
+    frame->pts = 0;
+    ok = avcodec_send_frame(audio, frame) >= 0 && avcodec_receive_packet(audio, packet) >= 0;
+    if (ok) silence.assign(packet->data, packet->data + packet->size);
+    av_packet_unref(packet);
+    av_frame_unref(frame);
+  }
+  if (ok) {
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->width = frame->height = kSide;
+    ok = av_frame_get_buffer(frame, 0) >= 0;
+  }
+  for (int i = 0; ok && i <= kFrames; ++i) {
+    if (i < kFrames) {
+      for (int y = 0; y < kSide; ++y) std::memset(frame->data[0] + y * frame->linesize[0], 24 + i * 8, kSide);
+      for (int p = 1; p < 3; ++p)
+        for (int y = 0; y < kSide / 2; ++y) std::memset(frame->data[p] + y * frame->linesize[p], 128, kSide / 2);
+      frame->pts = i;
+    }
+    ok = avcodec_send_frame(video, i < kFrames ? frame : nullptr) >= 0;
+    while (ok && avcodec_receive_packet(video, packet) == 0) {
+      pictures.emplace_back(packet->data, packet->data + packet->size);
+      av_packet_unref(packet);
+    }
+  }
+  ok = ok && pictures.size() == kFrames && !silence.empty();
+  std::FILE* f = ok ? std::fopen(path.c_str(), "wb") : nullptr;
+  if (f) {
+    PackWriter out(f);
+    int64_t soundDone = 0;  // sample frames written
+    auto soundUpTo = [&](int64_t until) {
+      Bytes group;
+      int64_t groupStart = soundDone;
+      for (; soundDone < until; soundDone += audio->frame_size) {
+        if (group.empty()) groupStart = soundDone;
+        group.insert(group.end(), silence.begin(), silence.end());
+        if (group.size() >= 16 * silence.size() || soundDone + audio->frame_size >= until) {
+          out.Packet(0xC0, kStart + groupStart * kClock / kRate, group.data(), group.size());
+          group.clear();
+        }
+      }
+    };
+    // The first packet holds the first two pictures, each later one the picture after: the demuxer hands
+    // over a picture once it meets the start of the next, so picture i comes with packet i.
+    for (int i = 0; i < kFrames - 1; ++i) {
+      Bytes data = pictures[static_cast<size_t>(i + (i > 0))];
+      if (i == 0) data.insert(data.end(), pictures[1].begin(), pictures[1].end());
+      out.Packet(0xE0, kStart + (i + (i > 0)) * kClock / kFps, data.data(), data.size());
+      const int64_t shown = int64_t(i + 2) * kRate / kFps;  // the end of the last picture in the packet
+      soundUpTo(i + 1 == spec.floodAfter ? std::max<int64_t>(shown, int64_t(spec.floodSeconds) * kRate) : shown);
+    }
+    ok = out.End();
+    ok = std::fclose(f) == 0 && ok;
+  } else {
+    ok = false;
+  }
+  av_frame_free(&frame);
+  av_packet_free(&packet);
+  avcodec_free_context(&video);
+  avcodec_free_context(&audio);
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,6 +320,13 @@ int main(int argc, char** argv) {
   for (const Spec& spec : kSpecs) {
     const std::string path = std::string(argv[1]) + "/" + spec.name;
     if (!Write(path, spec)) {
+      std::fprintf(stderr, "movie_writer: cannot write %s\n", path.c_str());
+      return 1;
+    }
+  }
+  for (const FloodSpec& spec : kFloods) {
+    const std::string path = std::string(argv[1]) + "/" + spec.name;
+    if (!WriteFlood(path, spec)) {
       std::fprintf(stderr, "movie_writer: cannot write %s\n", path.c_str());
       return 1;
     }
