@@ -43,6 +43,50 @@ struct Encoder {
   AVStream* stream = nullptr;
 };
 
+// An MPEG-1 video encoder, opened; null when it cannot be.
+AVCodecContext* OpenVideoEncoder(int width, int height, int fps, int maxBFrames, int64_t bitRate) {
+  AVCodecContext* c = avcodec_alloc_context3(avcodec_find_encoder(AV_CODEC_ID_MPEG1VIDEO));
+  if (!c) return nullptr;
+  c->width = width;
+  c->height = height;
+  c->time_base = AVRational{1, fps};
+  c->framerate = AVRational{fps, 1};
+  c->pix_fmt = AV_PIX_FMT_YUV420P;
+  c->gop_size = 12;
+  c->max_b_frames = maxBFrames;
+  c->bit_rate = bitRate;
+  c->rc_max_rate = 2 * bitRate;
+  c->rc_buffer_size = static_cast<int>(2 * bitRate);
+  c->thread_count = 1;
+  c->flags |= AV_CODEC_FLAG_BITEXACT;
+  if (avcodec_open2(c, nullptr, nullptr) < 0) avcodec_free_context(&c);
+  return c;
+}
+
+// An MPEG audio layer II encoder of 16-bit stereo, opened; null when it cannot be.
+AVCodecContext* OpenSoundEncoder(int64_t bitRate) {
+  AVCodecContext* c = avcodec_alloc_context3(avcodec_find_encoder(AV_CODEC_ID_MP2));
+  if (!c) return nullptr;
+  c->sample_rate = kRate;
+  c->sample_fmt = AV_SAMPLE_FMT_S16;
+  c->ch_layout = AV_CHANNEL_LAYOUT_STEREO;
+  c->bit_rate = bitRate;
+  c->time_base = AVRational{1, kRate};
+  c->flags |= AV_CODEC_FLAG_BITEXACT;
+  if (avcodec_open2(c, nullptr, nullptr) < 0) avcodec_free_context(&c);
+  return c;
+}
+
+// Frame i of every test movie: a flat grey of level 24 + 8 i.
+void DrawPicture(AVFrame* picture, int i) {
+  av_frame_make_writable(picture);
+  for (int y = 0; y < picture->height; ++y)
+    std::memset(picture->data[0] + y * picture->linesize[0], 24 + i * 8, static_cast<size_t>(picture->width));
+  for (int p = 1; p < 3; ++p)
+    for (int y = 0; y < picture->height / 2; ++y)
+      std::memset(picture->data[p] + y * picture->linesize[p], 128, static_cast<size_t>(picture->width / 2));
+}
+
 bool Drain(AVFormatContext* out, Encoder& e, const AVFrame* frame) {
   if (avcodec_send_frame(e.codec, frame) < 0) return false;
   AVPacket* packet = av_packet_alloc();
@@ -60,20 +104,7 @@ bool Write(const std::string& path, const Spec& spec) {
   if (avformat_alloc_output_context2(&out, nullptr, "mpeg", path.c_str()) < 0) return false;
   out->flags |= AVFMT_FLAG_BITEXACT;
   Encoder video, audio;
-  video.codec = avcodec_alloc_context3(avcodec_find_encoder(AV_CODEC_ID_MPEG1VIDEO));
-  video.codec->width = spec.width;
-  video.codec->height = spec.height;
-  video.codec->time_base = AVRational{1, spec.fps};
-  video.codec->framerate = AVRational{spec.fps, 1};
-  video.codec->pix_fmt = AV_PIX_FMT_YUV420P;
-  video.codec->gop_size = 12;
-  video.codec->max_b_frames = 2;
-  video.codec->bit_rate = 2000000;
-  video.codec->rc_max_rate = 4000000;
-  video.codec->rc_buffer_size = 4000000;
-  video.codec->thread_count = 1;
-  video.codec->flags |= AV_CODEC_FLAG_BITEXACT;
-  if (avcodec_open2(video.codec, nullptr, nullptr) < 0) return false;
+  if (!(video.codec = OpenVideoEncoder(spec.width, spec.height, spec.fps, 2, 2000000))) return false;
   video.stream = avformat_new_stream(out, nullptr);
   avcodec_parameters_from_context(video.stream->codecpar, video.codec);
   video.stream->time_base = video.codec->time_base;
@@ -83,14 +114,7 @@ bool Write(const std::string& path, const Spec& spec) {
     if (uint8_t* copy = av_stream_new_side_data(video.stream, d.type, d.size)) std::memcpy(copy, d.data, d.size);
   }
   if (spec.sound) {
-    audio.codec = avcodec_alloc_context3(avcodec_find_encoder(AV_CODEC_ID_MP2));
-    audio.codec->sample_rate = kRate;
-    audio.codec->sample_fmt = AV_SAMPLE_FMT_S16;
-    audio.codec->ch_layout = AV_CHANNEL_LAYOUT_STEREO;
-    audio.codec->bit_rate = 128000;
-    audio.codec->time_base = AVRational{1, kRate};
-    audio.codec->flags |= AV_CODEC_FLAG_BITEXACT;
-    if (avcodec_open2(audio.codec, nullptr, nullptr) < 0) return false;
+    if (!(audio.codec = OpenSoundEncoder(128000))) return false;
     audio.stream = avformat_new_stream(out, nullptr);
     avcodec_parameters_from_context(audio.stream->codecpar, audio.codec);
     audio.stream->time_base = audio.codec->time_base;
@@ -110,12 +134,7 @@ bool Write(const std::string& path, const Spec& spec) {
   const int64_t videoFirst = int64_t(spec.videoStartMs) * spec.fps / 1000;
   int64_t samplesDone = audioFirst;
   for (int i = 0; i < spec.frames; ++i) {
-    av_frame_make_writable(picture);
-    for (int y = 0; y < spec.height; ++y)
-      std::memset(picture->data[0] + y * picture->linesize[0], 24 + i * 8, static_cast<size_t>(spec.width));
-    for (int p = 1; p < 3; ++p)
-      for (int y = 0; y < spec.height / 2; ++y)
-        std::memset(picture->data[p] + y * picture->linesize[p], 128, static_cast<size_t>(spec.width / 2));
+    DrawPicture(picture, i);
     picture->pts = videoFirst + i;
     Drain(out, video, picture);
     const int64_t frameEnd = (videoFirst + i + 1) * kRate / spec.fps;
@@ -214,30 +233,14 @@ class PackWriter {
 
 bool WriteFlood(const std::string& path, const FloodSpec& spec) {
   constexpr int kFrames = 10, kFps = 25, kSide = 32;
-  AVCodecContext* video = avcodec_alloc_context3(avcodec_find_encoder(AV_CODEC_ID_MPEG1VIDEO));
-  video->width = video->height = kSide;
-  video->time_base = AVRational{1, kFps};
-  video->framerate = AVRational{kFps, 1};
-  video->pix_fmt = AV_PIX_FMT_YUV420P;
-  video->gop_size = 12;
-  video->max_b_frames = 0;  // each picture's packet in the order shown
-  video->bit_rate = 200000;
-  video->rc_max_rate = 400000;
-  video->rc_buffer_size = 400000;
-  video->thread_count = 1;
-  video->flags |= AV_CODEC_FLAG_BITEXACT;
-  AVCodecContext* audio = avcodec_alloc_context3(avcodec_find_encoder(AV_CODEC_ID_MP2));
-  audio->sample_rate = kRate;
-  audio->sample_fmt = AV_SAMPLE_FMT_S16;
-  audio->ch_layout = AV_CHANNEL_LAYOUT_STEREO;
-  audio->bit_rate = 32000;
-  audio->time_base = AVRational{1, kRate};
-  audio->flags |= AV_CODEC_FLAG_BITEXACT;
+  // Each picture's packet in the order shown.
+  AVCodecContext* video = OpenVideoEncoder(kSide, kSide, kFps, 0, 200000);
+  AVCodecContext* audio = OpenSoundEncoder(32000);
   AVFrame* frame = av_frame_alloc();
   AVPacket* packet = av_packet_alloc();
   std::vector<Bytes> pictures;
   Bytes silence;  // one frame of sound, repeated: layer II frames stand alone
-  bool ok = avcodec_open2(video, nullptr, nullptr) >= 0 && avcodec_open2(audio, nullptr, nullptr) >= 0;
+  bool ok = video && audio;
   if (ok) {
     frame->format = AV_SAMPLE_FMT_S16;
     frame->ch_layout = AV_CHANNEL_LAYOUT_STEREO;
@@ -260,9 +263,7 @@ bool WriteFlood(const std::string& path, const FloodSpec& spec) {
   }
   for (int i = 0; ok && i <= kFrames; ++i) {
     if (i < kFrames) {
-      for (int y = 0; y < kSide; ++y) std::memset(frame->data[0] + y * frame->linesize[0], 24 + i * 8, kSide);
-      for (int p = 1; p < 3; ++p)
-        for (int y = 0; y < kSide / 2; ++y) std::memset(frame->data[p] + y * frame->linesize[p], 128, kSide / 2);
+      DrawPicture(frame, i);
       frame->pts = i;
     }
     ok = avcodec_send_frame(video, i < kFrames ? frame : nullptr) >= 0;
