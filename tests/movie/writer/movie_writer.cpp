@@ -310,6 +310,50 @@ bool WriteFlood(const std::string& path, const FloodSpec& spec) {
   return ok;
 }
 
+// Fifty thousand pictures of 32x32, all with the time of the first, so that the whole movie is due at its start:
+// a grey picture, then the picture after it (the same grey, as a predicted picture) over and over.
+bool WriteAtOnce(const std::string& path) {
+  constexpr int kPictures = 50000, kSide = 32;
+  AVCodecContext* video = OpenVideoEncoder(kSide, kSide, 25, 0, 200000);
+  AVFrame* frame = av_frame_alloc();
+  AVPacket* packet = av_packet_alloc();
+  std::vector<Bytes> pictures;
+  bool ok = video && frame && packet;
+  if (ok) {
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->width = frame->height = kSide;
+    ok = av_frame_get_buffer(frame, 0) >= 0;
+  }
+  for (int i = 0; ok && i <= 2; ++i) {
+    if (i < 2) {
+      DrawPicture(frame, 0);
+      frame->pts = i;
+    }
+    ok = avcodec_send_frame(video, i < 2 ? frame : nullptr) >= 0;
+    while (ok && avcodec_receive_packet(video, packet) == 0) {
+      pictures.emplace_back(packet->data, packet->data + packet->size);
+      av_packet_unref(packet);
+    }
+  }
+  ok = ok && pictures.size() == 2;
+  std::FILE* f = ok ? std::fopen(path.c_str(), "wb") : nullptr;
+  if (f) {
+    PackWriter out(f);
+    for (int i = 0; i < kPictures; ++i) {
+      const Bytes& picture = pictures[i > 0];
+      out.Packet(0xE0, kStart, picture.data(), picture.size());
+    }
+    ok = out.End();
+    ok = std::fclose(f) == 0 && ok;
+  } else {
+    ok = false;
+  }
+  av_frame_free(&frame);
+  av_packet_free(&packet);
+  avcodec_free_context(&video);
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -331,6 +375,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "movie_writer: cannot write %s\n", path.c_str());
       return 1;
     }
+  }
+  const std::string atOnce = std::string(argv[1]) + "/pictures_at_once.mpg";
+  if (!WriteAtOnce(atOnce)) {
+    std::fprintf(stderr, "movie_writer: cannot write %s\n", atOnce.c_str());
+    return 1;
   }
   return 0;
 }
