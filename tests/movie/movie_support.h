@@ -14,6 +14,10 @@
 //   tone_*.mpg                    160x120; silence, then a 440 Hz tone from the time of frame 10 (400 ms).
 //                                 The sound starts with the picture (together), 200 ms before it
 //                                 (audio_early) or 200 ms after it (audio_late).
+//   sound_flood_*.mpg             10 frames of 32x32 with a silent track, whose sound up to an hour (first,
+//                                 14.5 MB) or ten minutes (later) in is read between the first and the second
+//                                 frame (first) or the fifth and the sixth (later)
+//   pictures_at_once.mpg          50,000 frames of 32x32 of one grey, all with the time of the first
 std::string TestMovie(const char* name);
 int FrameLevel(int index);
 // The frame index a presented grey level stands for.

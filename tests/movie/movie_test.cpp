@@ -162,6 +162,92 @@ TEST(MoviePlayback, TheSoundTrackIsHeardWithThePicture) {
   }
 }
 
+// What opening a movie or one poll of it may read of its file: little enough that no movie holds up the game.
+constexpr int64_t kMostReadAtOnce = 1 << 20;
+
+// Bytes this process has read from files so far.
+int64_t BytesRead() {
+  std::FILE* f = std::fopen("/proc/self/io", "r");
+  long long bytes = -1;
+  if (f) {
+    if (std::fscanf(f, "rchar: %lld", &bytes) != 1) bytes = -1;
+    std::fclose(f);
+  }
+  return bytes;
+}
+
+// Polls the movie every 10 ms, as the movie scene does, to its end or `limitMs`; the elapsed time of the end
+// event, or -1. Each poll reads less than kMostReadAtOnce of the file.
+int PollToEnd(MovieRig& rig, int limitMs) {
+  const uint32_t start = rig.now;
+  for (int elapsed = 0; elapsed <= limitMs; elapsed += 10) {
+    rig.now = start + static_cast<uint32_t>(elapsed);
+    const int64_t before = BytesRead();
+    int32_t code = 0;
+    const bool ended = MovieGetEvent(g_MediaEvent, &code);
+    EXPECT_LT(BytesRead() - before, kMostReadAtOnce) << "read in the poll at " << elapsed << " ms";
+    if (ended) return elapsed;
+  }
+  return -1;
+}
+
+// Sound read far ahead of the pictures is a broken stream: the movie is refused where it comes before the
+// second picture, and ends where it comes later, with the pictures before it shown in time and none after it.
+// Opening the movie and each poll read only a little of the file, however much sound comes in one go.
+TEST(MoviePlayback, SoundFarAheadOfThePicturesBreaksTheStream) {
+  struct FloodCase {
+    const char* movie;
+    bool soundHeard;
+    int lastFrame;  // -1: refused
+  };
+  ASSERT_GE(BytesRead(), 0) << "/proc/self/io";
+  for (const FloodCase& c :
+       {FloodCase{"sound_flood_first.mpg", true, -1}, FloodCase{"sound_flood_first.mpg", false, -1},
+        FloodCase{"sound_flood_later.mpg", true, 4}, FloodCase{"sound_flood_later.mpg", false, 4}}) {
+    SCOPED_TRACE(testing::Message() << c.movie << (c.soundHeard ? "" : ", no sound device"));
+    InstallErrorRecorder();
+    MovieRig& rig = InstallMovieRig();
+    rig.soundHeard = c.soundHeard;
+    const std::string path = TestMovie(c.movie);
+    const uint32_t start = rig.now;
+    const int64_t before = BytesRead();
+    PlayMovie(path.c_str());
+    EXPECT_LT(BytesRead() - before, kMostReadAtOnce) << "read in opening";
+    if (c.lastFrame < 0) {
+      EXPECT_EQ(g_MediaEvent, nullptr);
+      EXPECT_EQ(fake::Texts(RecordKind::Error),
+                (std::vector<std::string>{reinterpret_cast<const char*>(u8"ムービーファイルが見つかりません")}));
+    } else {
+      ASSERT_NE(g_MediaEvent, nullptr);
+      const int end = PollToEnd(rig, 5000);
+      EXPECT_GE(end, c.lastFrame * 40);
+      EXPECT_LT(end, 400) << "it ended only with its last picture";
+      ASSERT_FALSE(rig.presents.empty());
+      EXPECT_EQ(rig.presents.back().frame, c.lastFrame);
+      for (const Presented& p : rig.presents) {
+        if (p.frame < c.lastFrame) {
+          EXPECT_EQ(static_cast<int>(p.timeMs - start), p.frame * 40);
+        }
+      }
+    }
+    const std::string said = "movie: " + path + ": has its sound too far ahead of its pictures\n";
+    EXPECT_EQ(fake::Texts(RecordKind::Debug), std::vector<std::string>{said});
+    ReleaseMovie();
+  }
+}
+
+// A movie of 50,000 pictures all due at its start is decoded a part at each poll, and still plays to its end.
+TEST(MoviePlayback, PicturesAllDueAtOnceTakeTheirTurnsOverThePolls) {
+  ASSERT_GE(BytesRead(), 0) << "/proc/self/io";
+  MovieRig& rig = InstallMovieRig();
+  const int64_t before = BytesRead();
+  PlayMovie(TestMovie("pictures_at_once.mpg").c_str());
+  EXPECT_LT(BytesRead() - before, kMostReadAtOnce) << "read in opening";
+  ASSERT_NE(g_MediaEvent, nullptr);
+  EXPECT_GE(PollToEnd(rig, 60000), 0) << "never ended";
+  ReleaseMovie();
+}
+
 // What the shell asks of the movie layer, in order.
 std::vector<std::string> s_Calls;
 const MovieBackend* s_Real = nullptr;

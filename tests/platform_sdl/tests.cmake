@@ -57,3 +57,12 @@ add_test(NAME gl_draws_the_recorded_game_frames
   COMMAND xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" $<TARGET_FILE:test_gl_game_frames>)
 set_tests_properties(gl_draws_the_recorded_game_frames PROPERTIES TIMEOUT 120 LABELS platform_sdl
   ENVIRONMENT "SDL_VIDEODRIVER=x11;LIBGL_ALWAYS_SOFTWARE=1")
+# A movie with an hour of sound between its first two pictures holds the game up no longer than the game's own
+# movie, headless, and the real game still ends within a second of SIGTERM in it.
+foreach(mode headless sigterm)
+  add_test(NAME game_movie_sound_flood_${mode}
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_game_movie_flood.sh ${GAME_DIR}
+      ${MOVIE_FIXTURE_DIR}/sound_flood_first.mpg ${mode})
+  set_tests_properties(game_movie_sound_flood_${mode} PROPERTIES TIMEOUT 150 LABELS platform_sdl
+    ${PELLOX_REALTIME_TEST_PROPERTIES})
+endforeach()

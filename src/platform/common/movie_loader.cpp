@@ -46,33 +46,78 @@ bool ReadAt(int fd, void* to, size_t size, uint64_t offset) {
   return true;
 }
 
-// Null when the open file is a shared object of this program's word size and byte order whose every segment
-// lies inside the file; else why not. The dynamic loader maps segments as the file declares them, and a page of
-// one past the end of a truncated file faults (SIGBUS) when it is touched.
+// What stands at the module's place when it is no file.
+const char* NotAFile(mode_t mode) {
+  if (S_ISDIR(mode)) return "is a folder, not a file";
+  if (S_ISFIFO(mode)) return "is a FIFO, not a file";
+  if (S_ISSOCK(mode)) return "is a socket, not a file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a file";
+  return "is not a regular file";
+}
+
+// True when the table of count entries of entrySize bytes at offset lies inside a file of size bytes.
+bool Inside(uint64_t offset, uint64_t count, uint64_t entrySize, uint64_t size) {
+  return offset <= size && count * entrySize <= size - offset;
+}
+
+// Null when the open file is a shared object of this program's word size and byte order whose every segment,
+// its section headers and every section lie inside the file; else what is wrong with it. The dynamic loader maps
+// segments as the file declares them, and a page of one past the end of a truncated file faults (SIGBUS) when
+// it is touched; debuggers and the sanitizers' symbolizer map the sections the same way.
 const char* WhyNotLoadable(int fd) {
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return "is not a regular file";
+  if (fstat(fd, &st) != 0) return "cannot be examined";
+  if (!S_ISREG(st.st_mode)) return NotAFile(st.st_mode);
   const uint64_t size = static_cast<uint64_t>(st.st_size);
-  constexpr const char* kBroken = "is not a whole shared object";
+  constexpr const char* kBroken = "is not a whole shared object: its headers do not fit together";
   ElfW(Ehdr) header;
-  if (!ReadAt(fd, &header, sizeof header, 0) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
-      header.e_ident[EI_CLASS] != (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32) ||
-      header.e_ident[EI_DATA] != (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB : ELFDATA2MSB) ||
-      header.e_type != ET_DYN || header.e_phentsize != sizeof(ElfW(Phdr)) || header.e_phnum == 0 ||
-      header.e_phnum == PN_XNUM)
-    return kBroken;
-  const uint64_t tableSize = uint64_t(header.e_phnum) * sizeof(ElfW(Phdr));
-  if (header.e_phoff > size || tableSize > size - header.e_phoff) return kBroken;
+  if (size < SELFMAG || !ReadAt(fd, &header, SELFMAG, 0) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0)
+    return "is not a shared object";
+  if (size < sizeof header || !ReadAt(fd, &header, sizeof header, 0)) return "is cut short inside its header";
+  if (header.e_ident[EI_CLASS] != (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32) ||
+      header.e_ident[EI_DATA] != (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB : ELFDATA2MSB))
+    return "is made for another kind of processor";
+  if (header.e_type != ET_DYN) return "is not a shared object but another kind of ELF file";
+  if (header.e_phentsize != sizeof(ElfW(Phdr)) || header.e_phnum == 0 || header.e_phnum == PN_XNUM) return kBroken;
+  if (!Inside(header.e_phoff, header.e_phnum, sizeof(ElfW(Phdr)), size))
+    return "is cut short inside its segment headers";
   std::vector<ElfW(Phdr)> segments(header.e_phnum);
-  if (!ReadAt(fd, segments.data(), tableSize, header.e_phoff)) return kBroken;
+  if (!ReadAt(fd, segments.data(), segments.size() * sizeof(ElfW(Phdr)), header.e_phoff))
+    return "is cut short inside its segment headers";
   bool loads = false;
   for (const ElfW(Phdr) & s : segments) {
-    if (s.p_offset > size || s.p_filesz > size - s.p_offset) return kBroken;
+    if (!Inside(s.p_offset, s.p_filesz, 1, size)) return "is cut short inside its segments";
     if (s.p_type != PT_LOAD) continue;
     if (s.p_filesz > s.p_memsz) return kBroken;
     loads = true;
   }
-  return loads ? nullptr : kBroken;
+  if (!loads) return kBroken;
+  // No sections at all is whole too; a count kept elsewhere (more than 65279 sections) is no module of ours.
+  if (header.e_shoff == 0 && header.e_shnum == 0) return nullptr;
+  if (header.e_shentsize != sizeof(ElfW(Shdr)) || header.e_shnum == 0) return kBroken;
+  if (!Inside(header.e_shoff, header.e_shnum, sizeof(ElfW(Shdr)), size))
+    return "is cut short inside its section headers";
+  std::vector<ElfW(Shdr)> sections(header.e_shnum);
+  if (!ReadAt(fd, sections.data(), sections.size() * sizeof(ElfW(Shdr)), header.e_shoff))
+    return "is cut short inside its section headers";
+  for (const ElfW(Shdr) & s : sections)
+    if (s.sh_type != SHT_NOBITS && !Inside(s.sh_offset, s.sh_size, 1, size)) return "is cut short inside its sections";
+  return nullptr;
+}
+
+// Why nothing could be opened at the module's place, said of what stands there.
+std::string WhyNotOpened(const std::string& path, int error) {
+  if (error == ENOENT) return "is not beside the program";
+  struct stat st;
+  if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    char target[512];
+    const ssize_t n = readlink(path.c_str(), target, sizeof target);
+    const std::string to = n > 0 ? std::string(target, static_cast<size_t>(n)) : std::string("?");
+    // Whatever the link leads to would be run as the game's own code.
+    return "is a symbolic link (to " + to +
+           "): the movie decoder is loaded only from a file of its own beside the program, never through a link";
+  }
+  return std::string("cannot be opened: ") + std::strerror(error);
 }
 
 // The module as a library handle, or null (said why). It is loaded from the very descriptor that was checked,
@@ -86,7 +131,7 @@ void* LoadModule(int* descriptor) {
   do fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   while (fd < 0 && errno == EINTR);
   if (fd < 0) {
-    Say(kMovieModuleFile, errno == ENOENT ? "is not beside the program" : "cannot be opened");
+    Say(kMovieModuleFile, WhyNotOpened(path, errno).c_str());
     return nullptr;
   }
   if (const char* why = WhyNotLoadable(fd)) {

@@ -13,6 +13,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/device.h"
@@ -27,6 +28,12 @@ const MovieHost* s_Host = nullptr;
 constexpr int64_t kMaxFrameGapMs = 5000;
 // Packets the decoder may reject in a row before the stream counts as broken.
 constexpr int kMaxBadPackets = 64;
+// Packets one poll of the movie may read, so that no stream can hold up a frame of the game: a poll at the
+// game's pace reads one or two, and where the picture ends up to a second of the sound that trails it in the
+// file (the game's own movie: 25). What is left waits for the next poll.
+constexpr int kStepPackets = 64;
+// Opening may read more, up to the first picture and the sound that goes with it.
+constexpr int kOpenPackets = 1024;
 constexpr int kIoBufferBytes = 32768;
 
 // What a movie may be made of: an MPEG program stream of MPEG-1 video, with MPEG audio layer II sound, as the
@@ -40,8 +47,10 @@ constexpr int kMaxPictureSide = 4096;
 // Sound, in sample frames of 16-bit stereo at the audio service's rate.
 constexpr int kSoundRate = 44100;
 constexpr AVRational kSoundBase = {1, kSoundRate};
-// Decoded sound waiting for its time; what does not fit is dropped.
-constexpr int64_t kSoundBufferFrames = 4 * kSoundRate;
+// Decoded sound waiting for its time. Reading on to the next picture can take the sound two of the longest
+// pauses in the picture ahead of the clock (the decoder holds one picture back), and a little more for the way
+// a program stream interleaves its streams. Sound further ahead of the picture than this is a broken stream.
+constexpr int64_t kSoundBufferFrames = (2 * kMaxFrameGapMs / 1000 + 2) * kSoundRate;
 // Kept queued ahead of the clock: more than the mixer takes at once (1024) plus a frame of the game.
 constexpr int kSoundLead = kSoundRate / 10;
 // A sound frame whose timestamp is this far off the one before starts its own place in time.
@@ -54,11 +63,13 @@ constexpr int kHeldPackets = 64;
 }  // namespace
 
 struct Movie {
+  std::string path;  // for messages
   std::FILE* file = nullptr;
   AVIOContext* io = nullptr;
   AVFormatContext* format = nullptr;
   AVPacket* packet = nullptr;
   bool inputDone = false;  // every packet read (or the file broke): the decoders are being drained
+  int readLeft = 0;        // packets this poll may still read
 
   int videoIndex = -1;
   AVCodecContext* video = nullptr;
@@ -96,6 +107,7 @@ struct Movie {
   int64_t soundOrigin = AV_NOPTS_VALUE;  // position of the first video frame
   int64_t fed = AV_NOPTS_VALUE;          // position of the next frame to queue
   bool soundHeard = false;               // the audio service takes the track
+  bool soundTooFar = false;              // more sound came than the ring holds: the stream broke there
 
   bool running = false, visible = false, completeSent = false;
   uint32_t startMs = 0;
@@ -151,19 +163,22 @@ int64_t RingSlot(int64_t position) {
 int16_t* SoundAt(Movie* m, int64_t position) { return &m->sound[static_cast<size_t>(RingSlot(position)) * 2]; }
 
 // Appends one decoded frame of sound, placed by its timestamp where that is known and not merely jittered.
-void KeepSound(Movie* m, const int16_t* samples, int64_t count, int64_t pts) {
+// False when it does not all fit: the sound runs further ahead of the clock than the ring holds.
+bool KeepSound(Movie* m, const int16_t* samples, int64_t count, int64_t pts) {
   int64_t end = m->soundStart + m->soundFrames;
   if (pts != AV_NOPTS_VALUE) {
     const int64_t at = pts;
     if (!m->soundPlaced || at > end + kSoundJump || at < end - kSoundJump) {
-      if (!m->soundPlaced || at < m->soundStart) {
-        // The first place, or a step back in time: what was kept before no longer fits in front of it.
+      if (!m->soundPlaced || at < m->soundStart || m->soundFrames == 0) {
+        // The first place, a step back in time (what was kept before no longer fits in front of it), or a
+        // new place once all that was kept has been heard (what lies between is silence).
         m->soundStart = end = at;
         m->soundFrames = 0;
         m->soundPlaced = true;
       } else if (at > end) {
-        // A gap in the track is silence, as far as it fits.
-        for (; end < at && m->soundFrames < kSoundBufferFrames; ++end, ++m->soundFrames) {
+        // A gap in the track is silence.
+        if (at - m->soundStart > kSoundBufferFrames) return false;
+        for (; end < at; ++end, ++m->soundFrames) {
           int16_t* s = SoundAt(m, end);
           s[0] = s[1] = 0;
         }
@@ -175,11 +190,21 @@ void KeepSound(Movie* m, const int16_t* samples, int64_t count, int64_t pts) {
       }
     }
   }
-  for (int64_t i = 0; i < count && m->soundFrames < kSoundBufferFrames; ++i, ++end, ++m->soundFrames) {
+  if (count > kSoundBufferFrames - m->soundFrames) return false;
+  for (int64_t i = 0; i < count; ++i, ++end, ++m->soundFrames) {
     int16_t* s = SoundAt(m, end);
     s[0] = samples[2 * i];
     s[1] = samples[2 * i + 1];
   }
+  return true;
+}
+
+// Kept sound before this position can no longer be heard.
+void PassSound(Movie* m, int64_t position) {
+  const int64_t drop = std::min(position, m->soundStart + m->soundFrames) - m->soundStart;
+  if (drop <= 0) return;
+  m->soundStart += drop;
+  m->soundFrames -= drop;
 }
 
 void DecodeAudioPacket(Movie* m, const AVPacket* packet) {
@@ -194,8 +219,11 @@ void DecodeAudioPacket(Movie* m, const AVPacket* packet) {
           swr_convert(m->resampler, &out, room, const_cast<const uint8_t**>(f->extended_data), f->nb_samples);
       const int64_t pts = f->best_effort_timestamp;
       const AVRational base = m->format->streams[m->audioIndex]->time_base;
-      if (got > 0)
-        KeepSound(m, m->converted.data(), got, pts == AV_NOPTS_VALUE ? pts : av_rescale_q(pts, base, kSoundBase));
+      if (got > 0 && !m->soundTooFar &&
+          !KeepSound(m, m->converted.data(), got, pts == AV_NOPTS_VALUE ? pts : av_rescale_q(pts, base, kSoundBase))) {
+        m->soundTooFar = true;
+        Say(m->path.c_str(), "has its sound too far ahead of its pictures");
+      }
     }
     av_frame_unref(m->audioFrame);
   }
@@ -222,12 +250,7 @@ void FeedSound(Movie* m, int64_t elapsedMs) {
     m->fed = now + waiting;
   }
   // Kept sound already behind the queue is of no more use.
-  const int64_t end = m->soundStart + m->soundFrames;
-  if (m->fed > m->soundStart) {
-    const int64_t drop = std::min(m->fed, end) - m->soundStart;
-    m->soundStart += drop;
-    m->soundFrames -= drop;
-  }
+  PassSound(m, m->fed);
   for (int64_t want = now + kSoundLead - m->fed; want > 0;) {
     int64_t n;
     if (m->fed < m->soundStart) {
@@ -258,10 +281,11 @@ AVPacket* NextHeld(Movie* m) {
 }
 
 // Reads one packet: sound is decoded at once, video is handed back in m->packet. False at the end of the
-// input (or a read that failed).
+// input (or a read that failed, or sound that came too far ahead), and when this poll may read no more.
 bool ReadPacket(Movie* m, bool* isVideo) {
   *isVideo = false;
-  if (m->inputDone) return false;
+  if (m->inputDone || m->readLeft <= 0) return false;
+  --m->readLeft;
   if (av_read_frame(m->format, m->packet) < 0) {
     // End of file, or a read that failed: what the decoders hold is all there is.
     m->inputDone = true;
@@ -274,7 +298,9 @@ bool ReadPacket(Movie* m, bool* isVideo) {
   }
   if (m->packet->stream_index == m->audioIndex) DecodeAudioPacket(m, m->packet);
   av_packet_unref(m->packet);
-  return true;
+  // The stream breaks there, as a file cut short does.
+  if (m->soundTooFar) m->inputDone = true;
+  return !m->inputDone;
 }
 
 // Reads on, holding back the picture's packets, until the sound is decoded far enough ahead of the clock.
@@ -294,19 +320,22 @@ void ReadAheadForSound(Movie* m, int64_t elapsedMs) {
   }
 }
 
-// Decodes until the video decoder has a frame in m->pending. False when the video has no more frames,
-// because the file ended or broke.
-bool DecodeNextFrame(Movie* m) {
+enum class Decoded { Frame, Later, End };
+
+// Decodes until the video decoder has a frame in m->pending: Later when this poll may read no more first,
+// End when the video has no more frames, because the file ended or broke.
+Decoded DecodeNextFrame(Movie* m) {
   for (;;) {
     int got = avcodec_receive_frame(m->video, m->pending);
-    if (got == 0) return true;
-    if (got != AVERROR(EAGAIN)) return false;  // drained, or the decoder failed
+    if (got == 0) return Decoded::Frame;
+    if (got != AVERROR(EAGAIN)) return Decoded::End;  // drained, or the decoder failed
     AVPacket* packet = NextHeld(m);
     if (!packet) {
-      if (m->videoFlushed) return false;
+      if (m->videoFlushed) return Decoded::End;
       bool isVideo = false;
       while (!isVideo && ReadPacket(m, &isVideo)) {
       }
+      if (!isVideo && !m->inputDone) return Decoded::Later;
       if (!isVideo) {
         avcodec_send_packet(m->video, nullptr);
         m->videoFlushed = true;
@@ -317,16 +346,20 @@ bool DecodeNextFrame(Movie* m) {
     int sent = avcodec_send_packet(m->video, packet);
     av_packet_unref(packet);
     if (sent < 0 && sent != AVERROR(EAGAIN)) {
-      if (++m->badPackets > kMaxBadPackets) return false;
+      if (++m->badPackets > kMaxBadPackets) return Decoded::End;
     } else {
       m->badPackets = 0;
     }
   }
 }
 
-// Decodes the next frame and gives it its time; false at the end of the video.
+// Decodes the next frame and gives it its time; false when there is none yet (the poll read all it may) or
+// no more (the end of the video).
 bool NextFrame(Movie* m) {
-  if (m->videoDone || !DecodeNextFrame(m)) {
+  if (m->videoDone) return false;
+  const Decoded decoded = DecodeNextFrame(m);
+  if (decoded == Decoded::Later) return false;
+  if (decoded == Decoded::End) {
     m->videoDone = true;
     return false;
   }
@@ -413,6 +446,7 @@ void Release(Movie* m) {
 
 Movie* Open(std::FILE* file, const char* path) {
   Movie* m = new Movie;
+  m->path = path;
   m->file = file;
   const AVCodec* codec = nullptr;
   uint8_t* buffer = static_cast<uint8_t*>(av_malloc(kIoBufferBytes));
@@ -467,14 +501,21 @@ Movie* Open(std::FILE* file, const char* path) {
   OpenAudioTrack(m);
   // A movie whose first picture cannot be decoded cannot be played at all. Its time is the start of the movie:
   // an MPEG program stream begins about half a second in.
+  m->readLeft = kOpenPackets;
   if (!m->packet || !m->pending || !m->shown || !NextFrame(m)) {
-    Say(path, "has no picture that can be decoded");
+    if (!m->soundTooFar)
+      Say(path, m->readLeft > 0 ? "has no picture that can be decoded" : "has no picture near its start");
     Release(m);
     return nullptr;
   }
   // A picture without timestamps: the sound is taken to start with it.
   if (m->audio && m->soundOrigin == AV_NOPTS_VALUE) m->soundOrigin = m->soundFrames ? m->soundStart : 0;
   ReadAheadForSound(m, 0);
+  // A stream that breaks this early is refused, as one without a picture is.
+  if (m->soundTooFar) {
+    Release(m);
+    return nullptr;
+  }
   return m;
 }
 
@@ -498,6 +539,10 @@ void SetVisible(Movie* m, bool visible) { m->visible = visible; }
 bool GetEvent(Movie* m, int32_t* code) {
   if (!m->running || m->completeSent) return false;
   const int64_t elapsed = static_cast<uint32_t>(s_Host->timeMs() - m->startMs);
+  m->readLeft = kStepPackets;
+  // Sound the clock has passed is of no more use, heard or not, and must not take room in the ring.
+  if (m->soundOrigin != AV_NOPTS_VALUE) PassSound(m, m->soundOrigin + elapsed * kSoundRate / 1000 - kSoundLate);
+  if (!m->pendingValid) NextFrame(m);  // the frame the last poll had no reading left for
   bool changed = false;
   while (m->pendingValid && m->pendingMs <= elapsed) {
     // Due: it becomes the picture on the screen; frames already late are passed over without being drawn.
