@@ -1,6 +1,6 @@
 # The robustness tests run the headless game over copies of the game folder.
 if(TARGET test_robustness AND TARGET pellox-headless)
-  add_dependencies(test_robustness pellox-headless game_pictures game_sounds game_text)
+  add_dependencies(test_robustness pellox pellox-headless game_pictures game_sounds game_text)
 endif()
 
 # The soak is a program of its own, not a ctest test: it plays half a million frames, so make test runs it

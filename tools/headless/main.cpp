@@ -1,5 +1,6 @@
 // pellox-headless: the whole game on the headless backend, frame by frame, with scripted keys, set and
 // watched globals, PNG frames and a log of what the game did.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -144,8 +145,11 @@ void FrameEnded(int frame, void*) {
 
 int main(int argc, char** argv) {
   HeadlessOptions options;
-  std::string dir = ProgramFolder();
-  if (dir.empty()) dir = ".";
+  // Found before anything changes the working folder; it holds the movie module, and is the game folder
+  // unless --dir names another.
+  const char* noFolder = nullptr;
+  const int programFolder = ProgramFolder(&noFolder);
+  const char* dir = nullptr;
   const char* keysPath = nullptr;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -220,12 +224,21 @@ int main(int argc, char** argv) {
   options.frameEnded = FrameEnded;
   InstallHeadlessBackend(options);
   if (keysPath) ReadKeys(keysPath);
-  // PNG paths are the caller's, relative to where it stands.
-  char cwd[4096];
-  if (getcwd(cwd, sizeof cwd))
-    for (PngFrame& png : s_Run.pngs)
-      if (png.path[0] != '/') png.path = std::string(cwd) + "/" + png.path;
-  if (chdir(dir.c_str()) != 0) Usage("cannot enter the game folder ", dir.c_str());
+  // PNG paths are the caller's, relative to where it stands: reached through its open folder, whatever the
+  // length of that folder's path.
+  int callerFolder = -1;
+  for (PngFrame& png : s_Run.pngs) {
+    if (png.path[0] == '/') continue;
+    if (callerFolder < 0 && (callerFolder = open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)) < 0)
+      Usage("--png cannot reach the working folder for ", png.path.c_str());
+    png.path = "/proc/self/fd/" + std::to_string(callerFolder) + "/" + png.path;
+  }
+  if (dir ? chdir(dir) != 0 : programFolder < 0 || fchdir(programFolder) != 0) {
+    if (dir) Usage("cannot enter the game folder ", dir);
+    std::fprintf(stderr, "pellox-headless: its own folder, the game folder, cannot be %s (%s); name one with --dir\n",
+                 programFolder < 0 ? "found" : "entered", programFolder < 0 ? noFolder : std::strerror(errno));
+    return 1;
+  }
   int code = WinMain(nullptr, nullptr, nullptr, 1);
   // A start-up cut short leaves the mixer open, with the soundfont perhaps still loading on its thread.
   if (options.audio) options.audio->close();
