@@ -6,7 +6,7 @@
 #include <vector>
 
 // What a file is for decides how large it may be. A file past its bound is refused as if it were broken.
-enum class FileKind { Text, Picture, Sound, Tune, Movie, Font, SoundFont };
+enum class FileKind { Text, Picture, Sound, Tune, Movie, Font, SoundFont, KeyScript };
 
 // Largest size, in bytes, accepted for a file of this kind.
 size_t FileSizeLimit(FileKind kind);

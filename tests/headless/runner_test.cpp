@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -22,9 +23,11 @@ struct Result {
   std::string out;
 };
 
-// Runs pellox-headless with the arguments from the temporary game folder, with env (NAME=VALUE ...) set.
-Result RunRunner(const std::string& args, const std::string& env = "") {
-  std::string command = env + " '" + PELLOX_GAME_DIR + "/pellox-headless' --dir . " + args + " 2>/dev/null";
+// Runs pellox-headless with the arguments from the temporary game folder, with env (NAME=VALUE ...) set, for
+// at most two minutes; its output with what it said on stderr after it where errors is set.
+Result RunRunner(const std::string& args, const std::string& env = "", bool errors = false) {
+  std::string command = env + " timeout -k 5 120 '" + PELLOX_GAME_DIR + "/pellox-headless' --dir . " + args +
+                        (errors ? " 2>&1" : " 2>/dev/null");
   Result r{-1, ""};
   std::FILE* p = popen(command.c_str(), "r");
   if (!p) return r;
@@ -100,6 +103,27 @@ TEST_F(RunnerTest, BadArgumentsAreUsageErrors) {
     EXPECT_EQ(RunRunner(args).code, 2) << args;
   std::ofstream("keys.txt") << "0 enter down\n";
   EXPECT_EQ(RunRunner("--keys keys.txt").code, 2);
+}
+
+TEST_F(RunnerTest, EmptyWatchedNamesAreUsageErrorsThatSaySo) {
+  for (const char* list : {"g_FrameNo,", ",g_FrameNo", "g_FrameNo,,g_FrameTime", "''"}) {
+    Result r = RunRunner(std::string("--frames 1 --watch ") + list, "", true);
+    EXPECT_EQ(r.code, 2) << list;
+    EXPECT_NE(r.out.find("none of them empty"), std::string::npos) << list << "\n" << r.out;
+  }
+}
+
+// Only a regular file within its bound is read for the keys: a device, a FIFO, a folder or a huge file in its
+// place is a usage error at once.
+TEST_F(RunnerTest, TheKeyFileIsARegularFileWithinItsBound) {
+  ASSERT_EQ(mkfifo("keys.fifo", 0600), 0);
+  std::ofstream("huge.keys") << "0 z down\n";
+  std::filesystem::resize_file("huge.keys", 17 << 20);
+  for (const char* keys : {"/dev/zero", "keys.fifo", ".", "huge.keys"}) {
+    Result r = RunRunner(std::string("--frames 1 --keys ") + keys, "", true);
+    EXPECT_EQ(r.code, 2) << keys;
+    EXPECT_NE(r.out.find("cannot read the key file"), std::string::npos) << keys << "\n" << r.out;
+  }
 }
 
 TEST_F(RunnerTest, PngWritesThePresentedFrame) {

@@ -12,6 +12,7 @@
 
 #include "platform/common/image.h"
 #include "platform/common/program_folder.h"
+#include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/soft/soft_device.h"
 #include "shell/global_registry.h"
@@ -75,8 +76,10 @@ bool ParseInt(const char* text, long long lo, long long hi, long long* out) {
 }
 
 void ReadKeys(const char* path) {
-  std::FILE* f = std::fopen(path, "r");
-  if (!f) Usage("cannot read the key file ", path);
+  // Read like the game's own files: only a regular file within its bound, so a FIFO, a device or an endless
+  // file in its place is refused instead of read for ever.
+  std::FILE* f = OpenFileForReading(path, FileKind::KeyScript, "r");
+  if (!f) Usage("cannot read the key file (a regular file of at most 16 MiB) ", path);
   char line[256];
   int lineNo = 0;
   while (std::fgets(line, sizeof line, f)) {
@@ -205,6 +208,7 @@ int main(int argc, char** argv) {
         size_t comma = list.find(',', start);
         if (comma == std::string::npos) comma = list.size();
         std::string name = list.substr(start, comma - start);
+        if (name.empty()) Usage("--watch takes names separated by commas, none of them empty, not ", value);
         char probe[64];
         if (!ReadGlobalText(name.c_str(), probe, sizeof probe)) Usage("no such global: ", name.c_str());
         s_Run.watch.push_back(name);

@@ -26,6 +26,8 @@ size_t FileSizeLimit(FileKind kind) {
       return 64 * kMiB;
     case FileKind::SoundFont:
       return 256 * kMiB;  // Debian's General MIDI soundfonts take 6 MiB (TimGM6mb) to 142 MiB (FluidR3)
+    case FileKind::KeyScript:
+      return 16 * kMiB;  // the headless runner's key events: a million and more
   }
   return 0;
 }
