@@ -79,7 +79,10 @@ void ReadKeys(const char* path) {
   // Read like the game's own files: only a regular file within its bound, so a FIFO, a device or an endless
   // file in its place is refused instead of read for ever.
   std::FILE* f = OpenFileForReading(path, FileKind::KeyScript, "r");
-  if (!f) Usage("cannot read the key file (a regular file of at most 16 MiB) ", path);
+  if (!f) {
+    const std::string why = WhyNotReadable(path, FileKind::KeyScript);
+    Usage("cannot read the key file ", (std::string(path) + ": " + (why.empty() ? "cannot be read" : why)).c_str());
+  }
   char line[256];
   int lineNo = 0;
   while (std::fgets(line, sizeof line, f)) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -161,7 +162,8 @@ Font* FontCreate(int height, int width, const char* faceSjis) {
   TTF_Font* ttf = rw ? TTF_OpenFontIndexDPIRW(rw, 1, size, index, 72, 72) : nullptr;
   while (ttf && TTF_FontHeight(ttf) > height && size > 1) TTF_SetFontSizeDPI(ttf, --size, 72, 72);
   if (!ttf) {
-    std::fprintf(stderr, "font: %s: %s\n", path, rw ? TTF_GetError() : "not a readable font file");
+    const std::string why = rw ? TTF_GetError() : WhyNotReadable(path, FileKind::Font);
+    std::fprintf(stderr, "font: %s: %s\n", path, why.empty() ? "cannot be read" : why.c_str());
     TTF_Quit();
     return nullptr;
   }
