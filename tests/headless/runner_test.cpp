@@ -97,6 +97,29 @@ TEST_F(RunnerTest, AStartUpEndedByNoFontFoundEndsCleanlyWithItsReason) {
   EXPECT_EQ(r.out.find("0 "), std::string::npos) << "no frame runs\n" << r.out;
 }
 
+// fontconfig opens every file of a font folder it has no cache of yet; a FIFO there once held start-up for ever.
+TEST_F(RunnerTest, AFifoInAFontFolderCannotHoldStartUp) {
+  std::string font;
+  for (const char* f : {"/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf",
+                        "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"})
+    if (std::filesystem::exists(f)) font = f;
+  if (font.empty()) GTEST_SKIP() << "install fonts-vlgothic or fonts-ipafont-gothic";
+  const std::filesystem::path fonts = std::filesystem::absolute("fonts");
+  std::filesystem::create_directories(fonts / "more");
+  std::filesystem::create_symlink(font, fonts / "gothic.ttf");
+  ASSERT_EQ(mkfifo((fonts / "a.ttf").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((fonts / "more" / "b.otf").c_str(), 0600), 0);
+  // Only this folder, and a cache folder of its own, so the scan is sure to happen.
+  std::ofstream("fifo-fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << fonts.string()
+                                   << "</dir><cachedir>" << std::filesystem::absolute("font-cache").string()
+                                   << "</cachedir></fontconfig>\n";
+  const std::string conf = std::filesystem::absolute("fifo-fonts.conf").string();
+  Result r = RunRunner("--frames 2 --watch g_FrameNo", "FONTCONFIG_FILE=" + conf);
+  EXPECT_EQ(r.code, 0);
+  const std::string logo = FrameNoText(SCENE_LOGO_FRAMES);
+  EXPECT_EQ(r.out, "0 " + logo + "\n1 " + logo + "\n") << "the game font comes from the folder beside the FIFOs";
+}
+
 TEST_F(RunnerTest, BadArgumentsAreUsageErrors) {
   for (const char* args : {"--set g_NoSuchThing=1", "--set g_FrameNo=300", "--answer maybe", "--watch g_FrameNo,",
                            "--frames -1", "--png 3", "--draw-threads 0", "--bogus"})
