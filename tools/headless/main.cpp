@@ -97,6 +97,7 @@ void ReadKeys(const char* path) {
     if (n != 3 || !ParseInt(frameText, 0, INT32_MAX, &frame) || !HeadlessKeyFromName(key, &k) ||
         (std::strcmp(dir, "down") != 0 && std::strcmp(dir, "up") != 0)) {
       std::fprintf(stderr, "pellox-headless: %s:%d: expected 'FRAME KEY down|up'\n", path, lineNo);
+      std::fclose(f);
       std::exit(2);
     }
     HeadlessScriptKey(static_cast<int>(frame), 0, k, std::strcmp(dir, "down") == 0);
