@@ -50,7 +50,7 @@ struct Setting {
 };
 struct PngFrame {
   int frame;
-  std::string path;
+  std::string path, given;  // where it is written; as the caller gave it
 };
 
 struct Run {
@@ -143,7 +143,7 @@ void FrameEnded(int frame, void*) {
     if (png.frame != frame) continue;
     const uint32_t* front = SoftDeviceFrontBuffer();
     if (!front || !WritePngFile(png.path.c_str(), front, SCREEN_WIDTH, SCREEN_HEIGHT))
-      std::fprintf(stderr, "pellox-headless: cannot write frame %d to %s\n", frame, png.path.c_str());
+      std::fprintf(stderr, "pellox-headless: cannot write frame %d to %s\n", frame, png.given.c_str());
   }
   if (s_Run.frames > 0 && frame + 1 == s_Run.frames) CloseWindow();
 }
@@ -222,7 +222,7 @@ int main(int argc, char** argv) {
       const char* colon = std::strchr(value, ':');
       if (!colon || !ParseInt(std::string(value, colon).c_str(), 0, INT32_MAX, &n) || !colon[1])
         Usage("--png takes FRAME:PATH, not ", value);
-      s_Run.pngs.push_back(PngFrame{static_cast<int>(n), colon + 1});
+      s_Run.pngs.push_back(PngFrame{static_cast<int>(n), colon + 1, colon + 1});
     } else {
       Usage("unknown option ", argv[i - 1]);
     }
@@ -238,7 +238,7 @@ int main(int argc, char** argv) {
   for (PngFrame& png : s_Run.pngs) {
     if (png.path[0] == '/') continue;
     if (callerFolder < 0 && (callerFolder = open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)) < 0)
-      Usage("--png cannot reach the working folder for ", png.path.c_str());
+      Usage("--png cannot reach the working folder for ", png.given.c_str());
     png.path = "/proc/self/fd/" + std::to_string(callerFolder) + "/" + png.path;
   }
   if (dir ? chdir(dir) != 0 : programFolder < 0 || fchdir(programFolder) != 0) {
