@@ -3,10 +3,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 // What a file is for decides how large it may be. A file past its bound is refused as if it were broken.
-enum class FileKind { Text, Picture, Sound, Tune, Movie, Font, SoundFont };
+enum class FileKind { Text, Picture, Sound, Tune, Movie, Font, SoundFont, KeyScript };
 
 // Largest size, in bytes, accepted for a file of this kind.
 size_t FileSizeLimit(FileKind kind);
@@ -15,6 +16,10 @@ size_t FileSizeLimit(FileKind kind);
 // its kind's bound; nullptr otherwise. The open never blocks, so a FIFO in a file's place cannot hang it, and
 // the stream ends at the bound, so a file that grows while it is read cannot hold the reader either.
 std::FILE* OpenFileForReading(const char* path, FileKind kind, const char* mode = "rb");
+
+// What keeps OpenFileForReading from opening path, in a few words for a message ("a FIFO, not a regular
+// file", "larger than 256 MiB"); empty when nothing does.
+std::string WhyNotReadable(const char* path, FileKind kind);
 
 // Reads a whole regular file within its kind's bound into out; false (out emptied) on any failure.
 bool ReadWholeFile(const char* path, FileKind kind, std::vector<unsigned char>& out);

@@ -1,7 +1,7 @@
 // Broken and hostile sounds in place of the title tune and the first effect, played by the whole game on the
 // real mixer (SDL's dummy driver, in real time) and on the headless backend without it: a sound that fails
-// the check is the slot's load failure, the same on both, with the same reason; one that passes plays; and
-// either way the game still ends at once when asked to.
+// the check (SDL's own limits included) is the slot's load failure, the same on both, with the same reason;
+// one that passes plays; and either way the game still ends at once when asked to.
 #include <gtest/gtest.h>
 #include <time.h>
 #include <unistd.h>
@@ -82,6 +82,32 @@ Bytes Wav(uint16_t tag, int channels, uint32_t rate, int bits, size_t samples, u
   for (size_t i = 0; i < samples; ++i) out.push_back(static_cast<unsigned char>(128 + i % 16));
   return out;
 }
+// A mono Microsoft ADPCM effect of four blocks: its block size, samples a block and coefficient pairs as
+// given (the seven standard ones, then zeros), the extension's 16-bit size field as a writer would fill it.
+Bytes MsAdpcm(uint16_t block, uint16_t samplesPerBlock, uint16_t coefficients) {
+  static constexpr int16_t kStandard[14] = {256, 0, 512, -256, 0, 0, 192, 64, 240, 0, 460, -208, 392, -232};
+  Bytes format;
+  Le(format, 2, 2);
+  Le(format, 1, 2);
+  Le(format, 22050, 4);
+  Le(format, 11025, 4);
+  Le(format, block, 2);
+  Le(format, 4, 2);
+  Le(format, static_cast<uint16_t>(4 + 4 * coefficients), 2);
+  Le(format, samplesPerBlock, 2);
+  Le(format, coefficients, 2);
+  for (int i = 0; i < 2 * coefficients; ++i) Le(format, static_cast<uint16_t>(i < 14 ? kStandard[i] : 0), 2);
+  const size_t samples = 4 * 256;
+  Bytes out = {'R', 'I', 'F', 'F'};
+  Le(out, static_cast<uint32_t>(4 + 8 + format.size() + 8 + samples), 4);
+  out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  Le(out, static_cast<uint32_t>(format.size()), 4);
+  out.insert(out.end(), format.begin(), format.end());
+  out.insert(out.end(), {'d', 'a', 't', 'a'});
+  Le(out, static_cast<uint32_t>(samples), 4);
+  for (size_t i = 0; i < samples; ++i) out.push_back(static_cast<unsigned char>(i % 256 ? 0x17 * i : 0));
+  return out;
+}
 // Its samples cut off: the header alone, or the header without its data chunk.
 Bytes WavWithoutData() { return Cut(Wav(1, 1, 44100, 16, 0), 36); }
 
@@ -90,6 +116,7 @@ struct Case {
   const char* file;  // the game's file it stands in for
   Bytes bytes;
   bool loads;
+  const char* why = nullptr;  // where given, the reason both must give
 };
 
 // What the game did with the file at the title, which loads every sound and starts its tune.
@@ -157,6 +184,18 @@ TEST(BadSounds, FailAsTheRealMixerDoesWithOrWithoutItAndNeverHoldTheGame) {
       {"an effect without samples", "wav/chg.wav", WavWithoutData(), false},
       {"an effect cut inside its format", "wav/chg.wav", Cut(Wav(1, 1, 44100, 16, 100), 30), false},
       {"an encoding the mixer does not decode", "wav/chg.wav", Wav(0x55, 1, 44100, 16, 100), false},
+      // Past SDL's own limits, which the mixer's loader keeps.
+      {"a sample rate of 4,000,000,000", "wav/chg.wav", Wav(1, 1, 4000000000u, 16, 400), false,
+       "Sample rate exceeds limit of 2147483647"},
+      {"a sample rate of 0xFFFFFFFF", "wav/chg.wav", Wav(1, 1, 0xFFFFFFFFu, 16, 400), false,
+       "Sample rate exceeds limit of 2147483647"},
+      {"an MS ADPCM effect", "wav/chg.wav", MsAdpcm(256, 500, 7), true},
+      {"MS ADPCM in blocks of one byte", "wav/chg.wav", MsAdpcm(1, 500, 7), false,
+       "Invalid MS ADPCM block size (nBlockAlign)"},
+      {"MS ADPCM with 65,535 coefficient pairs", "wav/chg.wav", MsAdpcm(256, 500, 65535), false,
+       "Invalid MS ADPCM format header (too small)"},
+      {"MS ADPCM with 65,535 samples a block", "wav/chg.wav", MsAdpcm(256, 65535, 7), false,
+       "Invalid number of samples per MS ADPCM block (wSamplesPerBlock)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -176,6 +215,9 @@ TEST(BadSounds, FailAsTheRealMixerDoesWithOrWithoutItAndNeverHoldTheGame) {
       EXPECT_EQ(o->exitCode, 0);
     }
     EXPECT_EQ(headless.said, real.said);
+    if (c.why) {
+      EXPECT_EQ(real.said, std::vector<std::string>{"audio: " + std::string(c.file) + " (" + c.why + ")\n"});
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -22,9 +23,11 @@ struct Result {
   std::string out;
 };
 
-// Runs pellox-headless with the arguments from the temporary game folder, with env (NAME=VALUE ...) set.
-Result RunRunner(const std::string& args, const std::string& env = "") {
-  std::string command = env + " '" + PELLOX_GAME_DIR + "/pellox-headless' --dir . " + args + " 2>/dev/null";
+// Runs pellox-headless with the arguments from the temporary game folder, with env (NAME=VALUE ...) set, for
+// at most two minutes; its output with what it said on stderr after it where errors is set.
+Result RunRunner(const std::string& args, const std::string& env = "", bool errors = false) {
+  std::string command = env + " timeout -k 5 120 '" + PELLOX_GAME_DIR + "/pellox-headless' --dir . " + args +
+                        (errors ? " 2>&1" : " 2>/dev/null");
   Result r{-1, ""};
   std::FILE* p = popen(command.c_str(), "r");
   if (!p) return r;
@@ -94,12 +97,56 @@ TEST_F(RunnerTest, AStartUpEndedByNoFontFoundEndsCleanlyWithItsReason) {
   EXPECT_EQ(r.out.find("0 "), std::string::npos) << "no frame runs\n" << r.out;
 }
 
+// fontconfig opens every file of a font folder it has no cache of yet; a FIFO there once held start-up for ever.
+TEST_F(RunnerTest, AFifoInAFontFolderCannotHoldStartUp) {
+  std::string font;
+  for (const char* f : {"/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf",
+                        "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"})
+    if (std::filesystem::exists(f)) font = f;
+  if (font.empty()) GTEST_SKIP() << "install fonts-vlgothic or fonts-ipafont-gothic";
+  const std::filesystem::path fonts = std::filesystem::absolute("fonts");
+  std::filesystem::create_directories(fonts / "more");
+  std::filesystem::create_symlink(font, fonts / "gothic.ttf");
+  ASSERT_EQ(mkfifo((fonts / "a.ttf").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((fonts / "more" / "b.otf").c_str(), 0600), 0);
+  // Only this folder, and a cache folder of its own, so the scan is sure to happen.
+  std::ofstream("fifo-fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << fonts.string()
+                                   << "</dir><cachedir>" << std::filesystem::absolute("font-cache").string()
+                                   << "</cachedir></fontconfig>\n";
+  const std::string conf = std::filesystem::absolute("fifo-fonts.conf").string();
+  Result r = RunRunner("--frames 2 --watch g_FrameNo", "FONTCONFIG_FILE=" + conf);
+  EXPECT_EQ(r.code, 0);
+  const std::string logo = FrameNoText(SCENE_LOGO_FRAMES);
+  EXPECT_EQ(r.out, "0 " + logo + "\n1 " + logo + "\n") << "the game font comes from the folder beside the FIFOs";
+}
+
 TEST_F(RunnerTest, BadArgumentsAreUsageErrors) {
   for (const char* args : {"--set g_NoSuchThing=1", "--set g_FrameNo=300", "--answer maybe", "--watch g_FrameNo,",
                            "--frames -1", "--png 3", "--draw-threads 0", "--bogus"})
     EXPECT_EQ(RunRunner(args).code, 2) << args;
   std::ofstream("keys.txt") << "0 enter down\n";
   EXPECT_EQ(RunRunner("--keys keys.txt").code, 2);
+}
+
+TEST_F(RunnerTest, EmptyWatchedNamesAreUsageErrorsThatSaySo) {
+  for (const char* list : {"g_FrameNo,", ",g_FrameNo", "g_FrameNo,,g_FrameTime", "''"}) {
+    Result r = RunRunner(std::string("--frames 1 --watch ") + list, "", true);
+    EXPECT_EQ(r.code, 2) << list;
+    EXPECT_NE(r.out.find("none of them empty"), std::string::npos) << list << "\n" << r.out;
+  }
+}
+
+// Only a regular file within its bound is read for the keys: a device, a FIFO, a folder or a huge file in its
+// place is a usage error at once.
+TEST_F(RunnerTest, TheKeyFileIsARegularFileWithinItsBound) {
+  ASSERT_EQ(mkfifo("keys.fifo", 0600), 0);
+  std::ofstream("huge.keys") << "0 z down\n";
+  std::filesystem::resize_file("huge.keys", 17 << 20);
+  for (const char* keys : {"/dev/zero", "keys.fifo", ".", "huge.keys"}) {
+    Result r = RunRunner(std::string("--frames 1 --keys ") + keys, "", true);
+    EXPECT_EQ(r.code, 2) << keys;
+    EXPECT_NE(r.out.find("cannot read the key file"), std::string::npos) << keys << "\n" << r.out;
+  }
 }
 
 TEST_F(RunnerTest, PngWritesThePresentedFrame) {

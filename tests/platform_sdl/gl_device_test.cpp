@@ -512,6 +512,29 @@ TEST(DeviceChoice, SoftwareOpenGLIsDeclinedUnlessForced) {
   unsetenv("PELLOX_DEVICE");
 }
 
+// A value of PELLOX_DEVICE that names no kind is taken as unset, and the game says so: the values it takes
+// and the device it made instead.
+TEST(DeviceChoice, AnUnknownForcedKindSaysWhatItTakesAndWhatIsMade) {
+  WindowHandle window = OpenTestWindow();
+  ASSERT_NE(window, nullptr);
+  setenv("PELLOX_DEVICE", "gl4", 1);
+  testing::internal::CaptureStderr();
+  const bool made = DeviceCreate(DeviceKind::Reference, window, true);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(made);
+  EXPECT_NE(said.find("PELLOX_DEVICE=gl4 is none of gl33, gl21 and reference"), std::string::npos) << said;
+  EXPECT_NE(said.find(": reference (the game's own software device)"), std::string::npos) << said;
+  ReleaseDirect3D();
+  // A known value is quiet.
+  setenv("PELLOX_DEVICE", "reference", 1);
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(DeviceCreate(DeviceKind::Reference, window, true));
+  EXPECT_EQ(testing::internal::GetCapturedStderr().find("PELLOX_DEVICE"), std::string::npos);
+  ReleaseDirect3D();
+  PlatformDestroyWindow(window);
+  unsetenv("PELLOX_DEVICE");
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, PresentTest,
                          testing::Values(DeviceKind::GlHardware, DeviceKind::GlBasic, DeviceKind::Reference),
                          [](const testing::TestParamInfo<DeviceKind>& info) {

@@ -1,6 +1,6 @@
 # The robustness tests run the headless game over copies of the game folder.
 if(TARGET test_robustness AND TARGET pellox-headless)
-  add_dependencies(test_robustness pellox-headless game_pictures game_sounds game_text)
+  add_dependencies(test_robustness pellox pellox-headless game_pictures game_sounds game_text)
   # Preloaded into the game where saves must overlap: each sync of the game's files slowed down. Built
   # without the sanitizers, so that it needs nothing loaded before it.
   add_library(pellox_slow_sync MODULE ${CMAKE_CURRENT_LIST_DIR}/slow_sync/slow_sync.cpp)

@@ -1,5 +1,6 @@
 // pellox-headless: the whole game on the headless backend, frame by frame, with scripted keys, set and
 // watched globals, PNG frames and a log of what the game did.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 
 #include "platform/common/image.h"
 #include "platform/common/program_folder.h"
+#include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/soft/soft_device.h"
 #include "shell/global_registry.h"
@@ -48,7 +50,7 @@ struct Setting {
 };
 struct PngFrame {
   int frame;
-  std::string path;
+  std::string path, given;  // where it is written; as the caller gave it
 };
 
 struct Run {
@@ -74,8 +76,13 @@ bool ParseInt(const char* text, long long lo, long long hi, long long* out) {
 }
 
 void ReadKeys(const char* path) {
-  std::FILE* f = std::fopen(path, "r");
-  if (!f) Usage("cannot read the key file ", path);
+  // Read like the game's own files: only a regular file within its bound, so a FIFO, a device or an endless
+  // file in its place is refused instead of read for ever.
+  std::FILE* f = OpenFileForReading(path, FileKind::KeyScript, "r");
+  if (!f) {
+    const std::string why = WhyNotReadable(path, FileKind::KeyScript);
+    Usage("cannot read the key file ", (std::string(path) + ": " + (why.empty() ? "cannot be read" : why)).c_str());
+  }
   char line[256];
   int lineNo = 0;
   while (std::fgets(line, sizeof line, f)) {
@@ -90,6 +97,7 @@ void ReadKeys(const char* path) {
     if (n != 3 || !ParseInt(frameText, 0, INT32_MAX, &frame) || !HeadlessKeyFromName(key, &k) ||
         (std::strcmp(dir, "down") != 0 && std::strcmp(dir, "up") != 0)) {
       std::fprintf(stderr, "pellox-headless: %s:%d: expected 'FRAME KEY down|up'\n", path, lineNo);
+      std::fclose(f);
       std::exit(2);
     }
     HeadlessScriptKey(static_cast<int>(frame), 0, k, std::strcmp(dir, "down") == 0);
@@ -135,7 +143,7 @@ void FrameEnded(int frame, void*) {
     if (png.frame != frame) continue;
     const uint32_t* front = SoftDeviceFrontBuffer();
     if (!front || !WritePngFile(png.path.c_str(), front, SCREEN_WIDTH, SCREEN_HEIGHT))
-      std::fprintf(stderr, "pellox-headless: cannot write frame %d to %s\n", frame, png.path.c_str());
+      std::fprintf(stderr, "pellox-headless: cannot write frame %d to %s\n", frame, png.given.c_str());
   }
   if (s_Run.frames > 0 && frame + 1 == s_Run.frames) CloseWindow();
 }
@@ -144,8 +152,11 @@ void FrameEnded(int frame, void*) {
 
 int main(int argc, char** argv) {
   HeadlessOptions options;
-  std::string dir = ProgramFolder();
-  if (dir.empty()) dir = ".";
+  // Found before anything changes the working folder; it holds the movie module, and is the game folder
+  // unless --dir names another.
+  const char* noFolder = nullptr;
+  const int programFolder = ProgramFolder(&noFolder);
+  const char* dir = nullptr;
   const char* keysPath = nullptr;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -201,6 +212,7 @@ int main(int argc, char** argv) {
         size_t comma = list.find(',', start);
         if (comma == std::string::npos) comma = list.size();
         std::string name = list.substr(start, comma - start);
+        if (name.empty()) Usage("--watch takes names separated by commas, none of them empty, not ", value);
         char probe[64];
         if (!ReadGlobalText(name.c_str(), probe, sizeof probe)) Usage("no such global: ", name.c_str());
         s_Run.watch.push_back(name);
@@ -210,7 +222,7 @@ int main(int argc, char** argv) {
       const char* colon = std::strchr(value, ':');
       if (!colon || !ParseInt(std::string(value, colon).c_str(), 0, INT32_MAX, &n) || !colon[1])
         Usage("--png takes FRAME:PATH, not ", value);
-      s_Run.pngs.push_back(PngFrame{static_cast<int>(n), colon + 1});
+      s_Run.pngs.push_back(PngFrame{static_cast<int>(n), colon + 1, colon + 1});
     } else {
       Usage("unknown option ", argv[i - 1]);
     }
@@ -220,12 +232,21 @@ int main(int argc, char** argv) {
   options.frameEnded = FrameEnded;
   InstallHeadlessBackend(options);
   if (keysPath) ReadKeys(keysPath);
-  // PNG paths are the caller's, relative to where it stands.
-  char cwd[4096];
-  if (getcwd(cwd, sizeof cwd))
-    for (PngFrame& png : s_Run.pngs)
-      if (png.path[0] != '/') png.path = std::string(cwd) + "/" + png.path;
-  if (chdir(dir.c_str()) != 0) Usage("cannot enter the game folder ", dir.c_str());
+  // PNG paths are the caller's, relative to where it stands: reached through its open folder, whatever the
+  // length of that folder's path.
+  int callerFolder = -1;
+  for (PngFrame& png : s_Run.pngs) {
+    if (png.path[0] == '/') continue;
+    if (callerFolder < 0 && (callerFolder = open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)) < 0)
+      Usage("--png cannot reach the working folder for ", png.given.c_str());
+    png.path = "/proc/self/fd/" + std::to_string(callerFolder) + "/" + png.path;
+  }
+  if (dir ? chdir(dir) != 0 : programFolder < 0 || fchdir(programFolder) != 0) {
+    if (dir) Usage("cannot enter the game folder ", dir);
+    std::fprintf(stderr, "pellox-headless: its own folder, the game folder, cannot be %s (%s); name one with --dir\n",
+                 programFolder < 0 ? "found" : "entered", programFolder < 0 ? noFolder : std::strerror(errno));
+    return 1;
+  }
   int code = WinMain(nullptr, nullptr, nullptr, 1);
   // A start-up cut short leaves the mixer open, with the soundfont perhaps still loading on its thread.
   if (options.audio) options.audio->close();

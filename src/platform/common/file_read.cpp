@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <new>
+#include <string>
 
 #include "platform/files.h"
 
@@ -26,6 +27,8 @@ size_t FileSizeLimit(FileKind kind) {
       return 64 * kMiB;
     case FileKind::SoundFont:
       return 256 * kMiB;  // Debian's General MIDI soundfonts take 6 MiB (TimGM6mb) to 142 MiB (FluidR3)
+    case FileKind::KeyScript:
+      return 16 * kMiB;  // the headless runner's key events: a million and more
   }
   return 0;
 }
@@ -115,6 +118,25 @@ std::FILE* OpenFileForReading(const char* path, FileKind kind, const char* mode)
     close(fd);
   }
   return file;
+}
+
+std::string WhyNotReadable(const char* path, FileKind kind) {
+  struct stat st;
+  if (!path || stat(path, &st) != 0)
+    return !path || errno == ENOENT || errno == ENOTDIR ? "not found"
+           : errno == ELOOP                             ? "a loop of links"
+                                                        : "not reachable";
+  if (S_ISFIFO(st.st_mode)) return "a FIFO, not a regular file";
+  if (S_ISDIR(st.st_mode)) return "a folder, not a regular file";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "a device, not a regular file";
+  if (!S_ISREG(st.st_mode)) return "not a regular file";
+  if (static_cast<unsigned long long>(st.st_size) > FileSizeLimit(kind))
+    return "larger than " + std::to_string(FileSizeLimit(kind) >> 20) + " MiB";
+  off_t size = 0;
+  const int fd = OpenRegular(path, kind, &size);
+  if (fd < 0) return errno == EACCES ? "not readable (no permission)" : "cannot be opened";
+  close(fd);
+  return "";
 }
 
 bool PlatformPathExists(const char* path) {

@@ -3,11 +3,17 @@
 #include "platform/font.h"
 
 #include <SDL2/SDL_ttf.h>
+#include <dirent.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,9 +35,63 @@ struct CachedText {
   uint32_t lastUse;
 };
 
+// Finds the FIFOs in a font folder and the folders below it, as fontconfig's scan finds files: links
+// followed, each folder once.
+void FindFifos(const std::string& folder, std::vector<std::string>* fifos, std::set<std::pair<dev_t, ino_t>>* seen,
+               int depth) {
+  constexpr int kMaxDepth = 64;
+  DIR* dir = depth < kMaxDepth ? opendir(folder.c_str()) : nullptr;
+  if (!dir) return;
+  struct stat self;
+  if (fstat(dirfd(dir), &self) != 0 || !seen->insert({self.st_dev, self.st_ino}).second) {
+    closedir(dir);
+    return;
+  }
+  std::vector<std::string> folders;
+  const std::string prefix = folder.back() == '/' ? folder : folder + "/";
+  while (const dirent* e = readdir(dir)) {
+    if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+    unsigned char type = e->d_type;
+    struct stat st;
+    if ((type == DT_LNK || type == DT_UNKNOWN) && fstatat(dirfd(dir), e->d_name, &st, 0) == 0)
+      type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISFIFO(st.st_mode) ? DT_FIFO : DT_REG;
+    if (type == DT_DIR) folders.push_back(prefix + e->d_name);
+    if (type == DT_FIFO) fifos->push_back(prefix + e->d_name);
+  }
+  closedir(dir);
+  for (const std::string& f : folders) FindFifos(f, fifos, seen, depth + 1);
+}
+
+// Sets up fontconfig once, as FcInit does. Its scan of a font folder it has no fresh cache of opens every file
+// there, and the open of a FIFO waits for a writer, for ever. So each FIFO in the font folders is held open
+// here for reading and writing, which never waits: with a writer there the scan's open returns at once, and
+// FreeType passes over the FIFO as an empty file.
+bool InitFontConfig() {
+  static bool s_Done = false, s_Ready = false;
+  if (s_Done) return s_Ready;
+  s_Done = true;
+  FcConfig* config = FcInitLoadConfig();
+  if (!config) return false;
+  std::vector<std::string> fifos;
+  std::set<std::pair<dev_t, ino_t>> seen;
+  if (FcStrList* dirs = FcConfigGetFontDirs(config)) {
+    while (const FcChar8* d = FcStrListNext(dirs)) FindFifos(reinterpret_cast<const char*>(d), &fifos, &seen, 0);
+    FcStrListDone(dirs);
+  }
+  std::vector<int> held;
+  for (const std::string& f : fifos) {
+    const int fd = open(f.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) held.push_back(fd);
+  }
+  s_Ready = FcConfigBuildFonts(config) && FcConfigSetCurrent(config);
+  for (int fd : held) close(fd);
+  FcConfigDestroy(config);  // the current configuration holds its own reference
+  return s_Ready;
+}
+
 // Returns the font file fontconfig picks for the face among Japanese fonts.
 bool FindFontFile(const char* utf8Face, char* path, size_t pathSize, int* index) {
-  if (!FcInit()) return false;
+  if (!InitFontConfig()) return false;
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return false;
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8Face));
@@ -185,7 +245,8 @@ Font* FontCreate(int height, int width, const char* faceSjis) {
   TTF_Font* ttf = rw ? TTF_OpenFontIndexDPIRW(rw, 1, size, index, 72, 72) : nullptr;
   while (ttf && TTF_FontHeight(ttf) > height && size > 1) TTF_SetFontSizeDPI(ttf, --size, 72, 72);
   if (!ttf) {
-    std::fprintf(stderr, "font: %s: %s\n", path, rw ? TTF_GetError() : "not a readable font file");
+    const std::string why = rw ? TTF_GetError() : WhyNotReadable(path, FileKind::Font);
+    std::fprintf(stderr, "font: %s: %s\n", path, why.empty() ? "cannot be read" : why.c_str());
     TTF_Quit();
     return nullptr;
   }

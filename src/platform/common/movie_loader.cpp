@@ -124,11 +124,17 @@ std::string WhyNotOpened(const std::string& path, int error) {
 // so it cannot be swapped for another file in between; the descriptor stays open while the module is loaded,
 // which keeps the name it was loaded under valid (debuggers and sanitizers read it).
 void* LoadModule(int* descriptor) {
-  const std::string folder = s_ModuleFolder.empty() ? ProgramFolder() : s_ModuleFolder;
-  const std::string path = folder + "/" + kMovieModuleFile;
+  // Beside the program, looked up from its open folder, so the folder's path may be of any length.
+  const char* why = nullptr;
+  int folder = AT_FDCWD;  // a folder named by the tests is a whole path
+  if (s_ModuleFolder.empty() && (folder = ProgramFolder(&why)) < 0) {
+    Say(kMovieModuleFile, why);
+    return nullptr;
+  }
+  const std::string path = s_ModuleFolder.empty() ? kMovieModuleFile : s_ModuleFolder + "/" + kMovieModuleFile;
   // Never through a link, and a FIFO cannot block the open.
   int fd;
-  do fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  do fd = openat(folder, path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     Say(kMovieModuleFile, WhyNotOpened(path, errno).c_str());

@@ -1,6 +1,9 @@
 // Sound files checked before any backend takes them: what a WAV takes in the mixer is known from its header,
-// so a small file that would grow to gigabytes is refused before anything is made of it.
+// so a small file that would grow to gigabytes is refused before anything is made of it; one within that
+// bound then goes through the mixer's own loader, so every backend refuses what the mixer refuses.
 #include "platform/common/sound_file.h"
+
+#include <SDL.h>
 
 #include <cstdio>
 #include <cstring>
@@ -100,6 +103,22 @@ bool WavEffectBytes(const unsigned char* data, size_t size, uint64_t* bytes, con
   return true;
 }
 
+bool MixerDecodesWav(const unsigned char* data, size_t size, const char** why) {
+  // As the mixer loads an effect: SDL's WAV decoder, then its converter to the mixer's format. Its limits
+  // (the sample rate, the ADPCM blocks and coefficients, a fact chunk, ...) are SDL's, with SDL's reasons.
+  if (size > size_t(INT32_MAX)) return Fail(why, "more than an effect may take in the mixer");
+  SDL_AudioSpec spec;
+  Uint8* samples = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1, &spec, &samples, &length))
+    return Fail(why, SDL_GetError());
+  SDL_FreeWAV(samples);
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2, kMixerRate) < 0)
+    return Fail(why, SDL_GetError());
+  return true;
+}
+
 bool ReadSoundFile(const char* path, bool isMidi, std::vector<unsigned char>* bytes, MidiTune* tune) {
   if (!ReadWholeFile(path, isMidi ? FileKind::Tune : FileKind::Sound, *bytes) || bytes->empty()) {
     SayAudio(path, "cannot be read");
@@ -114,6 +133,10 @@ bool ReadSoundFile(const char* path, bool isMidi, std::vector<unsigned char>* by
   }
   if (!isMidi && effectBytes > EffectMemoryLimit()) {
     SayAudio(path, "more than an effect may take in the mixer");
+    return false;
+  }
+  if (!isMidi && !MixerDecodesWav(bytes->data(), bytes->size(), &why)) {
+    SayAudio(path, why);
     return false;
   }
   return true;

@@ -1,6 +1,6 @@
 // The check every sound file passes before a backend takes it, so that a file fails the same everywhere: read
 // within its bound, a tune read whole by our standard MIDI reader, an effect's WAV header bounding the memory
-// the effect takes in the mixer.
+// the effect takes in the mixer, then the effect decoded as the mixer's loader decodes it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -23,9 +23,13 @@ size_t EffectMemoryLimit();
 // the file is no WAV the mixer decodes.
 bool WavEffectBytes(const unsigned char* data, size_t size, uint64_t* bytes, const char** why);
 
+// Whether the mixer's own loader takes the WAV (SDL's decoder and its converter to the mixer's format, with
+// their limits); false with SDL's reason. Decodes the whole file: check its header first.
+bool MixerDecodesWav(const unsigned char* data, size_t size, const char** why);
+
 // Reads a sound file within its bound and checks it: a tune whole, into tune; an effect by its header,
-// refused when it would take more than EffectMemoryLimit(). False, with the reason written to the debugger
-// output, when the file cannot be read or fails its check.
+// refused when it would take more than EffectMemoryLimit(), then as the mixer's loader takes it. False, with
+// the reason written to the debugger output, when the file cannot be read or fails its check.
 bool ReadSoundFile(const char* path, bool isMidi, std::vector<unsigned char>* bytes, MidiTune* tune);
 
 // Writes "audio: WHAT (WHY)" to the debugger output.

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 #include "platform/common/midi_file.h"
 #include "platform/files.h"
@@ -95,18 +97,39 @@ int SeekSoundFont(void* file, fluid_long_long_t offset, int origin) {
 fluid_long_long_t TellSoundFont(void* file) { return ftello(static_cast<std::FILE*>(file)); }
 int CloseSoundFont(void* file) { return std::fclose(static_cast<std::FILE*>(file)) == 0 ? FLUID_OK : FLUID_FAILED; }
 
-bool SoundFontReadable(const char* path) {
-  std::FILE* file = OpenFileForReading(path, FileKind::SoundFont);
-  if (file) std::fclose(file);
-  return file != nullptr;
+// Why the synth could not be made, for the caller's message.
+std::string s_Why;
+// What FluidSynth said of the soundfont it refused.
+std::string s_FluidError;
+void KeepError(int, const char* message, void*) {
+  if (message && s_FluidError.empty()) s_FluidError = message;
+}
+
+bool Fail(const char** why, std::string reason) {
+  s_Why = std::move(reason);
+  *why = s_Why.c_str();
+  TuneSynthClose();
+  return false;
 }
 
 }  // namespace
 
-const char* FindGeneralMidiSoundFont() {
-  for (const char* path : kSoundFonts)
-    if (SoundFontReadable(path)) return path;
+const char* FindSoundFont(const char* const* places, size_t count, std::string* problem) {
+  if (problem) problem->clear();
+  for (size_t i = 0; i < count; ++i) {
+    const std::string why = WhyNotReadable(places[i], FileKind::SoundFont);
+    if (why.empty()) {
+      if (problem) problem->clear();
+      return places[i];
+    }
+    // A soundfont that is there but cannot be read is worth more words than one that is missing.
+    if (problem && problem->empty() && why != "not found") *problem = std::string(places[i]) + ": " + why;
+  }
   return nullptr;
+}
+
+const char* FindGeneralMidiSoundFont(std::string* problem) {
+  return FindSoundFont(kSoundFonts, sizeof kSoundFonts / sizeof kSoundFonts[0], problem);
 }
 
 bool TuneSynthOpen(int sampleRate, const char* soundFont, const char** why) {
@@ -116,10 +139,7 @@ bool TuneSynthOpen(int sampleRate, const char* soundFont, const char** why) {
   fluid_set_log_function(FLUID_INFO, Quiet, nullptr);
   fluid_set_log_function(FLUID_DBG, Quiet, nullptr);
   s_Settings = new_fluid_settings();
-  if (!s_Settings) {
-    *why = "FluidSynth cannot be set up";
-    return false;
-  }
+  if (!s_Settings) return Fail(why, "FluidSynth cannot be set up");
   fluid_settings_setnum(s_Settings, "synth.sample-rate", sampleRate);
   fluid_settings_setnum(s_Settings, "synth.gain", kGain);
   // Locking the soundfont into memory is refused under the usual limits and gains nothing here.
@@ -129,30 +149,26 @@ bool TuneSynthOpen(int sampleRate, const char* soundFont, const char** why) {
   fluid_settings_setint(s_Settings, "synth.reverb.active", 0);
   fluid_settings_setint(s_Settings, "synth.chorus.active", 0);
   s_Synth = new_fluid_synth(s_Settings);
-  if (!s_Synth) {
-    *why = "the synthesizer cannot be made";
-    TuneSynthClose();
-    return false;
-  }
+  if (!s_Synth) return Fail(why, "the synthesizer cannot be made");
   if (!soundFont) return true;
   // Checked before FluidSynth sees the path: each of its loaders opens it on its own, and one of them would
   // wait for ever on a FIFO.
-  if (!SoundFontReadable(soundFont)) {
-    *why = "the soundfont is no regular file within its bound";
-    TuneSynthClose();
-    return false;
-  }
+  const std::string unreadable = WhyNotReadable(soundFont, FileKind::SoundFont);
+  if (!unreadable.empty()) return Fail(why, std::string("the soundfont ") + soundFont + " is " + unreadable);
   // Tried first: the guarded reader, the one that loads every good soundfont.
   fluid_sfloader_t* loader = new_fluid_defsfloader(s_Settings);
   if (loader) {
     fluid_sfloader_set_callbacks(loader, OpenSoundFont, ReadSoundFont, SeekSoundFont, TellSoundFont, CloseSoundFont);
     fluid_synth_add_sfloader(s_Synth, loader);
   }
-  if (fluid_synth_sfload(s_Synth, soundFont, 1) == FLUID_FAILED) {
-    *why = "the soundfont cannot be loaded";
-    TuneSynthClose();
-    return false;
-  }
+  // What FluidSynth finds wrong with the file goes into the message rather than to stderr.
+  s_FluidError.clear();
+  fluid_set_log_function(FLUID_ERR, KeepError, nullptr);
+  const bool loaded = fluid_synth_sfload(s_Synth, soundFont, 1) != FLUID_FAILED;
+  fluid_set_log_function(FLUID_ERR, fluid_default_log_function, nullptr);
+  if (!loaded)
+    return Fail(why, std::string("the soundfont ") + soundFont + " cannot be loaded" +
+                         (s_FluidError.empty() ? "" : ": " + s_FluidError));
   return true;
 }
 

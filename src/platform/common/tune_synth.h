@@ -2,16 +2,23 @@
 // that plays one checked tune on it, looping, rendered a block at a time by whoever owns the audio output.
 // Not thread-safe: the owner serialises every call (the mixer's music hook and the calls that start a tune).
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct MidiTune;
 
-// The first General MIDI soundfont Debian installs that is a regular file within its bound, or null.
-const char* FindGeneralMidiSoundFont();
+// The first of the places that holds a regular file within the soundfont bound, or null; then, where a file
+// stands at one of them but cannot be read, problem names the first such and what is wrong with it
+// ("/usr/share/sounds/sf2/TimGM6mb.sf2: a FIFO, not a regular file"); else, or when one is found, it is empty.
+const char* FindSoundFont(const char* const* places, size_t count, std::string* problem);
+// The same over the places Debian installs General MIDI soundfonts in, best first.
+const char* FindGeneralMidiSoundFont(std::string* problem = nullptr);
 
 // Makes the synth at the given rate and loads the soundfont into it (the slow part: tens of milliseconds).
 // The soundfont is read only when it is a regular file within its bound, and never waited for. False with the
-// reason when the synth or the soundfont cannot be made; a null soundfont makes a synth that plays silent.
+// reason (what is wrong with the soundfont, FluidSynth's words where it refuses it; valid until the next
+// call) when the synth or the soundfont cannot be made; a null soundfont makes a synth that plays silent.
 bool TuneSynthOpen(int sampleRate, const char* soundFont, const char** why);
 void TuneSynthClose();
 

@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -74,9 +75,13 @@ bool Open() {
   Mix_AllocateChannels(kChannels);
   Mix_HookMusic(MusicHook, nullptr);
 
-  const char* font = FindGeneralMidiSoundFont();
+  std::string problem;
+  const char* font = FindGeneralMidiSoundFont(&problem);
   if (!font) {
-    SayAudio("no General MIDI soundfont found, music plays silent", "install timgm6mb-soundfont");
+    if (problem.empty())
+      SayAudio("no General MIDI soundfont found, music plays silent", "install timgm6mb-soundfont");
+    else
+      SayAudio("the General MIDI soundfont cannot be read, music plays silent", problem.c_str());
     return true;
   }
   s_LoaderFailure = nullptr;

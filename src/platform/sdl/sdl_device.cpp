@@ -199,24 +199,42 @@ void ShowFrame(const uint32_t* argb, int width, int height, int pitchPixels) {
 
 void PresentSoftFrame(const uint32_t* argb, int width, int height) { ShowFrame(argb, width, height, width); }
 
+// The values PELLOX_DEVICE takes, one a device kind.
+struct ForcedName {
+  const char* name;
+  DeviceKind kind;
+  const char* what;
+};
+constexpr ForcedName kForcedNames[] = {{"gl33", DeviceKind::GlHardware, "OpenGL 3.3"},
+                                       {"gl21", DeviceKind::GlBasic, "the most basic OpenGL"},
+                                       {"reference", DeviceKind::Reference, "the game's own software device"}};
+
 // PELLOX_DEVICE names the one device kind to make, software OpenGL included; unset, OpenGL is taken only
 // where it is hardware accelerated.
 bool KindForced(DeviceKind kind, bool* anyForced) {
   const char* forced = std::getenv("PELLOX_DEVICE");
   *anyForced = false;
   if (!forced || !*forced) return false;
-  struct Name {
-    const char* name;
-    DeviceKind kind;
-  };
-  static constexpr Name kNames[] = {
-      {"gl33", DeviceKind::GlHardware}, {"gl21", DeviceKind::GlBasic}, {"reference", DeviceKind::Reference}};
-  for (const Name& n : kNames) {
+  for (const ForcedName& n : kForcedNames) {
     if (std::strcmp(forced, n.name) != 0) continue;
     *anyForced = true;
     return n.kind == kind;
   }
   return false;
+}
+
+// A PELLOX_DEVICE of no known value is taken as unset; says so, with the values it takes, once a device is made.
+void SayUnknownForcing(DeviceKind made) {
+  const char* forced = std::getenv("PELLOX_DEVICE");
+  if (!forced || !*forced) return;
+  for (const ForcedName& n : kForcedNames)
+    if (std::strcmp(forced, n.name) == 0) return;
+  for (const ForcedName& n : kForcedNames)
+    if (n.kind == made)
+      std::fprintf(stderr,
+                   "PELLOX_DEVICE=%s is none of gl33, gl21 and reference, so the device is chosen as without it: "
+                   "%s (%s)\n",
+                   forced, n.name, n.what);
 }
 
 const DeviceOps* Create(DeviceKind kind, WindowHandle, bool windowed) {
@@ -241,11 +259,16 @@ const DeviceOps* SdlMakeDevice(DeviceKind kind, SDL_Window* window, bool windowe
     }
     ReleasePresenter();
     const DeviceOps* ops = CreateGlDevice(kind, window, windowed, forced);
-    if (ops) s_Sync = GlDevicePresentSync();
+    if (ops) {
+      s_Sync = GlDevicePresentSync();
+      SayUnknownForcing(kind);
+    }
     return ops;
   }
   OpenPresenter(window, windowed);
-  return CreateSoftDevice(PresentSoftFrame, ShowFrame);
+  const DeviceOps* ops = CreateSoftDevice(PresentSoftFrame, ShowFrame);
+  if (ops) SayUnknownForcing(kind);
+  return ops;
 }
 
 void SdlDeviceWindowClosing(SDL_Window* window) {

@@ -1,6 +1,6 @@
 // Fuzzes effects: any bytes as a sound effect, loaded as the sound slots load it (the guarded read and the
-// WAV check) and, when accepted, decoded and converted to the mixer's format the way the mixer does it, which
-// must come out no larger than the check promised.
+// WAV check), which must take exactly what the mixer's loader takes: decoded and converted to the mixer's
+// format the way the mixer does it, no larger than the header check promised.
 #include <SDL.h>
 
 #include <vector>
@@ -54,10 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint64_t promised = 0;
   const bool fits = ReadWholeFile("effect.wav", FileKind::Sound, bytes) && !bytes.empty() &&
                     WavEffectBytes(bytes.data(), bytes.size(), &promised, nullptr) && promised <= EffectMemoryLimit();
-  FUZZ_CHECK(fits == (sound != nullptr));
+  // Within the bound, the load takes exactly what the mixer's loader takes, and that no larger than promised.
+  const int64_t mixed = fits ? MixedBySdl(data, size) : -1;
+  FUZZ_CHECK((mixed >= 0) == (sound != nullptr));
   if (sound) s_Mixer->free(sound);
-  if (!fits) return 0;
-  const int64_t mixed = MixedBySdl(data, size);
-  FUZZ_CHECK(mixed <= static_cast<int64_t>(promised));
+  if (mixed >= 0) FUZZ_CHECK(mixed <= static_cast<int64_t>(promised));
   return 0;
 }
