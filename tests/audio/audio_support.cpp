@@ -3,11 +3,15 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+
+#include "platform/backend.h"
+#include "shell/sound.h"
 
 namespace {
 
@@ -52,11 +56,8 @@ void PostMix(void*, Uint8* stream, int len) {
   s_Frames += frames;
 }
 
-}  // namespace
-
-void WriteToneWav(const std::string& path, double hz, double seconds, double amplitude) {
-  const int rate = 22050;
-  const int count = static_cast<int>(seconds * rate);
+void WriteMonoWav(const std::string& path, int rate, const std::vector<int16_t>& samples) {
+  const int count = static_cast<int>(samples.size());
   std::vector<uint8_t> out = {'R', 'I', 'F', 'F'};
   Put32(out, 36 + count * 2);
   for (char c : std::string("WAVEfmt ")) out.push_back(c);
@@ -69,14 +70,34 @@ void WriteToneWav(const std::string& path, double hz, double seconds, double amp
   Put16(out, 16);
   for (char c : std::string("data")) out.push_back(c);
   Put32(out, count * 2);
-  for (int i = 0; i < count; ++i)
-    Put16(out, static_cast<uint16_t>(static_cast<int16_t>(amplitude * 32767 * std::sin(2 * M_PI * hz * i / rate))));
+  for (int16_t sample : samples) Put16(out, static_cast<uint16_t>(sample));
   WriteFile(path, out);
 }
 
-void WriteNoteMidi(const std::string& path, int program, int note, double seconds, double rest) {
+}  // namespace
+
+std::string Scratch(const std::string& suffix) {
+  return std::string(PELLOX_BINARY_DIR) + "/test_audio_" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name() + suffix;
+}
+
+void WriteToneWav(const std::string& path, double hz, double seconds, double amplitude) {
+  const int rate = 22050;
+  std::vector<int16_t> samples(static_cast<size_t>(seconds * rate));
+  for (size_t i = 0; i < samples.size(); ++i)
+    samples[i] = static_cast<int16_t>(amplitude * 32767 * std::sin(2 * M_PI * hz * double(i) / rate));
+  WriteMonoWav(path, rate, samples);
+}
+
+void WriteLevelWav(const std::string& path, double seconds, int level) {
+  WriteMonoWav(path, kRate, std::vector<int16_t>(static_cast<size_t>(seconds * kRate), static_cast<int16_t>(level)));
+}
+
+void WriteNoteMidi(const std::string& path, int program, int note, double seconds, double rest, double lead) {
   // 480 ticks a quarter, two quarters a second
-  std::vector<uint8_t> track = {0x00, 0xC0, static_cast<uint8_t>(program), 0x00, 0x90, static_cast<uint8_t>(note), 100};
+  std::vector<uint8_t> track = {0x00, 0xC0, static_cast<uint8_t>(program)};
+  PutVarLen(track, static_cast<uint32_t>(lead * 960));
+  track.insert(track.end(), {0x90, static_cast<uint8_t>(note), 100});
   PutVarLen(track, static_cast<uint32_t>(seconds * 960));
   track.insert(track.end(), {0x80, static_cast<uint8_t>(note), 0});
   PutVarLen(track, static_cast<uint32_t>(rest * 960));
@@ -140,4 +161,27 @@ double MixCapture::Tone(double hz, double from, double to) {
   return 2 * std::sqrt(std::max(power, 0.0)) / double(b - a);  // amplitude of that sine
 }
 
+std::vector<int16_t> MixCapture::Samples(int64_t from, int64_t to) {
+  std::lock_guard<std::mutex> hold(s_Lock);
+  const size_t a = static_cast<size_t>(std::max<int64_t>(from, 0)),
+               b = std::min(s_Left.size(), static_cast<size_t>(to));
+  return a < b ? std::vector<int16_t>(s_Left.begin() + a, s_Left.begin() + b) : std::vector<int16_t>();
+}
+
 void MixCapture::Stop() { Mix_SetPostMix(nullptr, nullptr); }
+
+void RealMixerTest::SetUp() {
+  UseDiskAudio(Scratch(".raw"));
+  fake::InstallWindow();
+  InstallAudioBackend(SdlMixerAudioBackend());
+  ASSERT_TRUE(InitMusic());
+  const std::vector<std::string> said = fake::Texts(RecordKind::Debug);
+  ASSERT_TRUE(said.empty()) << said[0];
+  capture.Start();
+}
+
+void RealMixerTest::TearDown() {
+  capture.Stop();
+  StopAndFreeSounds();
+  CloseMusic();
+}

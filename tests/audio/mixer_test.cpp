@@ -13,33 +13,7 @@
 
 namespace {
 
-constexpr double kRate = 44100;
-
-std::string TestName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
-std::string Scratch(const std::string& suffix) {
-  return std::string(PELLOX_BINARY_DIR) + "/test_audio_" + TestName() + suffix;
-}
-
-class Mixer : public ::testing::Test {
- protected:
-  void SetUp() override {
-    UseDiskAudio(Scratch(".raw"));
-    fake::InstallWindow();
-    InstallAudioBackend(SdlMixerAudioBackend());
-    ASSERT_TRUE(InitMusic());
-    const std::vector<std::string> said = fake::Texts(RecordKind::Debug);
-    ASSERT_TRUE(said.empty()) << said[0];
-    capture.Start();
-  }
-  void TearDown() override {
-    capture.Stop();
-    StopAndFreeSounds();
-    CloseMusic();
-  }
-  // Seconds played so far.
-  double Now() { return capture.Position() / kRate; }
-  MixCapture capture;
-};
+using Mixer = RealMixerTest;
 
 TEST_F(Mixer, MusicStartsOverFromItsBeginningForever) {
   const std::string tune = Scratch(".mid");

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/common/fade_out.h"
 #include "platform/common/midi_file.h"
 #include "platform/files.h"
 
@@ -40,6 +41,11 @@ bool s_Reset = false;
 size_t s_Next = 0;   // the next event of the tune
 uint64_t s_Pos = 0;  // frames into the current pass
 float s_Mix[kChunkFrames * 2];
+uint64_t s_Handed = 0;    // frames the synth has handed out since it was made
+bool s_Sounding = false;  // the synth holds a tune's sound: one has rendered since the last reset
+// What the synth still sounded when its tune was stopped or changed, faded out, and how much of it is heard.
+int16_t s_Tail[kFadeOutFrames * 2];
+int s_TailHeard = kFadeOutFrames;
 
 void Send(const MidiEvent& e) {
   const int channel = e.status & 0x0F;
@@ -72,12 +78,47 @@ void Write(int16_t* out, int frames) {
   while (frames > 0) {
     const int n = std::min(frames, kChunkFrames);
     fluid_synth_write_float(s_Synth, n, s_Mix, 0, 2, s_Mix, 1, 2);
+    s_Handed += n;
     for (int i = 0; i < n * 2; ++i) {
       const float v = std::clamp(s_Mix[i] * 32768.0f, -32768.0f, 32767.0f);
       out[i] = static_cast<int16_t>(std::lrint(v));
     }
     out += n * 2;
     frames -= n;
+  }
+}
+
+// The synth renders whole blocks of its own and hands them out a part at a time: what is left of the block it
+// rendered last is sound from before a reset, and goes unheard.
+void DropRendered() {
+  const int block = fluid_synth_get_internal_bufsize(s_Synth);
+  if (block <= 0) return;
+  for (int left = static_cast<int>((block - s_Handed % block) % block); left > 0;) {
+    const int n = std::min(left, kChunkFrames);
+    fluid_synth_write_float(s_Synth, n, s_Mix, 0, 2, s_Mix, 1, 2);
+    s_Handed += n;
+    left -= n;
+  }
+}
+
+// The tune from where it stands, events sent on time, into frames of out.
+void RenderTune(int16_t* out, int frames) {
+  const std::vector<MidiEvent>& events = s_Tune->events;
+  int budget = kEventsPerBlock;
+  while (frames > 0) {
+    if (s_Pos >= s_Tune->loopFrames) {
+      s_Pos = 0;
+      s_Next = 0;
+    }
+    for (; budget > 0 && s_Next < events.size() && events[s_Next].frame <= s_Pos; ++s_Next, --budget)
+      Send(events[s_Next]);
+    uint64_t until = std::min<uint64_t>(s_Pos + frames, s_Tune->loopFrames);
+    if (budget > 0 && s_Next < events.size()) until = std::min(until, events[s_Next].frame);
+    const int n = static_cast<int>(until - s_Pos);
+    Write(out, n);
+    out += n * 2;
+    frames -= n;
+    s_Pos = until;
   }
 }
 
@@ -178,6 +219,9 @@ void TuneSynthClose() {
   s_Synth = nullptr;
   s_Settings = nullptr;
   s_Tune = nullptr;
+  s_Reset = s_Sounding = false;
+  s_TailHeard = kFadeOutFrames;
+  s_Handed = 0;
 }
 
 void TuneSynthPlay(const MidiTune* tune) {
@@ -190,30 +234,32 @@ void TuneSynthPlay(const MidiTune* tune) {
 const MidiTune* TuneSynthCurrent() { return s_Tune; }
 
 bool TuneSynthRender(int16_t* out, int frames) {
-  if (!s_Synth || !s_Tune) return false;
+  if (!s_Synth) return false;
   if (s_Reset) {
+    // What sounds is rendered a few milliseconds on and faded out, to be heard over whatever starts now
+    // (silence, or the next tune from its very beginning), so no stop or change of tune clicks.
+    if (s_Sounding) {
+      Write(s_Tail, kFadeOutFrames);
+      FadeOut(s_Tail, kFadeOutFrames, 2, kFadeOutFrames, kFadeOutFrames);
+      s_TailHeard = 0;
+    }
     // What the last tune left (programs, controllers, notes) goes at once; the new one starts from silence.
     // The reset alone lets the old notes ring out, so their voices are cut after it.
     fluid_synth_system_reset(s_Synth);
     fluid_synth_all_sounds_off(s_Synth, -1);
-    s_Reset = false;
+    DropRendered();
+    s_Reset = s_Sounding = false;
   }
-  const std::vector<MidiEvent>& events = s_Tune->events;
-  int budget = kEventsPerBlock;
-  while (frames > 0) {
-    if (s_Pos >= s_Tune->loopFrames) {
-      s_Pos = 0;
-      s_Next = 0;
-    }
-    for (; budget > 0 && s_Next < events.size() && events[s_Next].frame <= s_Pos; ++s_Next, --budget)
-      Send(events[s_Next]);
-    uint64_t until = std::min<uint64_t>(s_Pos + frames, s_Tune->loopFrames);
-    if (budget > 0 && s_Next < events.size()) until = std::min(until, events[s_Next].frame);
-    const int n = static_cast<int>(until - s_Pos);
-    Write(out, n);
-    out += n * 2;
-    frames -= n;
-    s_Pos = until;
+  const int tail = std::min(frames, kFadeOutFrames - s_TailHeard);
+  if (!s_Tune && tail == 0) return false;
+  if (s_Tune) {
+    RenderTune(out, frames);
+    s_Sounding = true;
+  } else {
+    std::fill(out, out + frames * 2, int16_t{0});
   }
+  const int16_t* from = s_Tail + s_TailHeard * 2;
+  for (int i = 0; i < tail * 2; ++i) out[i] = static_cast<int16_t>(std::clamp(out[i] + from[i], -32768, 32767));
+  s_TailHeard += tail;
   return true;
 }

@@ -23,10 +23,12 @@ bool TuneSynthOpen(int sampleRate, const char* soundFont, const char** why);
 void TuneSynthClose();
 
 // Starts the tune from its beginning on a freshly reset synth (at the next rendered block); null stops the
-// music. The tune must stay alive until another is started or the music stops.
+// music. Either way what sounded fades out over the first few milliseconds of that block, over the new tune's
+// start. The tune must stay alive until another is started or the music stops.
 void TuneSynthPlay(const MidiTune* tune);
 const MidiTune* TuneSynthCurrent();
 
-// Renders frames of interleaved 16-bit stereo into out. False (out untouched) when no tune plays. The work is
-// bounded whatever the tune holds: at most a fixed number of events are sent per call, later ones wait.
+// Renders frames of interleaved 16-bit stereo into out. False (out untouched) when nothing sounds: no tune
+// plays and the last one has faded out. The work is bounded whatever the tune holds: at most a fixed number of
+// events are sent per call, later ones wait.
 bool TuneSynthRender(int16_t* out, int frames);

@@ -9,11 +9,11 @@
 
 #include <algorithm>
 
+#include "platform/common/fade_out.h"
+
 namespace {
 
-constexpr int kChannel = 0;  // the first channel, which Mix_ReserveChannels keeps from the effects from then on
 constexpr int kRate = 44100;
-constexpr int kFadeFrames = kRate / 200;
 // A whole number of frames for any channel count a device may have.
 Uint8 s_Silence[12288];
 Mix_Chunk s_Carrier = {0, s_Silence, sizeof s_Silence, MIX_MAX_VOLUME};
@@ -25,22 +25,13 @@ int s_Freq = 0, s_Channels = 0;
 Uint16 s_Format = 0;
 int s_FadeLeft = 0;  // device frames of the fade after a drop still to play; 0: none
 
-// The fade's gain falls from 1 to 0 over kFadeFrames at the device's rate, then the rest is dropped.
+int FadeFrames() { return std::max(1, kFadeOutFrames * s_Freq / kRate); }
+
+// The fade's gain falls from 1 to 0 over FadeFrames() at the device's rate, then the rest is dropped.
 void Fade(Uint8* out, int len) {
   const int frameBytes = s_Channels * static_cast<int>(sizeof(int16_t));
-  const int fadeFrames = std::max(1, kFadeFrames * s_Freq / kRate);
-  auto* samples = reinterpret_cast<int16_t*>(out);
-  for (int f = 0; f < len / frameBytes; ++f, --s_FadeLeft) {
-    const int gain = std::max(s_FadeLeft, 0);
-    for (int c = 0; c < s_Channels; ++c) {
-      int16_t& s = samples[f * s_Channels + c];
-      s = static_cast<int16_t>(s * gain / fadeFrames);
-    }
-  }
-  if (s_FadeLeft <= 0) {
-    s_FadeLeft = 0;
-    SDL_AudioStreamClear(s_Stream);
-  }
+  s_FadeLeft = FadeOut(reinterpret_cast<int16_t*>(out), len / frameBytes, s_Channels, s_FadeLeft, FadeFrames());
+  if (s_FadeLeft == 0) SDL_AudioStreamClear(s_Stream);
 }
 
 void Fill(int, void* out, int len, void*) {
@@ -52,14 +43,14 @@ void Fill(int, void* out, int len, void*) {
   SDL_UnlockMutex(s_Lock);
 }
 
-bool Playing() { return Mix_Playing(kChannel) && Mix_GetChunk(kChannel) == &s_Carrier; }
+bool Playing() { return Mix_Playing(kStreamChannel) && Mix_GetChunk(kStreamChannel) == &s_Carrier; }
 
 void Drop() {
   SDL_LockMutex(s_Lock);
   if (s_Stream) {
     // The mixer's format is 16-bit (MIX_DEFAULT_FORMAT, which it does not let the device change).
     if (Playing() && s_Format == AUDIO_S16SYS && SDL_AudioStreamAvailable(s_Stream) > 0)
-      s_FadeLeft = std::max(1, kFadeFrames * s_Freq / kRate);
+      s_FadeLeft = FadeFrames();
     else
       SDL_AudioStreamClear(s_Stream);
   }
@@ -113,9 +104,9 @@ int MixerQueueStream(const int16_t* pcm, int frames) {
     if (!Playing()) {
       // Starting a channel drops its effects, so the effect comes after; at worst the first mix is silence.
       Mix_ReserveChannels(1);
-      Mix_Volume(kChannel, MIX_MAX_VOLUME);
-      Mix_PlayChannel(kChannel, &s_Carrier, -1);
-      Mix_RegisterEffect(kChannel, Fill, nullptr, nullptr);
+      Mix_Volume(kStreamChannel, MIX_MAX_VOLUME);
+      Mix_PlayChannel(kStreamChannel, &s_Carrier, -1);
+      Mix_RegisterEffect(kStreamChannel, Fill, nullptr, nullptr);
     }
   }
   return s_Stream ? Waiting() : 0;
