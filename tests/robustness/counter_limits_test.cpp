@@ -196,6 +196,24 @@ const std::vector<LimitCase>& Cases() {
        kStays,
        [] { return g_StageRunning == 1; }},
 
+      // The pause menu's items fade in 10 at a step (one each 20 ms).
+      {"PauseItemAlpha",
+       SCENE_STAGE,
+       {Is("g_Paused", "1"), Is("g_PausePhase", "2"), Is("g_PauseStepTime", "0"), Is("g_PauseItemAlpha[0]", kMax)},
+       1,
+       {Is("g_PauseItemAlpha[0]", "-2147483639"), Is("g_PausePhase", "2")},
+       kStays,
+       [] { return g_StageRunning == 1; }},
+
+      // The logo's alpha turns at the top: the lowest step, its own negation, takes it below 0 at once, and
+      // the movie follows.
+      {"LogoAlphaStep",
+       SCENE_LOGO,
+       {Is("g_LogoAlpha", "255"), Is("g_LogoAlphaStep", kMin)},
+       1,
+       {Is("g_LogoAlpha", "-2147483393"), Is("g_LogoAlphaStep", kMin)},
+       SCENE_MOVIE},
+
       // The how-to's "push" prompt, 10 a frame down while a message waits.
       {"HowToPromptBlink",
        SCENE_HOWTO,
