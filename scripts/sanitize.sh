@@ -20,7 +20,9 @@ flags=${PELLOX_SANITIZE_FLAGS:-"-O1 -g -DNDEBUG"}
   phase asan-configure cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" -DPELLOX_BENCH=OFF \
     -DPELLOX_WERROR=ON -DPELLOX_SANITIZE=address,undefined >/dev/null
-phase asan-build cmake --build "$dir" -j "$jobs"
+# Built as HACKING.md's line builds it: the programs the build runs get their leak suppressions from the
+# build itself, not from the tests' options above.
+phase asan-build env -u LSAN_OPTIONS cmake --build "$dir" -j "$jobs"
 
 # Sound and the real window keep time with the wall clock: their tests take turns with each other (a ctest
 # resource lock). Mesa unloads its driver before the leak report, so its leftovers cannot be told from ours

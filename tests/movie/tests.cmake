@@ -6,10 +6,11 @@ target_link_libraries(movie_writer PRIVATE PkgConfig::FFMPEG m)
 set(MOVIE_FIXTURE_DIR ${CMAKE_BINARY_DIR}/movie_fixtures)
 add_custom_command(OUTPUT ${MOVIE_FIXTURE_DIR}/written.stamp
   COMMAND ${CMAKE_COMMAND} -E make_directory ${MOVIE_FIXTURE_DIR}
-  COMMAND movie_writer ${MOVIE_FIXTURE_DIR}
+  COMMAND ${PELLOX_RUN_BUILT_TOOL} $<TARGET_FILE:movie_writer> ${MOVIE_FIXTURE_DIR}
   COMMAND ${CMAKE_COMMAND} -E touch ${MOVIE_FIXTURE_DIR}/written.stamp
   DEPENDS movie_writer
-  COMMENT "Writing the movie tests' MPEG files")
+  COMMENT "Writing the movie tests' MPEG files"
+  VERBATIM)
 add_custom_target(movie_fixtures DEPENDS ${MOVIE_FIXTURE_DIR}/written.stamp)
 add_dependencies(test_movie movie_fixtures)
 pellox_c_string(MOVIE_FIXTURE_DIR_C "${MOVIE_FIXTURE_DIR}")
