@@ -71,8 +71,8 @@ while kill -0 "$game_pid" 2>/dev/null; do
   if [ "$driver" = broken-gl ] && [ -z "$ran" ]; then
     game=$(find_window "Pellox _ [0-9]{3}FPS")
     if [ -n "$game" ]; then
+      wait_drawn || fail "nothing was drawn on the screen"
       ran=1
-      sleep 1
       xdotool key --window "$game" Escape
     fi
   fi

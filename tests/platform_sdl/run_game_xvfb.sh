@@ -63,13 +63,7 @@ if [ "$mode" = windowed ]; then
 else
   [ "$geometry" = "${screen_w}x${screen_h}+0+0" ] || fail "full-screen window is $geometry"
 fi
-drawn=""
-for _ in $(seq 50); do
-  max=$(import -window root -format "%[max]" info: 2>/dev/null)
-  [ -n "$max" ] && [ "$max" != 0 ] && { drawn=1; break; }
-  sleep 0.1
-done
-[ -n "$drawn" ] || fail "nothing was drawn on the screen"
+wait_drawn || fail "nothing was drawn on the screen"
 xdotool key --window "$game" Escape
 
 if [ "$device" = gl33 ]; then
