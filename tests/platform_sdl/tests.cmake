@@ -57,3 +57,6 @@ add_test(NAME gl_draws_the_recorded_game_frames
   COMMAND xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" $<TARGET_FILE:test_gl_game_frames>)
 set_tests_properties(gl_draws_the_recorded_game_frames PROPERTIES TIMEOUT 120 LABELS platform_sdl
   ENVIRONMENT "SDL_VIDEODRIVER=x11;LIBGL_ALWAYS_SOFTWARE=1")
+# The start-up question and the error box show their text and buttons in any locale the session may have.
+add_test(NAME game_boxes_in_any_locale COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_game_locales.sh ${GAME_DIR})
+set_tests_properties(game_boxes_in_any_locale PROPERTIES TIMEOUT 170 LABELS platform_sdl ${PELLOX_REALTIME_TEST_PROPERTIES})
