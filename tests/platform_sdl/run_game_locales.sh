@@ -86,9 +86,11 @@ for case in utf8 unset C latin1 missing; do
   box=$(wait_window "ERROR") || fail "no error box"
   if [ "$case" = utf8 ]; then reference_box error "$box" 150; else same_box error "$box"; fi
   errors=0
-  while kill -0 "$game_pid" 2>/dev/null; do
+  for _ in $(seq 300); do
+    kill -0 "$game_pid" 2>/dev/null || break
     confirm_error_box || sleep 0.1
   done
+  kill -0 "$game_pid" 2>/dev/null && fail "the game did not end"
   wait "$game_pid"
   rc=$?
   game_pid=""
