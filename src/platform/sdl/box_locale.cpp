@@ -32,7 +32,7 @@ bool SpeaksUtf8(const char* name) {
 void SdlPrepareBoxLocale() {
   s_BoxEnvironment.clear();
   if (SpeaksUtf8("")) return;
-  // C.UTF-8 is built into the C library; the others are the usual ones where it is not.
+  // C.UTF-8 comes with the C library (libc-bin on Debian); the others are the usual ones where it does not.
   const char* chosen = nullptr;
   for (const char* name : {"C.UTF-8", "en_US.UTF-8", "ja_JP.UTF-8"}) {
     if (SpeaksUtf8(name)) {
