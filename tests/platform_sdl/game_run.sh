@@ -33,7 +33,9 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-trap 'trap - TERM INT; fail "gave up after $limit s"' TERM INT
+# timeout signals the whole process group, the game and Xvfb too. A subshell (a wait's $(...)) that gets it
+# ends; the script says why.
+trap 'trap - TERM INT; [ "$BASHPID" = "$$" ] || exit 1; fail "gave up after $limit s"' TERM INT
 
 # start_xvfb W H: Xvfb on a free display (-displayfd, so several runs can go at once), with Mesa's software
 # OpenGL behind it. It stays up between games: left to reset when its last client goes, it would refuse a
