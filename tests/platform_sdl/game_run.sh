@@ -125,6 +125,15 @@ wait_drawn() {
   return 1
 }
 
+# expect_exit CODE WHY: the game has ended, with that exit code; while it still runs, fails saying WHY.
+expect_exit() {
+  kill -0 "$game_pid" 2>/dev/null && fail "$2"
+  wait "$game_pid"
+  local rc=$?
+  game_pid=""
+  [ "$rc" -eq "$1" ] || fail "exit code $rc, not $1"
+}
+
 # Confirms the error box that is up, if any, and counts it in errors; false when none is. A box still up after
 # its key is pressed again and not counted again.
 unclosed_box=""

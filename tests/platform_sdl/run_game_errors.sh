@@ -78,10 +78,7 @@ while kill -0 "$game_pid" 2>/dev/null; do
   fi
   sleep 0.1
 done
-wait "$game_pid"
-rc=$?
-game_pid=""
-[ "$rc" -eq 0 ] || fail "exit code $rc"
+expect_exit 0 "the game did not end"
 grep -q "X Error" "$log" && fail "an X error"
 if [ "$driver" = broken-gl ]; then
   [ -n "$ran" ] || fail "the game never ran"

@@ -90,10 +90,6 @@ for case in utf8 unset C latin1 missing; do
     kill -0 "$game_pid" 2>/dev/null || break
     confirm_error_box || sleep 0.1
   done
-  kill -0 "$game_pid" 2>/dev/null && fail "the game did not end"
-  wait "$game_pid"
-  rc=$?
-  game_pid=""
-  [ "$rc" -eq 0 ] || fail "exit code $rc"
+  expect_exit 0 "the game did not end"
   echo "ok: $case (${game_env[*]}): both boxes drawn as in C.UTF-8"
 done

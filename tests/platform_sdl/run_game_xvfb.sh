@@ -78,9 +78,5 @@ for _ in $(seq 100); do
   kill -0 "$game_pid" 2>/dev/null || break
   sleep 0.1
 done
-kill -0 "$game_pid" 2>/dev/null && fail "the game did not exit after Esc"
-wait "$game_pid"
-rc=$?
-game_pid=""
-[ "$rc" -eq 0 ] || fail "exit code $rc"
+expect_exit 0 "the game did not exit after Esc"
 echo "ok: $answer$([ "$start_from" = here ] || echo ", started $start_from")"
