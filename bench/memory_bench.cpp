@@ -68,7 +68,8 @@ cleanup() {
 }
 trap cleanup EXIT
 now() { date +%s%N; }
-find_window() { xwininfo -root -tree 2>/dev/null | grep -E "^ +0x[0-9a-f]+ \"$1" | awk '{print $1}' | head -1; }
+# xwininfo prints a Japanese name only in a UTF-8 locale; C.UTF-8 comes with the C library.
+find_window() { LC_ALL=C.UTF-8 xwininfo -root -tree 2>/dev/null | grep -E "^ +0x[0-9a-f]+ \"$1" | awk '{print $1}' | head -1; }
 wait_window() {
   for _ in $(seq 1000); do
     id=$(find_window "$1")

@@ -12,9 +12,9 @@ jobs=${JOBS:-$(nproc)}
 
 flags=${PELLOX_CI_FLAGS:-"-O2 -g -DNDEBUG"}
 if [ ! -f "$dir/build.ninja" ]; then
-  CC=clang CXX=clang++ phase fuzz-configure cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  CC=clang CXX=clang++ phase fuzz-configure quietly cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" -DPELLOX_FUZZ=ON \
-    -DPELLOX_WERROR=ON -DPELLOX_SANITIZE=fuzzer-no-link,address,undefined >/dev/null
+    -DPELLOX_WERROR=ON -DPELLOX_SANITIZE=fuzzer-no-link,address,undefined
 fi
 phase fuzz-build cmake --build "$dir" -j "$jobs" --target fuzzers
 # Quoted: the checkout's path may hold spaces.

@@ -11,3 +11,5 @@ phase() {
   if [ -n "${PHASE_TIMES:-}" ]; then printf '%s %d %d\n' "$name" "$ms" "$rc" >>"$PHASE_TIMES"; fi
   return "$rc"
 }
+# `phase NAME quietly COMMAND...`: the command's output is dropped, not the phase's own line.
+quietly() { "$@" >/dev/null; }

@@ -27,7 +27,9 @@ phase asan-build env -u LSAN_OPTIONS cmake --build "$dir" -j "$jobs"
 # Sound and the real window keep time with the wall clock: their tests take turns with each other (a ctest
 # resource lock). Mesa unloads its driver before the leak report, so its leftovers cannot be told from ours
 # there: the window and OpenGL tests run apart, without the leak check (memory errors are still caught).
-phase asan-ctest ctest --test-dir "$dir" --output-on-failure -j "$jobs" -LE platform_sdl
+# The window tests and the soak run whatever the suite found.
+suite=0
+phase asan-ctest ctest --test-dir "$dir" --output-on-failure -j "$jobs" -LE platform_sdl || suite=$?
 # The window tests mostly wait on the real game: they go beside the soak, whose seeds yield to them (nice).
 ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" phase asan-window ctest --test-dir "$dir" --output-on-failure -j "$jobs" \
   -L platform_sdl >"$dir/window.log" 2>&1 &
@@ -36,4 +38,4 @@ soak=0 shown=0
 phase asan-soak bash scripts/soak.sh "$dir" || soak=$?
 wait "$window" || shown=$?
 cat "$dir/window.log"
-((soak == 0 && shown == 0))
+((suite == 0 && soak == 0 && shown == 0))

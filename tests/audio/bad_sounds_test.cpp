@@ -4,7 +4,6 @@
 // one that passes plays; and either way the game still ends at once when asked to.
 #include <gtest/gtest.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio_support.h"
 #include "platform/backend.h"
 #include "shell/frame.h"
 #include "shell/scene_codes.h"
@@ -148,7 +148,13 @@ Outcome PlayTitle(const Case& c, const AudioBackend* mixer) {
   g_FrameNo = SCENE_TITLE;
   game.RunFrames(c.loads ? 3 : 1);
   out.ranOn = game.Running();
-  if (out.ranOn && mixer) usleep(300 * 1000);  // the audio thread plays it meanwhile
+  if (out.ranOn && mixer) {
+    // The mixer's thread plays it a while, however busy the machine is.
+    MixCapture capture;
+    capture.Start();
+    EXPECT_TRUE(capture.WaitFor(0.3)) << "the mixer stopped playing";
+    capture.Stop();
+  }
   out.boxes = game.ErrorBoxes();
   for (const std::string& line : game.DebugLines())
     if (line.find(c.file) != std::string::npos) out.said.push_back(line);

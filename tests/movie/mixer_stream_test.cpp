@@ -35,6 +35,11 @@ std::vector<int16_t> Samples(const std::string& path) {
   return out;
 }
 
+// Until nothing queued waits, for 10 s at most: the mixer's thread plays it as fast as the machine lets it.
+void WaitUntilPlayed() {
+  for (int waited = 0; AudioQueueStream(nullptr, 0) > 0 && waited < 10000; waited += 5) SDL_Delay(5);
+}
+
 TEST(MixerStream, QueuedSoundIsHeardAsItWasMadeInOrderUntilDropped) {
   const std::string capture =
       std::string(PELLOX_BINARY_DIR) + "/test_movie_mixer_stream_" + std::to_string(::getpid()) + ".raw";
@@ -50,12 +55,15 @@ TEST(MixerStream, QueuedSoundIsHeardAsItWasMadeInOrderUntilDropped) {
   EXPECT_GT(waiting, 0);
   EXPECT_LE(waiting, 8820);
   EXPECT_LE(AudioQueueStream(second.data(), 8820), 2 * 8820);
-  for (int waited = 0; AudioQueueStream(nullptr, 0) > 0 && waited < 10000; waited += 5) SDL_Delay(5);
+  WaitUntilPlayed();
   EXPECT_EQ(AudioQueueStream(nullptr, 0), 0) << "all of it was heard";
   const std::vector<int16_t> dropped = Tone(441000, 220, 9000);
   AudioQueueStream(dropped.data(), 441000);
   EXPECT_EQ(AudioQueueStream(nullptr, -1), 0);
-  SDL_Delay(100);
+  // The drop leaves the tone to fade out over the next mix; what the mixer has mixed reaches the file
+  // before the device closes.
+  WaitUntilPlayed();
+  EXPECT_EQ(AudioQueueStream(nullptr, 0), 0) << "the dropped tone faded out and went";
   AudioClose();
   EXPECT_EQ(AudioQueueStream(nullptr, 0), -1) << "no device, no sound";
 

@@ -71,17 +71,14 @@ while kill -0 "$game_pid" 2>/dev/null; do
   if [ "$driver" = broken-gl ] && [ -z "$ran" ]; then
     game=$(find_window "Pellox _ [0-9]{3}FPS")
     if [ -n "$game" ]; then
+      wait_drawn || fail "nothing was drawn on the screen"
       ran=1
-      sleep 1
       xdotool key --window "$game" Escape
     fi
   fi
   sleep 0.1
 done
-wait "$game_pid"
-rc=$?
-game_pid=""
-[ "$rc" -eq 0 ] || fail "exit code $rc"
+expect_exit 0 "the game did not end"
 grep -q "X Error" "$log" && fail "an X error"
 if [ "$driver" = broken-gl ]; then
   [ -n "$ran" ] || fail "the game never ran"

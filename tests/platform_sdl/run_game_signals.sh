@@ -30,7 +30,7 @@ leftovers() {
 
 # run_case STATE SIGNAL
 run_case() {
-  local state=$1 sig=$2 box target children sent took rc want
+  local state=$1 sig=$2 box target children sent took want
   fail_context="$state, SIG$sig"
   rm -rf "$work/game"
   copy_game "$game_dir" "$work/game" || fail "cannot copy $game_dir"
@@ -63,12 +63,9 @@ run_case() {
     sleep 0.02
   done
   took=$((($(date +%s%N) - sent) / 1000000))
-  wait "$game_pid"
-  rc=$?
-  game_pid=""
   want=0
   [ "$state" = scene ] || want=$((128 + $(number_of "$sig")))
-  [ "$rc" -eq "$want" ] || fail "exit code $rc, not $want"
+  expect_exit "$want" "still running after the signal"
   # The box and its process go within a moment of the game.
   for _ in $(seq 20); do
     [ -z "$(leftovers "$children")" ] && break
@@ -76,7 +73,7 @@ run_case() {
   done
   [ -z "$(leftovers "$children")" ] || fail "outlived the game: $(leftovers "$children")"
   [ "$(cat "$work/game/text/menu/clearC.txt")" = "$record" ] || fail "the progress record changed"
-  echo "ok: $state, SIG$sig: ended after $took ms with code $rc"
+  echo "ok: $state, SIG$sig: ended after $took ms with code $want"
 }
 
 for state in question error-box scene; do

@@ -63,13 +63,7 @@ if [ "$mode" = windowed ]; then
 else
   [ "$geometry" = "${screen_w}x${screen_h}+0+0" ] || fail "full-screen window is $geometry"
 fi
-drawn=""
-for _ in $(seq 50); do
-  max=$(import -window root -format "%[max]" info: 2>/dev/null)
-  [ -n "$max" ] && [ "$max" != 0 ] && { drawn=1; break; }
-  sleep 0.1
-done
-[ -n "$drawn" ] || fail "nothing was drawn on the screen"
+wait_drawn || fail "nothing was drawn on the screen"
 xdotool key --window "$game" Escape
 
 if [ "$device" = gl33 ]; then
@@ -84,9 +78,5 @@ for _ in $(seq 100); do
   kill -0 "$game_pid" 2>/dev/null || break
   sleep 0.1
 done
-kill -0 "$game_pid" 2>/dev/null && fail "the game did not exit after Esc"
-wait "$game_pid"
-rc=$?
-game_pid=""
-[ "$rc" -eq 0 ] || fail "exit code $rc"
+expect_exit 0 "the game did not exit after Esc"
 echo "ok: $answer$([ "$start_from" = here ] || echo ", started $start_from")"

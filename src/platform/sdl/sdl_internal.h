@@ -33,6 +33,10 @@ bool SdlQuitSignalled();
 // signal, and takes the box with it.
 void SdlBoxOpening();
 void SdlBoxClosed();
+// A box draws in a UTF-8 locale whatever the player's is: made ready in the game before the box opens, put in
+// place in the process SDL forks to show it.
+void SdlPrepareBoxLocale();
+void SdlUseBoxLocale();
 // The window is about to be destroyed: the device lets go of what lives in it.
 void SdlDeviceWindowClosing(SDL_Window* window);
 

@@ -35,11 +35,13 @@ void OnQuitSignal(int sig) {
   if (s_BoxOpen.load()) EndBySignal(sig);
 }
 
-// In the child SDL forks to show a box: the box must not outlive the game, however the game ends.
+// In the child SDL forks to show a box: the box must not outlive the game, however the game ends, and it
+// draws in a locale that can show its text.
 void BoxChildStarted() {
   if (!s_BoxOpen.load()) return;
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != s_GamePid) _exit(1);  // the game went before the line above
+  SdlUseBoxLocale();
 }
 
 }  // namespace

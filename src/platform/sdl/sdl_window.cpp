@@ -166,6 +166,7 @@ int AskYesNo(const char* utf8Text, const char* utf8Caption) {
   int id = -1;
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return ANSWER_NONE;  // no display: start-up ends at the window
   SdlAudioSettle();
+  SdlPrepareBoxLocale();
   SdlBoxOpening();
   const int shown = SDL_ShowMessageBox(&box, &id);
   SdlBoxClosed();
@@ -180,6 +181,7 @@ void ErrorBox(const char* utf8Text, const char* utf8Caption) {
   SdlAudioSettle();
   bool shown = false;
   if (SDL_WasInit(SDL_INIT_VIDEO)) {
+    SdlPrepareBoxLocale();
     SdlBoxOpening();
     shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, utf8Caption, utf8Text, s_Window) == 0;
     SdlBoxClosed();
