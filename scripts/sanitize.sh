@@ -17,9 +17,9 @@ export UBSAN_OPTIONS="print_stacktrace=1"
 # much faster than -O2 and reports the same faults. make test passes -g1 in PELLOX_SANITIZE_FLAGS.
 flags=${PELLOX_SANITIZE_FLAGS:-"-O1 -g -DNDEBUG"}
 [ -f "$dir/build.ninja" ] ||
-  phase asan-configure cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  phase asan-configure quietly cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$flags" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$flags" -DPELLOX_BENCH=OFF \
-    -DPELLOX_WERROR=ON -DPELLOX_SANITIZE=address,undefined >/dev/null
+    -DPELLOX_WERROR=ON -DPELLOX_SANITIZE=address,undefined
 # Built as HACKING.md's line builds it: the programs the build runs get their leak suppressions from the
 # build itself, not from the tests' options above.
 phase asan-build env -u LSAN_OPTIONS cmake --build "$dir" -j "$jobs"
