@@ -2,9 +2,9 @@
 // them) or in the tutorial's messages, and every key hint says it in Japanese and in English.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -12,8 +12,33 @@
 
 namespace {
 
-// A constant (kName), a global or a file's state (g_Name, s_Name), an enumerator or macro (SLOT_, SOUND_DECIDE).
-const std::regex kCodeName(R"(\bk[A-Z][A-Za-z0-9]*[a-z]|\b[gs]_[A-Za-z]|\b[A-Z][A-Z0-9]*_([A-Z0-9]|\b))");
+bool IsWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A constant (kName), a global or a file's state (g_Name, s_Name), an enumerator or macro (SLOT_, SOUND_DECIDE),
+// at the start of a word.
+bool LooksLikeCodeName(const std::string& t) {
+  const size_t n = t.size();
+  auto at = [&](size_t i) { return i < n ? t[i] : '\0'; };
+  for (size_t i = 0; i < n; ++i) {
+    if (i > 0 && IsWordChar(t[i - 1])) continue;
+    if (t[i] == 'k' && IsUpper(at(i + 1))) {
+      for (size_t j = i + 2; std::isalnum(static_cast<unsigned char>(at(j))); ++j)
+        if (IsLower(t[j])) return true;
+    }
+    if ((t[i] == 'g' || t[i] == 's') && at(i + 1) == '_' && std::isalpha(static_cast<unsigned char>(at(i + 2))))
+      return true;
+    if (IsUpper(t[i])) {
+      size_t j = i + 1;
+      while (IsUpper(at(j)) || IsDigit(at(j))) ++j;
+      const char next = at(j + 1);
+      if (at(j) == '_' && (IsUpper(next) || IsDigit(next) || !IsWordChar(next))) return true;
+    }
+  }
+  return false;
+}
 
 struct Shown {
   std::string where, text;
@@ -44,12 +69,12 @@ TEST(PlayerTexts, NoTextCarriesACodeName) {
   int lines = 0;
   for (std::string line; messages >> line; ++lines) texts.push_back({"text/Chowto/howtomes.txt", ToUtf8(line)});
   ASSERT_GT(lines, 0);
-  for (const Shown& s : texts) EXPECT_FALSE(std::regex_search(s.text, kCodeName)) << s.where << ": " << s.text;
+  for (const Shown& s : texts) EXPECT_FALSE(LooksLikeCodeName(s.text)) << s.where << ": " << s.text;
   // The check itself: it sees the names it looks for and passes the library names the credits show.
   for (const char* name : {"kStageCount", "g_FrameNo", "s_Font", "SLOT_", "SOUND_DECIDE", "SCENE_", "MUSIC_MENU"})
-    EXPECT_TRUE(std::regex_search(std::string("ALL 30 ") + name + " CLEARED", kCodeName)) << name;
+    EXPECT_TRUE(LooksLikeCodeName(std::string("ALL 30 ") + name + " CLEARED")) << name;
   for (const char* text : {"SDL2, SDL2_mixer and SDL2_ttf", "TimGM6mb", "NEXT", "OK: 3 kinds"})
-    EXPECT_FALSE(std::regex_search(std::string(text), kCodeName)) << text;
+    EXPECT_FALSE(LooksLikeCodeName(text)) << text;
 }
 
 // Kana or a kanji, in UTF-8: U+3040 to U+30FF and U+4E00 to U+9FFF.
@@ -63,10 +88,14 @@ bool HasJapanese(const std::string& utf8) {
 
 // Nothing Japanese, and a word of two letters or more that is not the name of a key.
 bool IsEnglish(const std::string& utf8) {
-  static const std::regex kWord("[A-Za-z]{2,}");
   if (HasJapanese(utf8)) return false;
-  for (std::sregex_iterator w(utf8.begin(), utf8.end(), kWord), end; w != end; ++w)
-    if (w->str() != "Enter" && w->str() != "Space") return true;
+  for (size_t i = 0; i < utf8.size();) {
+    size_t j = i;
+    while (j < utf8.size() && (IsUpper(utf8[j]) || IsLower(utf8[j]))) ++j;
+    const std::string word = utf8.substr(i, j - i);
+    if (word.size() >= 2 && word != "Enter" && word != "Space") return true;
+    i = j == i ? i + 1 : j;
+  }
   return false;
 }
 

@@ -3,6 +3,7 @@
 // format the way the mixer does it, no larger than the header check promised.
 #include <SDL.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/backend.h"
@@ -29,7 +30,8 @@ int64_t MixedBySdl(const uint8_t* data, size_t size) {
   } else if (built > 0) {
     const Uint32 frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
     cvt.len = static_cast<int>(length / frameBytes * frameBytes);
-    std::vector<Uint8> buffer(static_cast<size_t>(cvt.len) * cvt.len_mult);
+    // As SDL_calloc gives it the mixer: never empty, so a WAV of no samples converts to no samples.
+    std::vector<Uint8> buffer(std::max<size_t>(1, static_cast<size_t>(cvt.len) * cvt.len_mult));
     SDL_memcpy(buffer.data(), samples, cvt.len);
     cvt.buf = buffer.data();
     if (SDL_ConvertAudio(&cvt) == 0) mixed = cvt.len_cvt;

@@ -49,7 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint64_t frames = std::min<uint64_t>(3 * tune.loopFrames, kRate / 4);
   TuneSynthPlay(&tune);
   for (uint64_t done = 0; done < frames; done += 1024) FUZZ_CHECK(TuneSynthRender(block, 1024));
+  // A stop fades what sounds out within one block; nothing sounds after it.
   TuneSynthPlay(nullptr);
+  TuneSynthRender(block, 1024);
   FUZZ_CHECK(!TuneSynthRender(block, 1024));
   return 0;
 }
