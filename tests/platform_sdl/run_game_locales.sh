@@ -5,7 +5,8 @@
 # buttons are seen drawn first. The question is answered No, the error box confirmed, and the game ends with
 # code 0.
 set -u
-limit=150
+# Five games, each as long as a window test may take on a busy machine under the sanitizers.
+limit=400
 source "$(dirname "$0")/game_run.sh" "$@"
 game_dir=$1
 

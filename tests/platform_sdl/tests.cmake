@@ -68,4 +68,4 @@ foreach(mode headless sigterm)
 endforeach()
 # The start-up question and the error box show their text and buttons in any locale the session may have.
 add_test(NAME game_boxes_in_any_locale COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_game_locales.sh ${GAME_DIR})
-set_tests_properties(game_boxes_in_any_locale PROPERTIES TIMEOUT 170 LABELS platform_sdl ${PELLOX_REALTIME_TEST_PROPERTIES})
+set_tests_properties(game_boxes_in_any_locale PROPERTIES TIMEOUT 420 LABELS platform_sdl ${PELLOX_REALTIME_TEST_PROPERTIES})
