@@ -231,6 +231,17 @@ class PackWriter {
   bool ok_ = true;
 };
 
+// Writes the file's packs with write, then the end code; false where any step fails.
+template <typename Write>
+bool WritePackFile(const std::string& path, Write write) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  PackWriter out(f);
+  write(out);
+  const bool ok = out.End();
+  return std::fclose(f) == 0 && ok;
+}
+
 bool WriteFlood(const std::string& path, const FloodSpec& spec) {
   constexpr int kFrames = 10, kFps = 25, kSide = 32;
   // Each picture's packet in the order shown.
@@ -273,36 +284,30 @@ bool WriteFlood(const std::string& path, const FloodSpec& spec) {
     }
   }
   ok = ok && pictures.size() == kFrames && !silence.empty();
-  std::FILE* f = ok ? std::fopen(path.c_str(), "wb") : nullptr;
-  if (f) {
-    PackWriter out(f);
-    int64_t soundDone = 0;  // sample frames written
-    auto soundUpTo = [&](int64_t until) {
-      Bytes group;
-      int64_t groupStart = soundDone;
-      for (; soundDone < until; soundDone += audio->frame_size) {
-        if (group.empty()) groupStart = soundDone;
-        group.insert(group.end(), silence.begin(), silence.end());
-        if (group.size() >= 16 * silence.size() || soundDone + audio->frame_size >= until) {
-          out.Packet(0xC0, kStart + groupStart * kClock / kRate, group.data(), group.size());
-          group.clear();
-        }
-      }
-    };
-    // The first packet holds the first two pictures, each later one the picture after: the demuxer hands
-    // over a picture once it meets the start of the next, so picture i comes with packet i.
-    for (int i = 0; i < kFrames - 1; ++i) {
-      Bytes data = pictures[static_cast<size_t>(i + (i > 0))];
-      if (i == 0) data.insert(data.end(), pictures[1].begin(), pictures[1].end());
-      out.Packet(0xE0, kStart + (i + (i > 0)) * kClock / kFps, data.data(), data.size());
-      const int64_t shown = int64_t(i + 2) * kRate / kFps;  // the end of the last picture in the packet
-      soundUpTo(i + 1 == spec.floodAfter ? std::max<int64_t>(shown, int64_t(spec.floodSeconds) * kRate) : shown);
-    }
-    ok = out.End();
-    ok = std::fclose(f) == 0 && ok;
-  } else {
-    ok = false;
-  }
+  ok = ok && WritePackFile(path, [&](PackWriter& out) {
+         int64_t soundDone = 0;  // sample frames written
+         auto soundUpTo = [&](int64_t until) {
+           Bytes group;
+           int64_t groupStart = soundDone;
+           for (; soundDone < until; soundDone += audio->frame_size) {
+             if (group.empty()) groupStart = soundDone;
+             group.insert(group.end(), silence.begin(), silence.end());
+             if (group.size() >= 16 * silence.size() || soundDone + audio->frame_size >= until) {
+               out.Packet(0xC0, kStart + groupStart * kClock / kRate, group.data(), group.size());
+               group.clear();
+             }
+           }
+         };
+         // The first packet holds the first two pictures, each later one the picture after: the demuxer hands
+         // over a picture once it meets the start of the next, so picture i comes with packet i.
+         for (int i = 0; i < kFrames - 1; ++i) {
+           Bytes data = pictures[static_cast<size_t>(i + (i > 0))];
+           if (i == 0) data.insert(data.end(), pictures[1].begin(), pictures[1].end());
+           out.Packet(0xE0, kStart + (i + (i > 0)) * kClock / kFps, data.data(), data.size());
+           const int64_t shown = int64_t(i + 2) * kRate / kFps;  // the end of the last picture in the packet
+           soundUpTo(i + 1 == spec.floodAfter ? std::max<int64_t>(shown, int64_t(spec.floodSeconds) * kRate) : shown);
+         }
+       });
   av_frame_free(&frame);
   av_packet_free(&packet);
   avcodec_free_context(&video);
@@ -335,19 +340,12 @@ bool WriteAtOnce(const std::string& path) {
       av_packet_unref(packet);
     }
   }
-  ok = ok && pictures.size() == 2;
-  std::FILE* f = ok ? std::fopen(path.c_str(), "wb") : nullptr;
-  if (f) {
-    PackWriter out(f);
-    for (int i = 0; i < kPictures; ++i) {
-      const Bytes& picture = pictures[i > 0];
-      out.Packet(0xE0, kStart, picture.data(), picture.size());
-    }
-    ok = out.End();
-    ok = std::fclose(f) == 0 && ok;
-  } else {
-    ok = false;
-  }
+  ok = ok && pictures.size() == 2 && WritePackFile(path, [&](PackWriter& out) {
+         for (int i = 0; i < kPictures; ++i) {
+           const Bytes& picture = pictures[i > 0];
+           out.Packet(0xE0, kStart, picture.data(), picture.size());
+         }
+       });
   av_frame_free(&frame);
   av_packet_free(&packet);
   avcodec_free_context(&video);
